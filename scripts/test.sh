@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test with CTest.
+#   scripts/test.sh             desktop build in build/
+#   scripts/test.sh --sanitize  core and cli only, with ASan and UBSan, in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--sanitize" ]; then
+  export BUILD_DIR=build-asan
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ./scripts/build.sh -DONDRAK_CORE_ONLY=ON -DONDRAK_SANITIZE=ON -DONDRAK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+else
+  export BUILD_DIR=build
+  ./scripts/build.sh
+fi
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,0 +1,53 @@
+#pragma once
+// ondrak-cli sub-commands. Each source file of the cli registers its commands with a
+// static CliRegistrar, so adding a command never touches the dispatcher.
+#include <QString>
+#include <QMap>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+
+struct CliCommand {
+  QString name;     // first argument that selects the command, e.g. "info"
+  QString usage;    // arguments after the name, e.g. "CATALOG [DISK [PATH]]"
+  QString summary;  // one line for --help
+  std::function<int(const QStringList& args)> run;  // args after the name
+};
+
+// Thrown for malformed command lines; the dispatcher prints the usage and exits 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+const std::vector<CliCommand>& AllCommands();
+
+struct CliRegistrar {
+  explicit CliRegistrar(CliCommand command);
+};
+
+// Output helpers: stdout carries data (bytes as they are), stderr messages.
+void PrintOut(const QByteArray& bytes);
+void PrintOut(const QString& text);
+void PrintErr(const QString& text);
+
+// Splits args into options ("--name value" or "--flag") and positional arguments.
+// `valueOptions` lists the options that take a value; any other "--x" must be in
+// `flagOptions`, else UsageError.
+struct ParsedArgs {
+  QStringList positional;
+  QStringList flags;
+  QMap<QString, QString> values;
+  bool has(const QString& flag) const { return flags.contains(flag); }
+};
+ParsedArgs ParseArgs(const QStringList& args, const QStringList& flagOptions,
+                     const QStringList& valueOptions = {});
+
+}  // namespace cli

@@ -1,0 +1,83 @@
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "cli/CliCommand.h"
+
+namespace cli {
+
+static std::vector<CliCommand>& Commands() {
+  static std::vector<CliCommand> commands;
+  return commands;
+}
+
+const std::vector<CliCommand>& AllCommands() { return Commands(); }
+
+CliRegistrar::CliRegistrar(CliCommand command) { Commands().push_back(std::move(command)); }
+
+void PrintOut(const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, bytes.size(), stdout); }
+void PrintOut(const QString& text) { PrintOut(text.toUtf8()); }
+void PrintErr(const QString& text) {
+  QByteArray b = text.toUtf8();
+  if (!b.endsWith('\n')) b += '\n';
+  std::fflush(stdout);
+  std::fwrite(b.constData(), 1, b.size(), stderr);
+}
+
+ParsedArgs ParseArgs(const QStringList& args, const QStringList& flagOptions,
+                     const QStringList& valueOptions) {
+  ParsedArgs parsed;
+  bool optionsEnded = false;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (optionsEnded || !a.startsWith("--") || a == "-") {
+      parsed.positional << a;
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (valueOptions.contains(a)) {
+      if (i + 1 >= args.size()) throw UsageError(QString("%1 needs a value").arg(a).toStdString());
+      parsed.values.insert(a, args[++i]);
+    } else if (flagOptions.contains(a)) {
+      parsed.flags << a;
+    } else {
+      throw UsageError(QString("unknown option %1").arg(a).toStdString());
+    }
+  }
+  return parsed;
+}
+
+static void PrintHelp(FILE* to) {
+  QString text = "usage: ondrak-cli COMMAND [ARGS...]\n\n"
+                 "Headless use of Ondrak catalogs. Commands:\n";
+  for (const CliCommand& c : Commands())
+    text += QString("  %1 %2\n      %3\n").arg(c.name, c.usage, c.summary);
+  QByteArray b = text.toUtf8();
+  std::fwrite(b.constData(), 1, b.size(), to);
+}
+
+}  // namespace cli
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("ondrak");
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) {
+    cli::PrintHelp(stderr);
+    return cli::kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    cli::PrintHelp(stdout);
+    return cli::kExitOk;
+  }
+  for (const cli::CliCommand& c : cli::AllCommands()) {
+    if (c.name != args[0]) continue;
+    try {
+      return c.run(args.mid(1));
+    } catch (const cli::UsageError& e) {
+      cli::PrintErr(QString("ondrak-cli %1: %2\nusage: ondrak-cli %1 %3")
+                        .arg(c.name, QString::fromUtf8(e.what()), c.usage));
+      return cli::kExitUsage;
+    }
+  }
+  cli::PrintErr(QString("ondrak-cli: unknown command \"%1\" (see ondrak-cli --help)").arg(args[0]));
+  return cli::kExitUsage;
+}

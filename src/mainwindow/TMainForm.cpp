@@ -1,0 +1,6 @@
+#include "mainwindow/TMainForm.h"
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle("Ondrak");
+  resize(900, 600);
+}

@@ -1,0 +1,41 @@
+#include "uiservices/UiServices.h"
+
+namespace ui {
+
+namespace {
+
+class SilentUi final : public UiServices {
+ public:
+  MsgButton MessageBox(const QString&, const QString&, MsgButtons buttons, MsgIcon) override {
+    for (MsgButton b : {mbCancel, mbNo, mbOK})
+      if (buttons & b) return b;
+    return mbNone;
+  }
+  bool Prompt(const QString&, const QString&, QString&) override { return false; }
+  QStringList OpenFiles(const FileDialogOptions&) override { return {}; }
+  QString SaveFile(const FileDialogOptions&) override { return {}; }
+  QString ChooseFolder(const QString&, const QString&) override { return {}; }
+  void ShowWait(const QString&, bool, bool, std::function<void()>) override { showing_ = true; }
+  void SetWaitText(const QString&) override {}
+  void SetWaitTotal(double) override {}
+  void AdvanceWait(double) override {}
+  bool WaitShowing() const override { return showing_; }
+  bool WaitCancelled() const override { return false; }
+  void HideWait(bool) override {}
+  void CloseWait() override { showing_ = false; }
+  void SetStatus(const QString&, bool) override {}
+  void ProcessEvents() override {}
+
+ private:
+  bool showing_ = false;
+};
+
+SilentUi g_silent;
+UiServices* g_current = &g_silent;
+
+}  // namespace
+
+UiServices& Ui() { return *g_current; }
+void SetUi(UiServices* services) { g_current = services ? services : &g_silent; }
+
+}  // namespace ui

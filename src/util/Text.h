@@ -1,0 +1,21 @@
+#pragma once
+// Catalog strings are bytes. These helpers turn them into display text and cut them
+// to a byte limit without splitting a character.
+#include <QByteArray>
+#include <QString>
+
+namespace util {
+
+// Bytes that are valid UTF-8 are UTF-8; anything else is Windows-1252 (catalogs
+// written on older systems).
+QString DisplayText(const QByteArray& bytes);
+QString DisplayText(const char* data, qsizetype size);
+
+// The longest prefix of `bytes` of at most `maxBytes` bytes that does not end inside a
+// UTF-8 sequence. Text that is not UTF-8 is cut at `maxBytes` exactly.
+qsizetype Utf8CutLength(const char* data, qsizetype size, qsizetype maxBytes);
+QByteArray CutUtf8(const QByteArray& bytes, qsizetype maxBytes);
+
+bool IsValidUtf8(const char* data, qsizetype size);
+
+}  // namespace util

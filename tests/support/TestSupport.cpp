@@ -1,0 +1,59 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+QString dataDir() { return QStringLiteral(ONDRAK_TEST_DATA_DIR); }
+
+QString sharedDir() {
+  QDir dir(QStringLiteral(ONDRAK_SHARED_DIR));
+  return dir.exists() ? dir.canonicalPath() : QString();
+}
+
+QString cliPath() { return QStringLiteral(ONDRAK_CLI_PATH); }
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot read " << path.toStdString();
+    return {};
+  }
+  return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+CliResult runCli(const QStringList& args, const QString& home) {
+  QProcess p;
+  if (!home.isEmpty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    p.setProcessEnvironment(env);
+  }
+  p.start(cliPath(), args);
+  p.closeWriteChannel();
+  CliResult r;
+  if (!p.waitForFinished(120000)) {
+    ADD_FAILURE() << "ondrak-cli did not finish";
+    p.kill();
+    return r;
+  }
+  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = p.readAllStandardOutput();
+  r.err = p.readAllStandardError();
+  return r;
+}
+
+}  // namespace testsupport
