@@ -1,0 +1,67 @@
+#include "model/ItemLists.h"
+
+#include <algorithm>
+
+#include "model/Records.h"
+
+namespace {
+bool g_shuttingDown = false;
+constexpr int kSlotModulus = 32768;
+}  // namespace
+
+void TItemList::Add(TItemHeader* rec) {
+  rec->ListSlot[id_] = static_cast<int16_t>(items_.size() % kSlotModulus);
+  items_.push_back(rec);
+}
+
+void TItemList::Clear() {
+  for (TItemHeader* rec : items_)
+    if (rec) rec->ListSlot[id_] = -1;
+  items_.clear();
+  changed_ = false;
+}
+
+void TItemList::ReleaseSlot(TItemHeader* rec) {
+  int slot = rec->ListSlot[id_];
+  if (slot < 0) return;
+  for (size_t i = slot; i < items_.size(); i += kSlotModulus) {
+    if (items_[i] == rec) {
+      items_[i] = nullptr;
+      changed_ = true;
+      break;
+    }
+  }
+  rec->ListSlot[id_] = -1;
+}
+
+void TItemList::CompactIfChanged() {
+  if (!changed_) return;
+  changed_ = false;
+  items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+  for (size_t i = 0; i < items_.size(); ++i)
+    items_[i]->ListSlot[id_] = static_cast<int16_t>(i % kSlotModulus);
+  if (OnCompacted) OnCompacted();
+}
+
+TItemList& ItemList(TItemListId id) {
+  static TItemList lists[3] = {TItemList(ilSearchResults), TItemList(ilUserList),
+                               TItemList(ilDuplicates)};
+  return lists[id];
+}
+
+void ReleaseListSlots(TItemHeader* rec) {
+  if (g_shuttingDown) return;
+  if (ItemIs(rec->Kind, ikCatalog)) {
+    ItemList(ilUserList).ReleaseSlot(rec);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) ItemList(static_cast<TItemListId>(k)).ReleaseSlot(rec);
+}
+
+void CompactItemLists() {
+  if (g_shuttingDown) return;
+  for (int k = 0; k < 3; ++k) ItemList(static_cast<TItemListId>(k)).CompactIfChanged();
+}
+
+void SetShuttingDown(bool on) { g_shuttingDown = on; }
+bool ShuttingDown() { return g_shuttingDown; }

@@ -1,0 +1,285 @@
+#include "model/Model.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "util/DateTime.h"
+#include "util/Text.h"
+
+namespace {
+std::function<void(DBNode*)> g_catalogStateHook;
+std::function<bool(DBNode*)> g_nodeShownHook;
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+TCatalogRec* NewCatalogRec() {
+  auto* c = new TCatalogRec;
+  c->Kind = ikCatalog;
+  return c;
+}
+
+TDiskRec* NewDiskRec(uint8_t mediaKind) {
+  auto* d = new TDiskRec;
+  d->Kind = ikDisk | ifInSearch;
+  d->MediaKind = mediaKind;
+  d->CatalogedOn = util::NowAsDayCount();
+  return d;
+}
+
+TFolderRec* NewFolderRec(DBNode* diskNode) {
+  auto* f = new TFolderRec;
+  f->Kind = ikFolder;
+  f->DiskNode = diskNode;
+  return f;
+}
+
+TFileEntryRec* NewFileEntry(QByteArrayView name) {
+  qsizetype len = util::Utf8CutLength(name.data(), name.size(), 255);
+  void* mem = std::malloc(FileEntryBytes(len));
+  if (!mem) throw std::bad_alloc();
+  auto* e = new (mem) TFileEntryRec;
+  e->Kind = ikFile;
+  e->Attributes = 0;
+  e->Category = 0;
+  e->IconIndex = -1;
+  e->CreationTime = e->WriteTime = e->AccessTime = 0;
+  e->Size = 0;
+  e->Description = nullptr;
+  e->NameLength = static_cast<uint8_t>(len);
+  std::memcpy(e->Name, name.data(), len);
+  return e;
+}
+
+TTreeIcon DiskIcon(const TDiskRec* disk) {
+  if (disk->Kind & ifVirtualRoot) return iiVirtualRoot;
+  return disk->MediaKind <= 15 ? static_cast<TTreeIcon>(iiDriveBase + disk->MediaKind)
+                               : iiDriveUnknown;
+}
+
+DBNode* AddCatalogNode(DBTree& tree, const QByteArray& name, TCatalogRec* rec) {
+  DBNode* n = tree.AddChild(nullptr, name, rec);
+  rec->Node = n;
+  n->Bold = true;
+  n->ImageIndex = n->SelectedIndex = iiCatalog;
+  return n;
+}
+
+DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
+  DBNode* n = catalogNode->tree()->AddChild(catalogNode, name, rec);
+  rec->Node = n;
+  n->ImageIndex = n->SelectedIndex = DiskIcon(rec);
+  return n;
+}
+
+DBNode* AddFolderNode(DBNode* parent, const QByteArray& name, TFolderRec* rec) {
+  DBNode* n = parent->tree()->AddChild(parent, name, rec);
+  rec->Node = n;
+  bool archive = rec->Kind & ifArchive;
+  n->ImageIndex = archive ? iiArchiveClosed : iiFolderClosed;
+  n->SelectedIndex = archive ? iiArchiveOpen : iiFolderOpen;
+  return n;
+}
+
+TFileEntryRec* AppendFileEntry(DBNode* holder, TFileEntryRec* entry, TFileEntryRec* tail) {
+  TItemHeader* h = holder->Data;
+  entry->Node = holder;
+  entry->Next = nullptr;
+  if (auto* f = AsFolder(h)) {
+    if (f->Kind & ifArchive) entry->Kind |= ifArchive;
+    ++f->FileCount;
+  } else if (auto* d = AsDisk(h)) {
+    ++d->RootFileCount;
+  }
+  if (!tail) {
+    tail = h->Next;
+    while (tail && tail->Next) tail = tail->Next;
+  }
+  if (tail)
+    tail->Next = entry;
+  else
+    h->Next = entry;
+  return entry;
+}
+
+void SetHolderFileBlock(TItemHeader* holder, TFileBlock* block) {
+  if (auto* f = AsFolder(holder))
+    f->FileBlock = block;
+  else if (auto* d = AsDisk(holder))
+    d->FileBlock = block;
+  SetItemKind(holder, ifFileBlock, block != nullptr);
+}
+
+void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry) {
+  FreePText(entry->Description);
+  entry->Description = nullptr;
+  TFileBlock* block = HolderFileBlock(holder);
+  if (!block || !block->holds(entry)) std::free(entry);
+}
+
+// ---------------------------------------------------------------- queries
+
+Currency DiskSize(const TDiskRec* disk, int selector) {
+  // 64-bit so that damaged counts cannot overflow; equal to the 32-bit result otherwise.
+  const int64_t total = disk->TotalClusters, free = disk->FreeClusters,
+                other = disk->OtherClusters;
+  const bool virt = disk->Kind & ifVirtualRoot;
+  int64_t clusters;
+  switch (selector) {
+    case dsTotal: clusters = virt ? total - free - other : total; break;
+    case dsFree: clusters = virt ? 0 : free; break;
+    case dsUsed: clusters = total - free - other; break;
+    case dsOther: clusters = other; break;
+    default: return 0;
+  }
+  long double v = static_cast<long double>(clusters) * 10000.0L * disk->SectorsPerCluster *
+                  disk->BytesPerSector;
+  return static_cast<Currency>(std::llroundl(v));
+}
+
+DBNode* ItemDiskNode(TItemHeader* rec) {
+  if (auto* e = AsFile(rec)) {
+    TItemHeader* holder = e->Node ? e->Node->Data : nullptr;
+    if (auto* f = AsFolder(holder)) return f->DiskNode;
+    return e->Node;
+  }
+  if (auto* f = AsFolder(rec)) return f->DiskNode;
+  if (AsDisk(rec)) return rec->Node;
+  return nullptr;
+}
+
+TDiskRec* ItemDisk(TItemHeader* rec) {
+  DBNode* n = ItemDiskNode(rec);
+  return n ? AsDisk(n->Data) : nullptr;
+}
+
+TCatalogRec* NodeCatalog(DBNode* node) { return node ? AsCatalog(node->rootNode()->Data) : nullptr; }
+
+// A file entry yields the path of the folder that holds it; a folder its own path (or,
+// without its own name, its parent's); a disk a single backslash. With withRoot a virtual
+// root disk's RootPath comes first. A trailing backslash is removed unless it is all.
+QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot) {
+  if (AsFile(rec)) withOwnName = true;
+  DBNode* n = rec->Node;
+  QByteArray path;
+  DBNode* diskNode = n;
+  if (auto* f = n ? AsFolder(n->Data) : nullptr) {
+    if (f->PathCache) {
+      path = QByteArray(f->PathCache);
+    } else {
+      for (DBNode* p = n; p && AsFolder(p->Data); p = p->parent()) path.prepend(p->Text).prepend('\\');
+      f->PathCache = NewPText(path);
+    }
+    if (!withOwnName) path.chop(n->Text.size());
+    diskNode = f->DiskNode;
+  } else {
+    path = "\\";
+  }
+  TDiskRec* disk = diskNode ? AsDisk(diskNode->Data) : nullptr;
+  if (withRoot && disk && (disk->Kind & ifVirtualRoot)) path = disk->RootPath + path.mid(1);
+  if (path.size() > 1 && path.endsWith('\\')) path.chop(1);
+  return path;
+}
+
+Currency RootFilesTotal(TDiskRec* disk) {
+  Currency sum = 0;
+  for (TFileEntryRec* e = disk->Next; e; e = e->Next) sum += e->Size * 10000;
+  return sum;
+}
+
+// ---------------------------------------------------------------- marks
+
+void SetCatalogStateHook(std::function<void(DBNode*)> hook) { g_catalogStateHook = std::move(hook); }
+void SetNodeShownHook(std::function<bool(DBNode*)> hook) { g_nodeShownHook = std::move(hook); }
+
+void MarkCatalogModified(DBNode* node, bool modified) {
+  if (!node) return;
+  DBNode* root = node->rootNode();
+  if (auto* c = AsCatalog(root->Data)) c->Modified = modified;
+  if (g_catalogStateHook) g_catalogStateHook(root);
+}
+
+void MarkDiskModified(DBNode* node, bool modified) {
+  DBNode* n = node;
+  while (n && !AsDisk(n->Data)) n = n->parent();
+  if (!n) return;
+  AsDisk(n->Data)->Modified = modified;
+  MarkCatalogModified(n->parent(), modified);
+}
+
+// ---------------------------------------------------------------- freeing
+
+namespace {
+
+// A chain may be unloaded only when the file still holds exactly what memory holds and
+// nobody borrows its entries.
+bool ChainNeeded(DBNode* node, TItemHeader* holder) {
+  if (!(holder->Kind & ifFileBlock)) return true;
+  TDiskRec* disk = ItemDisk(holder);
+  TCatalogRec* cat = NodeCatalog(node);
+  if (!disk || disk->Modified || disk->FileOffset < 1 || !cat || !cat->Stream) return true;
+  if (g_nodeShownHook && g_nodeShownHook(node)) return true;
+  for (TFileEntryRec* e = holder->Next; e; e = e->Next)
+    if (e->ListSlot[0] >= 0 || e->ListSlot[1] >= 0 || e->ListSlot[2] >= 0) return true;
+  return false;
+}
+
+void FreeRecord(TItemHeader* rec) {
+  if (auto* f = AsFolder(rec)) {
+    FreePText(f->PathCache);
+    FreePText(f->Description);
+    delete f;
+  } else if (auto* d = AsDisk(rec)) {
+    delete d;
+  } else if (auto* c = AsCatalog(rec)) {
+    delete c;  // closes the catalog file
+  }
+}
+
+}  // namespace
+
+void ReleaseItems(DBNode* node, bool freeRecords, bool keepListSlots) {
+  TItemHeader* rec = node->Data;
+  if (!rec) return;
+  const bool holder = AsFolder(rec) || AsDisk(rec);
+  if (holder && !freeRecords && ChainNeeded(node, rec)) return;
+  if (holder) {
+    if (auto* f = AsFolder(rec)) f->FilesLoaded = 0;
+    if (auto* d = AsDisk(rec)) d->FilesLoaded = 0;
+    for (TFileEntryRec* e = rec->Next; e;) {
+      TFileEntryRec* next = e->Next;
+      if (!keepListSlots) ReleaseListSlots(e);
+      FreeFileEntry(rec, e);
+      e = next;
+    }
+    rec->Next = nullptr;
+    TFileBlock::Free(HolderFileBlock(rec));
+    SetHolderFileBlock(rec, nullptr);
+  }
+  if (!keepListSlots) ReleaseListSlots(rec);
+  if (freeRecords) {
+    node->Data = nullptr;
+    FreeRecord(rec);
+  }
+}
+
+void DeleteItemNode(DBNode* node) {
+  node->tree()->Delete(node);
+  CompactItemLists();
+}
+
+TFolderRec* UpItem() {
+  static DBNode node;
+  static TFolderRec* up = [] {
+    auto* f = new TFolderRec;
+    f->Kind = ikFolder;
+    f->Attributes = 16;
+    f->Node = &node;
+    node.Text = "..";
+    node.Data = f;
+    return f;
+  }();
+  return up;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Operations on catalog records: creation with their initial values, paths, sizes,
+// modification marks, and freeing. Records are created and freed only through these.
+#include <QByteArray>
+#include <functional>
+
+#include "model/DBTree.h"
+#include "model/ItemLists.h"
+#include "model/Records.h"
+
+// --- kind byte on records
+inline uint8_t ItemKind(const TItemHeader* rec) { return ItemKind(rec->Kind); }
+inline bool ItemIs(const TItemHeader* rec, uint8_t x) { return ItemIs(rec->Kind, x); }
+inline void SetItemKind(TItemHeader* rec, uint8_t x, bool on) {
+  rec->Kind = WithItemKind(rec->Kind, x, on);
+}
+
+// --- creation (initial values of records made by the program, not loaded)
+TCatalogRec* NewCatalogRec();
+TDiskRec* NewDiskRec(uint8_t mediaKind);
+TFolderRec* NewFolderRec(DBNode* diskNode);
+// A file entry allocated on its own; the name is cut to 255 bytes at a whole character.
+TFileEntryRec* NewFileEntry(QByteArrayView name);
+
+// Nodes for records, with the icons and bold state the tree shows.
+DBNode* AddCatalogNode(DBTree& tree, const QByteArray& name, TCatalogRec* rec);
+DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec);
+DBNode* AddFolderNode(DBNode* parent, const QByteArray& name, TFolderRec* rec);
+TTreeIcon DiskIcon(const TDiskRec* disk);
+
+// Appends `entry` to the end of the chain of the disk or folder at `holder` and counts it
+// (FileCount of a folder, RootFileCount of a disk). `tail` is the chain's last entry when
+// the caller knows it (builders appending many entries); else the chain is walked.
+// Returns the entry, the new tail.
+TFileEntryRec* AppendFileEntry(DBNode* holder, TFileEntryRec* entry, TFileEntryRec* tail = nullptr);
+// Gives a disk or folder the block its chain was read into (ifFileBlock).
+void SetHolderFileBlock(TItemHeader* holder, TFileBlock* block);
+// Frees one entry of a chain that was already unlinked: entries inside the holder's
+// block go with the block, others are freed on their own.
+void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry);
+
+// --- queries
+Currency DiskSize(const TDiskRec* disk, int selector);
+// The location of an item inside its disk: see the comment in Model.cpp.
+QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot);
+DBNode* ItemDiskNode(TItemHeader* rec);
+TDiskRec* ItemDisk(TItemHeader* rec);
+TCatalogRec* NodeCatalog(DBNode* node);
+// Bytes of the disk's root files (no stored total exists for them).
+Currency RootFilesTotal(TDiskRec* disk);
+
+// --- marks
+void MarkCatalogModified(DBNode* node, bool modified);
+void MarkDiskModified(DBNode* node, bool modified);
+// Called after a catalog's modified state changed (the desktop refreshes its commands).
+void SetCatalogStateHook(std::function<void(DBNode* catalogNode)> hook);
+// Tells whether a node's file chain is on view (the file list); such chains are not unloaded.
+void SetNodeShownHook(std::function<bool(DBNode*)> hook);
+
+// --- freeing
+// Frees the chain of the node's record and, with freeRecords, the record itself.
+// Without freeRecords the chain is only unloaded (it can be read again from the file);
+// that is refused while the chain is needed: an entry is in a list, the chain is on view,
+// or the disk has unsaved changes.
+void ReleaseItems(DBNode* node, bool freeRecords, bool keepListSlots);
+// Removes a node with its subtree from the tree, freeing every record in it.
+void DeleteItemNode(DBNode* node);
+
+// The ".." entry of the file list: a folder record in no catalog, never saved or freed.
+TFolderRec* UpItem();

@@ -1,0 +1,18 @@
+#pragma once
+// The two date forms of catalogs: packed FAT date-times (local time, 2-second steps,
+// 0 = unknown) and day counts since 1899-12-30 with the time as the fraction.
+#include <QDateTime>
+#include <cstdint>
+
+namespace util {
+
+// 0 for an invalid time or one outside 1980-2099.
+uint32_t PackDosDateTime(const QDateTime& local);
+// An invalid QDateTime for 0 or a packed value that is not a real date.
+QDateTime UnpackDosDateTime(uint32_t packed);
+
+double ToDayCount(const QDateTime& local);
+QDateTime FromDayCount(double days);
+double NowAsDayCount();
+
+}  // namespace util

@@ -1,0 +1,90 @@
+#include "util/ReadAheadStream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "util/StreamErrors.h"
+#include "util/WriteStream.h"
+
+TReadAheadStream::TReadAheadStream(const QString& fileName, int bufferSize)
+    : fileName_(fileName), bufferSize_(std::clamp(bufferSize, 1, kMaxBufferSize)) {
+  fd_ = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw EReadBufferError();
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    throw EReadBufferError();
+  }
+  buffer_ = std::make_unique<char[]>(bufferSize_);
+}
+
+TReadAheadStream::~TReadAheadStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TReadAheadStream::seek(int64_t pos) {
+  if (pos >= bufferStart_ && pos <= bufferStart_ + bufferFill_) {
+    bufferPos_ = static_cast<int>(pos - bufferStart_);
+    return;
+  }
+  bufferStart_ = pos;
+  bufferPos_ = bufferFill_ = 0;
+}
+
+int64_t TReadAheadStream::size() const {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+}
+
+bool TReadAheadStream::refill() {
+  bufferStart_ += bufferFill_;
+  bufferPos_ = bufferFill_ = 0;
+  for (;;) {
+    ssize_t n = ::pread(fd_, buffer_.get(), bufferSize_, bufferStart_);
+    if (n >= 0) {
+      bufferFill_ = static_cast<int>(n);
+      return n > 0;
+    }
+    if (errno != EINTR)
+      throw EOSReadError(QString("Read error in %1: %2").arg(fileName_, strerror(errno)));
+  }
+}
+
+int64_t TReadAheadStream::read(void* dest, int64_t count) {
+  char* out = static_cast<char*>(dest);
+  int64_t done = 0;
+  while (done < count) {
+    if (bufferPos_ >= bufferFill_ && !refill()) break;
+    int64_t n = std::min<int64_t>(count - done, bufferFill_ - bufferPos_);
+    std::memcpy(out + done, buffer_.get() + bufferPos_, n);
+    bufferPos_ += static_cast<int>(n);
+    done += n;
+  }
+  return done;
+}
+
+void TReadAheadStream::readExact(void* dest, int64_t count) {
+  if (read(dest, count) != count) throw EReadError();
+}
+
+bool TReadAheadStream::copyTo(TWriteStream& out, int64_t count) {
+  while (count > 0) {
+    if (bufferPos_ >= bufferFill_ && !refill()) return false;
+    int64_t n = std::min<int64_t>(count, bufferFill_ - bufferPos_);
+    out.write(buffer_.get() + bufferPos_, n);
+    bufferPos_ += static_cast<int>(n);
+    count -= n;
+  }
+  return true;
+}
+
+bool TReadAheadStream::atEnd() {
+  if (bufferPos_ < bufferFill_) return false;
+  return !refill();
+}
