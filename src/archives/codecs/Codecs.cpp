@@ -1,0 +1,148 @@
+#include "archives/codecs/Codecs.h"
+
+#include "archives/codecs/Decoders.h"
+
+namespace codecs {
+
+std::optional<Method> MethodForZip(int code) {
+  switch (code) {
+    case 0:
+      return Method::kStored;
+    case 1:
+      return Method::kZipShrink;
+    case 2:
+      return Method::kZipReduce1;
+    case 3:
+      return Method::kZipReduce2;
+    case 4:
+      return Method::kZipReduce3;
+    case 5:
+      return Method::kZipReduce4;
+    case 6:
+      return Method::kZipImplode;
+    case 8:
+      return Method::kDeflate;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Method> MethodForArj(int code) {
+  switch (code) {
+    case 0:
+      return Method::kStored;
+    case 1:
+    case 2:
+    case 3:
+      return Method::kArjLz;
+    case 4:
+      return Method::kArjFast;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Method> MethodForLha(QByteArrayView id) {
+  if (id == "-lh0-") return Method::kStored;
+  if (id == "-lh1-") return Method::kLhaLh1;
+  if (id == "-lh4-") return Method::kLhaLh4;
+  if (id == "-lh5-") return Method::kLhaLh5;
+  return std::nullopt;
+}
+
+std::optional<Method> MethodForZoo(int code) {
+  switch (code) {
+    case 0:
+      return Method::kStored;
+    case 1:
+      return Method::kZooLzw;
+    case 2:
+      return Method::kLhaLh5;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Method> MethodForArc(int code) {
+  switch (code) {
+    case 1:
+    case 2:
+      return Method::kStored;
+    case 3:
+      return Method::kArcPacked;
+    case 4:
+      return Method::kArcSqueezed;
+    case 5:
+      return Method::kArcCrunched;
+    case 6:
+      return Method::kArcCrunchedRle;
+    case 7:
+      return Method::kArcCrunchedNewHash;
+    case 8:
+      return Method::kArcCrunchedDynamic;
+    case 9:
+      return Method::kArcSquashed;
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
+using namespace detail;
+
+struct UnsupportedYet {};
+
+bool EndMarked(Method m) {
+  return m == Method::kStored || m == Method::kDeflate || m == Method::kGzip;
+}
+
+void Run(const Params& p, ByteSource& in, Output& out) {
+  switch (p.method) {
+    case Method::kStored:
+      return DecodeStored(in, out);
+    case Method::kDeflate:
+      return DecodeDeflate(in, out);
+    case Method::kGzip:
+      return DecodeGzip(in, out);
+    default:
+      throw UnsupportedYet{};
+  }
+}
+
+}  // namespace
+
+Result Decode(const Params& params, Input& in, const Sink& sink) {
+  Result r;
+  if (params.unpackedSize == kUnknownSize && !EndMarked(params.method)) {
+    r.status = Status::kUnsupported;
+    return r;
+  }
+  ByteSource source(in);
+  Output out(sink, params.check, params.unpackedSize);
+  try {
+    Run(params, source, out);
+    out.flush();
+    if (params.unpackedSize != kUnknownSize && out.written() != params.unpackedSize) {
+      throw DataError{};
+    }
+  } catch (const DataError&) {
+    r.status = Status::kDataError;
+  } catch (const InputError&) {
+    r.status = Status::kInputError;
+  } catch (const OutputError&) {
+    r.status = Status::kOutputError;
+  } catch (const UnsupportedYet&) {
+    r.status = Status::kUnsupported;
+  } catch (const ChecksumError&) {
+    r.status = Status::kCrcMismatch;
+  }
+  r.written = out.delivered();
+  r.crc = out.crc();
+  if (r.status == Status::kOk && params.expectedCrc && *params.expectedCrc != r.crc) {
+    r.status = Status::kCrcMismatch;
+  }
+  return r;
+}
+
+}  // namespace codecs
