@@ -95,12 +95,12 @@ TEST(CodecMethods, LegacyMethodNeedsTheUnpackedSize) {
 }
 
 TEST(CodecDeflate, EveryZipMemberOfARealArchive) {
-  const QList<Member> members = ZipMembers(CodecData("zip_basic.zip"));
+  const QList<Member> members = Members(Format::kZip, CodecData("zip_basic.zip"));
   ASSERT_EQ(members.size(), 11);
   int deflated = 0;
   for (const Member& m : members) {
     SCOPED_TRACE(m.name.toStdString());
-    const Decoded d = DecodeMember(MethodForZip(m.method), m, Check::kCrc32);
+    const Decoded d = DecodeMember(Format::kZip, m);
     EXPECT_EQ(d.result.status, Status::kOk);
     EXPECT_EQ(quint64(d.bytes.size()), m.unpacked);
     deflated += m.method == 8;
@@ -109,7 +109,7 @@ TEST(CodecDeflate, EveryZipMemberOfARealArchive) {
 }
 
 TEST(CodecDeflate, DamageGivesErrorsNotCrashes) {
-  const QList<Member> members = ZipMembers(CodecData("zip_basic.zip"));
+  const QList<Member> members = Members(Format::kZip, CodecData("zip_basic.zip"));
   const Member& readme = members.at(1);
   ASSERT_EQ(readme.name, "README.TXT");
   ForEachDamage(readme.packed, [&](const QByteArray& bad) {
@@ -123,7 +123,7 @@ TEST(CodecDeflate, DamageGivesErrorsNotCrashes) {
 }
 
 TEST(CodecDeflate, UnknownSizeIsAccepted) {
-  const Member m = ZipMembers(CodecData("zip_basic.zip")).at(1);
+  const Member m = Members(Format::kZip, CodecData("zip_basic.zip")).at(1);
   Params p;
   p.method = Method::kDeflate;
   p.check = Check::kCrc32;

@@ -50,8 +50,6 @@ struct Image {
   }
 };
 
-}  // namespace
-
 QList<Member> ZipMembers(const QByteArray& archive) {
   QList<Member> list;
   Image img{archive};
@@ -199,22 +197,63 @@ QList<Member> ArcMembers(const QByteArray& archive) {
   return list;
 }
 
+}  // namespace
+
+QList<Member> Members(Format format, const QByteArray& archive) {
+  switch (format) {
+    case Format::kZip:
+      return ZipMembers(archive);
+    case Format::kArj:
+      return ArjMembers(archive);
+    case Format::kLha:
+      return LhaMembers(archive);
+    case Format::kZoo:
+      return ZooMembers(archive);
+    case Format::kArc:
+      return ArcMembers(archive);
+  }
+  return {};
+}
+
+std::optional<codecs::Method> MethodOf(Format format, const Member& m) {
+  switch (format) {
+    case Format::kZip:
+      return codecs::MethodForZip(m.method);
+    case Format::kArj:
+      return codecs::MethodForArj(m.method);
+    case Format::kLha:
+      return codecs::MethodForLha(m.lhaId);
+    case Format::kZoo:
+      return codecs::MethodForZoo(m.method);
+    case Format::kArc:
+      return codecs::MethodForArc(m.method);
+  }
+  return std::nullopt;
+}
+
+codecs::Check CheckOf(Format format) {
+  return format == Format::kZip || format == Format::kArj ? codecs::Check::kCrc32
+                                                          : codecs::Check::kCrc16;
+}
+
 QByteArray CodecData(const QString& name) {
   return testsupport::readFile(testsupport::dataDir() + QStringLiteral("/archives/codecs/") + name);
 }
 
-Decoded DecodeMember(std::optional<codecs::Method> method, const Member& m, codecs::Check check) {
-  if (!method) {
-    ADD_FAILURE() << "no method for " << m.name.toStdString();
-    return {};
-  }
+codecs::Params ParamsOf(Format format, const Member& m) {
   codecs::Params p;
-  p.method = *method;
+  const std::optional<codecs::Method> method = MethodOf(format, m);
+  EXPECT_TRUE(method.has_value()) << "no method for " << m.name.toStdString();
+  p.method = method.value_or(codecs::Method::kStored);
   p.unpackedSize = m.unpacked;
   p.zipFlags = m.flags;
-  p.check = check;
+  p.check = CheckOf(format);
   p.expectedCrc = m.crc;
-  return DecodeBytes(p, m.packed);
+  return p;
+}
+
+Decoded DecodeMember(Format format, const Member& m) {
+  return DecodeBytes(ParamsOf(format, m), m.packed);
 }
 
 void ForEachDamage(const QByteArray& packed, const std::function<void(const QByteArray&)>& probe) {

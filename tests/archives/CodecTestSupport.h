@@ -31,19 +31,21 @@ struct Member {
   QByteArray packed;
 };
 
-// Members of an archive image, in order. Each fails the current test on a header it
-// cannot follow.
-QList<Member> ZipMembers(const QByteArray& archive);
-QList<Member> ArjMembers(const QByteArray& archive);
-QList<Member> LhaMembers(const QByteArray& archive);
-QList<Member> ZooMembers(const QByteArray& archive);
-QList<Member> ArcMembers(const QByteArray& archive);
+enum class Format { kZip, kArj, kLha, kZoo, kArc };
+
+// Members of an archive image, in order. Fails the current test on a header it cannot
+// follow.
+QList<Member> Members(Format format, const QByteArray& archive);
+// The method the format's code names, and the checksum the format stores.
+std::optional<codecs::Method> MethodOf(Format format, const Member& m);
+codecs::Check CheckOf(Format format);
 
 // The file in tests/data/archives/codecs.
 QByteArray CodecData(const QString& name);
 
-// Decodes a member with the method its format code names, checking its stored CRC.
-Decoded DecodeMember(std::optional<codecs::Method> method, const Member& m, codecs::Check check);
+// Params for decoding a member and checking its stored CRC.
+codecs::Params ParamsOf(Format format, const Member& m);
+Decoded DecodeMember(Format format, const Member& m);
 
 // Every way of damaging `packed` that a decoder must survive: truncations at many
 // points and flipped bytes. Calls `probe` with each damaged copy.

@@ -105,6 +105,17 @@ void Run(const Params& p, ByteSource& in, Output& out) {
       return DecodeDeflate(in, out);
     case Method::kGzip:
       return DecodeGzip(in, out);
+    case Method::kLhaLh4:
+    case Method::kLhaLh5:
+      return DecodeStaticLz(in, out, {13, 14, 4});
+    case Method::kArjLz:
+      return DecodeStaticLz(in, out, {16, 17, 5});
+    case Method::kLhaLh1:
+      return DecodeLh1(in, out);
+    case Method::kArjFast:
+      return DecodeArjFast(in, out);
+    case Method::kZooLzw:
+      return DecodeZooLzw(in, out);
     default:
       throw UnsupportedYet{};
   }
