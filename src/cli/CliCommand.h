@@ -1,8 +1,8 @@
 #pragma once
 // ondrak-cli sub-commands. Each source file of the cli registers its commands with a
 // static CliRegistrar, so adding a command never touches the dispatcher.
-#include <QString>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>

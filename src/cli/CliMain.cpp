@@ -46,8 +46,9 @@ ParsedArgs ParseArgs(const QStringList& args, const QStringList& flagOptions,
 }
 
 static void PrintHelp(FILE* to) {
-  QString text = "usage: ondrak-cli COMMAND [ARGS...]\n\n"
-                 "Headless use of Ondrak catalogs. Commands:\n";
+  QString text =
+      "usage: ondrak-cli COMMAND [ARGS...]\n\n"
+      "Headless use of Ondrak catalogs. Commands:\n";
   for (const CliCommand& c : Commands())
     text += QString("  %1 %2\n      %3\n").arg(c.name, c.usage, c.summary);
   QByteArray b = text.toUtf8();

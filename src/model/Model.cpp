@@ -123,16 +123,24 @@ void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry) {
 
 Currency DiskSize(const TDiskRec* disk, int selector) {
   // 64-bit so that damaged counts cannot overflow; equal to the 32-bit result otherwise.
-  const int64_t total = disk->TotalClusters, free = disk->FreeClusters,
-                other = disk->OtherClusters;
+  const int64_t total = disk->TotalClusters, free = disk->FreeClusters, other = disk->OtherClusters;
   const bool virt = disk->Kind & ifVirtualRoot;
   int64_t clusters;
   switch (selector) {
-    case dsTotal: clusters = virt ? total - free - other : total; break;
-    case dsFree: clusters = virt ? 0 : free; break;
-    case dsUsed: clusters = total - free - other; break;
-    case dsOther: clusters = other; break;
-    default: return 0;
+    case dsTotal:
+      clusters = virt ? total - free - other : total;
+      break;
+    case dsFree:
+      clusters = virt ? 0 : free;
+      break;
+    case dsUsed:
+      clusters = total - free - other;
+      break;
+    case dsOther:
+      clusters = other;
+      break;
+    default:
+      return 0;
   }
   long double v = static_cast<long double>(clusters) * 10000.0L * disk->SectorsPerCluster *
                   disk->BytesPerSector;
@@ -155,7 +163,9 @@ TDiskRec* ItemDisk(TItemHeader* rec) {
   return n ? AsDisk(n->Data) : nullptr;
 }
 
-TCatalogRec* NodeCatalog(DBNode* node) { return node ? AsCatalog(node->rootNode()->Data) : nullptr; }
+TCatalogRec* NodeCatalog(DBNode* node) {
+  return node ? AsCatalog(node->rootNode()->Data) : nullptr;
+}
 
 // A file entry yields the path of the folder that holds it; a folder its own path (or,
 // without its own name, its parent's); a disk a single backslash. With withRoot a virtual
@@ -169,7 +179,8 @@ QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot) {
     if (f->PathCache) {
       path = QByteArray(f->PathCache);
     } else {
-      for (DBNode* p = n; p && AsFolder(p->Data); p = p->parent()) path.prepend(p->Text).prepend('\\');
+      for (DBNode* p = n; p && AsFolder(p->Data); p = p->parent())
+        path.prepend(p->Text).prepend('\\');
       f->PathCache = NewPText(path);
     }
     if (!withOwnName) path.chop(n->Text.size());
@@ -191,7 +202,9 @@ Currency RootFilesTotal(TDiskRec* disk) {
 
 // ---------------------------------------------------------------- marks
 
-void SetCatalogStateHook(std::function<void(DBNode*)> hook) { g_catalogStateHook = std::move(hook); }
+void SetCatalogStateHook(std::function<void(DBNode*)> hook) {
+  g_catalogStateHook = std::move(hook);
+}
 void SetNodeShownHook(std::function<bool(DBNode*)> hook) { g_nodeShownHook = std::move(hook); }
 
 void MarkCatalogModified(DBNode* node, bool modified) {
@@ -240,6 +253,18 @@ void FreeRecord(TItemHeader* rec) {
 
 }  // namespace
 
+void FreeChain(TItemHeader* holder, bool keepListSlots) {
+  for (TFileEntryRec* e = holder->Next; e;) {
+    TFileEntryRec* next = e->Next;
+    if (!keepListSlots) ReleaseListSlots(e);
+    FreeFileEntry(holder, e);
+    e = next;
+  }
+  holder->Next = nullptr;
+  TFileBlock::Free(HolderFileBlock(holder));
+  SetHolderFileBlock(holder, nullptr);
+}
+
 void ReleaseItems(DBNode* node, bool freeRecords, bool keepListSlots) {
   TItemHeader* rec = node->Data;
   if (!rec) return;
@@ -248,15 +273,7 @@ void ReleaseItems(DBNode* node, bool freeRecords, bool keepListSlots) {
   if (holder) {
     if (auto* f = AsFolder(rec)) f->FilesLoaded = 0;
     if (auto* d = AsDisk(rec)) d->FilesLoaded = 0;
-    for (TFileEntryRec* e = rec->Next; e;) {
-      TFileEntryRec* next = e->Next;
-      if (!keepListSlots) ReleaseListSlots(e);
-      FreeFileEntry(rec, e);
-      e = next;
-    }
-    rec->Next = nullptr;
-    TFileBlock::Free(HolderFileBlock(rec));
-    SetHolderFileBlock(rec, nullptr);
+    FreeChain(rec, keepListSlots);
   }
   if (!keepListSlots) ReleaseListSlots(rec);
   if (freeRecords) {

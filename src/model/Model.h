@@ -58,6 +58,9 @@ void SetCatalogStateHook(std::function<void(DBNode* catalogNode)> hook);
 void SetNodeShownHook(std::function<bool(DBNode*)> hook);
 
 // --- freeing
+// Frees the chain of a disk or folder record (entries, their descriptions, its block);
+// the record stays, its chain empty.
+void FreeChain(TItemHeader* holder, bool keepListSlots);
 // Frees the chain of the node's record and, with freeRecords, the record itself.
 // Without freeRecords the chain is only unloaded (it can be read again from the file);
 // that is refused while the chain is needed: an entry is in a list, the chain is on view,

@@ -30,11 +30,11 @@ struct TFileEntryRec : TItemHeader {
   int16_t IconIndex;
   DosDateTime CreationTime;  // archive member: its CRC
   DosDateTime WriteTime;
-  DosDateTime AccessTime;    // archive member: packed size (0 = unknown or 4 GiB and more)
+  DosDateTime AccessTime;  // archive member: packed size (0 = unknown or 4 GiB and more)
   int64_t Size;
-  char* Description;         // NUL-terminated heap string, nullptr when empty
+  char* Description;  // NUL-terminated heap string, nullptr when empty
   uint8_t NameLength;
-  char Name[255];            // only NameLength bytes are allocated
+  char Name[255];  // only NameLength bytes are allocated
 
   QByteArrayView name() const { return QByteArrayView(Name, NameLength); }
   uint32_t Crc() const { return CreationTime; }

@@ -15,11 +15,11 @@ constexpr uint8_t ikCatalog = 4;
 
 // Flag bits of the kind byte.
 constexpr uint8_t ifDescribedFiles = 8;  // folder/disk: an entry of its chain has a description
-constexpr uint8_t ifArchive = 16;     // folder: archive shown as a folder; file: archive member
-constexpr uint8_t ifCompressed = 16;  // disk (same bit): capacity taken from the files
-constexpr uint8_t ifInSearch = 32;    // disk/catalog: ticked in the search scope (memory state)
-constexpr uint8_t ifFileBlock = 64;   // folder/disk: chain is one block read from the file
-constexpr uint8_t ifVirtualRoot = 128;  // disk: catalogued from a folder of a volume
+constexpr uint8_t ifArchive = 16;        // folder: archive shown as a folder; file: archive member
+constexpr uint8_t ifCompressed = 16;     // disk (same bit): capacity taken from the files
+constexpr uint8_t ifInSearch = 32;       // disk/catalog: ticked in the search scope (memory state)
+constexpr uint8_t ifFileBlock = 64;      // folder/disk: chain is one block read from the file
+constexpr uint8_t ifVirtualRoot = 128;   // disk: catalogued from a folder of a volume
 
 // Bits of the kind byte that describe memory state only and mean nothing in a file.
 constexpr uint8_t kMemoryStateBits = ifInSearch | ifFileBlock;

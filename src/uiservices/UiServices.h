@@ -31,12 +31,12 @@ struct FileDialogOptions {
   // Filter pairs as the program's dialogs name them: "Catalog Files (*.ctf)|*.ctf",
   // several pairs joined with "|".
   QString filter;
-  QString defaultExt;      // without the dot; added when the chosen name has none
+  QString defaultExt;  // without the dot; added when the chosen name has none
   QString initialDir;
-  QString fileName;        // proposed name
+  QString fileName;  // proposed name
   bool multiSelect = false;
-  bool mustExist = false;         // open: the file must exist
-  bool overwritePrompt = false;   // save: ask before replacing an existing file
+  bool mustExist = false;        // open: the file must exist
+  bool overwritePrompt = false;  // save: ask before replacing an existing file
 };
 
 class UiServices {

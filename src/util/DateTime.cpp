@@ -35,7 +35,8 @@ QDateTime FromDayCount(double days) {
   double whole = std::floor(days);
   int ms = static_cast<int>(std::llround((days - whole) * 86400000.0));
   if (ms >= 86400000) ms = 86399999;
-  return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)), QTime::fromMSecsSinceStartOfDay(ms));
+  return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)),
+                   QTime::fromMSecsSinceStartOfDay(ms));
 }
 
 double NowAsDayCount() { return ToDayCount(QDateTime::currentDateTime()); }

@@ -61,7 +61,9 @@ QString DisplayText(const char* data, qsizetype size) {
   return s;
 }
 
-QString DisplayText(const QByteArray& bytes) { return DisplayText(bytes.constData(), bytes.size()); }
+QString DisplayText(const QByteArray& bytes) {
+  return DisplayText(bytes.constData(), bytes.size());
+}
 
 qsizetype Utf8CutLength(const char* data, qsizetype size, qsizetype maxBytes) {
   if (size <= maxBytes) return size;

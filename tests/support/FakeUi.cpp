@@ -20,8 +20,8 @@ ui::MsgButton FakeUi::MessageBox(const QString& caption, const QString& text,
   // A box with only OK is information, not a question: it needs no scripted answer.
   if (buttons == ui::mbOK || buttons == ui::mbNone) return ui::mbOK;
   if (buttons_.empty()) {
-    ADD_FAILURE() << "unexpected question \"" << caption.toStdString() << "\": "
-                  << text.toStdString();
+    ADD_FAILURE() << "unexpected question \"" << caption.toStdString()
+                  << "\": " << text.toStdString();
     return (buttons & ui::mbCancel) ? ui::mbCancel : ui::mbNo;
   }
   ui::MsgButton b = buttons_.front();

@@ -24,9 +24,9 @@ class FakeUi final : public ui::UiServices {
 
   // Answers, consumed in order by the calls that need one.
   void answer(ui::MsgButton b) { buttons_.push_back(b); }
-  void answerText(const QString& s) { texts_.push_back(s); }         // Prompt (empty = Cancel)
-  void answerFiles(const QStringList& f) { files_.push_back(f); }    // OpenFiles
-  void answerPath(const QString& p) { paths_.push_back(p); }         // SaveFile, ChooseFolder
+  void answerText(const QString& s) { texts_.push_back(s); }       // Prompt (empty = Cancel)
+  void answerFiles(const QStringList& f) { files_.push_back(f); }  // OpenFiles
+  void answerPath(const QString& p) { paths_.push_back(p); }       // SaveFile, ChooseFolder
   // Makes the wait window report Cancel after `advances` calls of AdvanceWait.
   void cancelWaitAfter(int advances) { cancelAfter_ = advances; }
 

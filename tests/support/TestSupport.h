@@ -29,7 +29,7 @@ CliResult runCli(const QStringList& args, const QString& home = QString());
 }  // namespace testsupport
 
 // Skips the current test when ../shared is not present.
-#define ONDRAK_REQUIRE_SHARED()                                            \
-  do {                                                                     \
+#define ONDRAK_REQUIRE_SHARED()                                             \
+  do {                                                                      \
     if (testsupport::sharedDir().isEmpty()) GTEST_SKIP() << "no ../shared"; \
   } while (0)

@@ -18,11 +18,14 @@ TEST(Text, CutUtf8KeepsWholeCharacters) {
   } cases[] = {
       {"abc", 5, "abc"},
       {"abcdef", 3, "abc"},
-      {"ab\xC3\xA9", 3, "ab"},              // é would be split
-      {"ab\xE2\x82\xAC", 4, "ab"},          // € would be split
-      {"ab\xE2\x82\xAC" "d", 5, "ab\xE2\x82\xAC"},
-      {"ab\xF0\x9F\x98\x80", 5, "ab"},      // a four-byte character
-      {"ab\xE9\xE9\xE9", 3, "ab\xE9"},      // Windows-1252 text is cut at the byte
+      {"ab\xC3\xA9", 3, "ab"},      // é would be split
+      {"ab\xE2\x82\xAC", 4, "ab"},  // € would be split
+      {"ab\xE2\x82\xAC"
+       "d",
+       5, "ab\xE2\x82\xAC"},
+      {"ab\xF0\x9F\x98\x80", 5, "ab"},  // a four-byte character
+      {"ab\xE9\xE9\xE9", 3, "ab\xE9"},  // Windows-1252 text is cut at the byte
   };
-  for (const Case& c : cases) EXPECT_EQ(util::CutUtf8(c.in, c.max), c.out) << c.in.toHex().constData();
+  for (const Case& c : cases)
+    EXPECT_EQ(util::CutUtf8(c.in, c.max), c.out) << c.in.toHex().constData();
 }

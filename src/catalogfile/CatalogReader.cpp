@@ -1,0 +1,375 @@
+#include "catalogfile/CatalogReader.h"
+
+#include <cstring>
+#include <new>
+
+#include "catalogfile/CatalogErrors.h"
+#include "catalogfile/CatalogFormat.h"
+#include "uiservices/UiServices.h"
+#include "util/Text.h"
+
+using namespace catalogformat;
+
+namespace {
+
+// The disk record and the catalog whose file holds the data of a disk or folder node.
+struct NodeSource {
+  TDiskRec* disk = nullptr;
+  TReadAheadStream* stream = nullptr;
+};
+
+NodeSource SourceOf(DBNode* node) {
+  NodeSource src;
+  TItemHeader* rec = node->Data;
+  if (auto* f = AsFolder(rec))
+    src.disk = f->DiskNode ? AsDisk(f->DiskNode->Data) : nullptr;
+  else
+    src.disk = AsDisk(rec);
+  TCatalogRec* cat = NodeCatalog(node);
+  if (src.disk && cat) src.stream = cat->Stream.get();
+  return src;
+}
+
+// Depth of a node's children in the folder section: 1 below a disk.
+int ChildLevel(DBNode* node) {
+  int level = 1;
+  for (DBNode* n = node; n && AsFolder(n->Data); n = n->parent()) ++level;
+  return level;
+}
+
+bool IsWideVersion(const TCatalogRec* cat) { return cat->Version == kVersionWide; }
+
+TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode) {
+  TFolderRec* f = NewFolderRec(diskNode);
+  f->Kind = kind & ~ifFileBlock;
+  f->FilesOffset = ReadI32(s);
+  f->FilesSize = ReadI32(s);
+  f->FileCount = ReadI32(s);
+  f->DescBytes = ReadI32(s);
+  f->TotalSize = Read<int64_t>(s);
+  f->Attributes = ReadU8(s);
+  f->CreationTime = ReadU32(s);
+  f->WriteTime = ReadU32(s);
+  f->AccessTime = ReadU32(s);
+  f->Reserved = ReadU8(s);
+  f->Category = ReadU8(s);
+  f->FilesLoaded = f->FilesOffset < 0;
+  return f;
+}
+
+void ShowChainRecovery(DBNode* node) {
+  QString path = util::DisplayText(ItemPath(node->Data, true, false));
+  ui::Ui().MessageBox("Error Loading Catalog",
+                      QString("Program detected an error while trying to load files in folder \"") +
+                          path + "\". Catalog file may " + "be damaged." + "\r\n" +
+                          "Program will try to recover by skipping the rest of " +
+                          "files in this folder.",
+                      ui::mbOK, ui::MsgIcon::Error);
+}
+
+// Where a holder's files section lies, relative to its disk block.
+struct Section {
+  int64_t offset, size, count, descBytes;
+};
+
+Section SectionOf(TItemHeader* rec) {
+  if (auto* f = AsFolder(rec)) return {f->FilesOffset, f->FilesSize, f->FileCount, f->DescBytes};
+  auto* d = AsDisk(rec);
+  return {d->RootFilesOffset, d->RootFilesSize, d->RootFileCount, d->RootDescBytes};
+}
+
+// A section must lie between the disk record and the folder section, and its counts must
+// be possible for its size; else it is damaged.
+void CheckSection(const Section& sec, const TDiskRec* disk) {
+  const int group = EntryGroup(disk->Wide);
+  if (sec.offset < 1 || sec.size < 0 || sec.offset + sec.size > disk->FoldersOffset ||
+      sec.descBytes < 0 || sec.descBytes > sec.size || sec.count < 0 ||
+      sec.count * (1 + group + 2) > sec.size)
+    ThrowStructureError();
+}
+
+void SetFilesLoaded(TItemHeader* rec) {
+  if (auto* f = AsFolder(rec)) f->FilesLoaded = 1;
+  if (auto* d = AsDisk(rec)) d->FilesLoaded = 1;
+}
+
+// Reads the entries of one section into a single block and links them to the holder.
+void ReadChain(DBNode* node, const NodeSource& src) {
+  TItemHeader* rec = node->Data;
+  TReadAheadStream& s = *src.stream;
+  const Section sec = SectionOf(rec);
+  CheckSection(sec, src.disk);
+  const int group = EntryGroup(src.disk->Wide);
+  // Names and fixed fields take size - descBytes bytes in the file; in memory each entry
+  // has 56 - (1 + group) bytes more than in the file.
+  const size_t bytes = static_cast<size_t>(sec.size - sec.descBytes) +
+                       static_cast<size_t>(sec.count) * (FileEntryBytes(0) - 1 - group);
+  TFileBlock* block = TFileBlock::Alloc(bytes);
+  if (!block) throw std::bad_alloc();
+  SetHolderFileBlock(rec, block);
+  const uint8_t entryKind = ikFile | ((AsFolder(rec) && (rec->Kind & ifArchive)) ? ifArchive : 0);
+
+  s.seek(src.disk->FileOffset + sec.offset);
+  int64_t remaining = sec.size;
+  size_t used = 0;
+  TFileEntryRec* tail = nullptr;
+  while (remaining > 0) {
+    uint8_t nameLen = ReadU8(s);
+    if (used + FileEntryBytes(nameLen) > block->Bytes) ThrowStructureError();
+    auto* e = new (block->data() + used) TFileEntryRec;
+    e->Kind = entryKind;
+    e->Node = node;
+    e->IconIndex = -1;
+    e->Description = nullptr;
+    e->NameLength = nameLen;
+    s.readExact(e->Name, nameLen);
+    e->Attributes = ReadU8(s);
+    e->CreationTime = ReadU32(s);
+    e->WriteTime = ReadU32(s);
+    e->AccessTime = ReadU32(s);
+    e->Size = src.disk->Wide ? Read<int64_t>(s) : static_cast<int64_t>(ReadU32(s));
+    e->Category = ReadU8(s);
+    QByteArray desc = ReadString(s);
+    remaining -= 1 + nameLen + group + 2 + desc.size();
+    if (remaining < 0) ThrowStructureError();
+    if (!desc.isEmpty()) {
+      e->Description = NewPText(desc);
+      rec->Kind |= ifDescribedFiles;
+    }
+    if (tail)
+      tail->Next = e;
+    else
+      rec->Next = e;
+    tail = e;
+    used += FileEntryBytes(nameLen);
+  }
+}
+
+}  // namespace
+
+TItemHeader* EnsureFiles(DBNode* node) {
+  TItemHeader* rec = node->Data;
+  TFolderRec* folder = AsFolder(rec);
+  TDiskRec* diskRec = AsDisk(rec);
+  if (!folder && !diskRec) return rec;
+  if (folder ? folder->FilesLoaded : diskRec->FilesLoaded) return rec;
+  NodeSource src = SourceOf(node);
+  if (!src.stream) return nullptr;
+  try {
+    ReadChain(node, src);
+    SetFilesLoaded(rec);
+  } catch (const EOSReadError&) {
+    // The medium failed, not the file's structure: keep the chain unloaded so that a
+    // later save still copies the whole section.
+    FreeChain(rec, true);
+    throw;
+  } catch (const EStreamError&) {
+    SetFilesLoaded(rec);
+    ShowChainRecovery(node);
+  }
+  return rec;
+}
+
+namespace {
+
+// Reads the sub-folder records below `node` from the file: one level, or with `recursive`
+// the whole subtree. `node` is a disk whose first level is being read at open, or a
+// folder whose SubfoldersOffset still points into the file.
+void ReadFolderLevels(DBNode* node, bool recursive, bool withFiles) {
+  TFolderRec* folder = AsFolder(node->Data);
+  const int level = ChildLevel(node);
+  NodeSource src = SourceOf(node);
+  if (!src.stream) return;
+  if (withFiles) EnsureFiles(node);
+
+  TReadAheadStream& s = *src.stream;
+  TDiskRec* disk = src.disk;
+  const int64_t base = disk->FileOffset;
+  const int64_t end = base + disk->BlockSize;
+  if (folder) {
+    if (folder->SubfoldersOffset < disk->FoldersOffset ||
+        folder->SubfoldersOffset >= disk->BlockSize)
+      ThrowStructureError();
+    s.seek(base + folder->SubfoldersOffset);
+    folder->SubfoldersOffset = -folder->SubfoldersOffset;
+  } else {
+    s.seek(base + disk->FoldersOffset);
+  }
+
+  DBNode* parent = node;
+  int current = level;
+  int depth = level;
+  DBNode* lastCreated = nullptr;
+  while (depth >= level && s.position() < end) {
+    const int64_t recordStart = s.position();
+    uint8_t kind = ReadU8(s);
+    if (ItemKind(kind) != ikFolder) ThrowStructureError();
+    depth = ReadU8(s);
+    if (depth == current + 1) {
+      if (!lastCreated) ThrowStructureError();
+      auto* last = AsFolder(lastCreated->Data);
+      if (last->SubfoldersOffset == 0)
+        last->SubfoldersOffset = static_cast<int32_t>(recordStart - base);
+      lastCreated->HasChildren = true;
+    }
+    if (recursive)
+      while (depth < current && current > level) {
+        parent = parent->parent();
+        --current;
+      }
+    if (depth != current) {
+      SkipString(s);
+      s.seek(s.position() + kFolderGroup);
+      SkipString(s);
+    } else {
+      QByteArray name = ReadString(s);
+      TFolderRec* f = ReadFolderFields(s, kind, disk->Node);
+      try {
+        SetFolderDescription(f, ReadString(s));
+      } catch (...) {
+        FreePText(f->Description);
+        delete f;
+        throw;
+      }
+      DBNode* child = AddFolderNode(parent, name, f);
+      if (withFiles) {
+        int64_t after = s.position();
+        EnsureFiles(child);
+        s.seek(after);
+      }
+      if (recursive) {
+        parent = child;
+        current = depth + 1;
+      }
+      lastCreated = child;
+    }
+    if (s.position() > end) ThrowStructureError();
+  }
+}
+
+}  // namespace
+
+void EnsureSubfolders(DBNode* node, bool recursive, bool withFiles) {
+  TItemHeader* rec = node->Data;
+  TFolderRec* folder = AsFolder(rec);
+  if (!folder && !AsDisk(rec)) return;
+  if (folder && folder->SubfoldersOffset >= 1) {
+    ReadFolderLevels(node, recursive, withFiles);
+    return;
+  }
+  // This level is in the tree already (a disk's first level is read when the catalog
+  // opens); a recursive call still has to reach the levels below it.
+  if (!recursive) return;
+  if (withFiles) EnsureFiles(node);
+  for (int i = 0; i < node->childCount(); ++i) EnsureSubfolders(node->child(i), true, withFiles);
+}
+
+// ---------------------------------------------------------------- whole file
+
+namespace {
+
+void ReadCategories(TReadAheadStream& s, TCatalogRec* cat) {
+  uint8_t count = ReadU8(s);
+  if (count == 0) return;
+  if (count != 255) {
+    for (int i = 0; i < count; ++i) {
+      TCategory c;
+      c.Name = ReadString(s);
+      c.Number = ReadU8(s);
+      cat->Categories.push_back(c);
+    }
+  }
+  for (QByteArray& flag : cat->FlagNames) flag = ReadString(s);
+}
+
+// One disk block: the record, its first folder level, then on to the next block.
+void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fileSize) {
+  const int64_t fileOffset = s.position();
+  uint8_t kind = ReadU8(s);
+  if (ItemKind(kind) != ikDisk) ThrowStructureError();
+  auto* d = new TDiskRec;
+  d->Kind = (kind & ~ifFileBlock) | ifInSearch;
+  d->FileOffset = fileOffset;
+  d->Modified = 0;
+  DBNode* node = nullptr;
+  try {
+    d->BlockSize = ReadI32(s);
+    d->FoldersOffset = ReadI32(s);
+    d->RootFilesOffset = ReadI32(s);
+    d->RootFilesSize = ReadI32(s);
+    d->RootFileCount = ReadI32(s);
+    d->RootDescBytes = ReadI32(s);
+    QByteArray name = ReadString(s);
+    d->MediaKind = ReadU8(s);
+    d->ScanFlags = ReadU8(s);
+    uint8_t wideMark = ReadU8(s);
+    ReadU8(s);
+    d->Wide = wideMark == 1 && IsWideVersion(cat);
+    d->BytesPerSector = ReadI32(s);
+    d->SectorsPerCluster = ReadI32(s);
+    d->MaxNameLength = ReadI32(s);
+    d->FileCount = ReadI32(s);
+    d->ArchivedFileCount = ReadI32(s);
+    d->FolderCount = d->Wide ? ReadU32(s) : Read<uint16_t>(s);
+    d->TotalClusters = ReadI32(s);
+    d->FreeClusters = ReadI32(s);
+    d->CatalogedOn = ReadF64(s);
+    d->SerialNumber = ReadU32(s);
+    d->Reserved = ReadU8(s);
+    d->VolumeLabel = ReadShortString(s, kMaxVolumeLabel);
+    d->FileSystem = ReadShortString(s, kMaxFileSystem);
+    if (kind & ifVirtualRoot) {
+      d->RootPath = ReadString(s);
+      d->OtherClusters = ReadI32(s);
+    }
+    d->Description = ReadString(s);
+    // Trust nothing the block claims before it is known to lie inside the file.
+    const int64_t recordEnd = s.position() - fileOffset;
+    if (d->BlockSize <= 0 || fileOffset + d->BlockSize > fileSize || d->FoldersOffset < recordEnd ||
+        d->FoldersOffset > d->BlockSize)
+      ThrowStructureError();
+    d->FilesLoaded = d->RootFilesOffset < 0;
+    if (!d->FilesLoaded) {
+      CheckSection(SectionOf(d), d);
+      if (d->RootFilesOffset < recordEnd) ThrowStructureError();
+    }
+    node = AddDiskNode(catNode, name, d);
+  } catch (...) {
+    if (!node) delete d;
+    throw;
+  }
+  ReadFolderLevels(node, false, false);
+  s.seek(fileOffset + d->BlockSize);
+}
+
+}  // namespace
+
+DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName) {
+  auto stream = std::make_unique<TReadAheadStream>(fileName, TReadAheadStream::kCatalogBufferSize);
+  TReadAheadStream& s = *stream;
+  char signature[kSignatureSize];
+  if (s.read(signature, kSignatureSize) != kSignatureSize ||
+      std::memcmp(signature, kSignaturePrefix, 8) != 0)
+    throw EInvalidCatalog(catalogmsg::kNotACatalog);
+  QByteArray name = ReadString(s);
+
+  TCatalogRec* cat = NewCatalogRec();
+  cat->Kind = ikCatalog | ifInSearch;
+  cat->Version = QByteArray(signature + 8, 4);
+  cat->FileName = fileName;
+  cat->Modified = cat->Version == kVersionOld;
+  cat->FileIsCurrent = !cat->Modified;
+  cat->Stream = std::move(stream);
+  DBNode* catNode = AddCatalogNode(tree, name, cat);
+  try {
+    cat->Description = ReadString(s);
+    ReadCategories(s, cat);
+    const int64_t fileSize = s.size();
+    while (!s.atEnd()) ReadDisk(s, catNode, cat, fileSize);
+  } catch (...) {
+    DeleteItemNode(catNode);
+    throw;
+  }
+  catNode->Expanded = true;
+  return catNode;
+}

@@ -1,0 +1,69 @@
+#include "support/CatalogBuilder.h"
+
+namespace testsupport {
+
+CatalogBuilder::CatalogBuilder(DBTree& tree, const QByteArray& name) : tree_(tree) {
+  cat_ = AddCatalogNode(tree_, name, NewCatalogRec());
+}
+
+DBNode* CatalogBuilder::disk(const QByteArray& name, uint8_t mediaKind) {
+  TDiskRec* d = NewDiskRec(mediaKind);
+  d->BytesPerSector = 512;
+  d->SectorsPerCluster = 8;
+  d->TotalClusters = 1000000;
+  d->FreeClusters = 250000;
+  d->MaxNameLength = 255;
+  d->SerialNumber = 0x1234ABCD;
+  d->VolumeLabel = "LABEL";
+  d->FileSystem = "EXT4";
+  d->CatalogedOn = 46000.5;
+  return AddDiskNode(cat_, name, d);
+}
+
+DBNode* CatalogBuilder::folder(DBNode* parent, const QByteArray& name, QByteArray description) {
+  DBNode* diskNode = AsDisk(parent->Data) ? parent : AsFolder(parent->Data)->DiskNode;
+  TFolderRec* f = NewFolderRec(diskNode);
+  f->Attributes = 16;
+  f->WriteTime = 0x5A210000;
+  SetFolderDescription(f, description);
+  ++AsDisk(diskNode->Data)->FolderCount;
+  return AddFolderNode(parent, name, f);
+}
+
+DBNode* CatalogBuilder::archive(DBNode* parent, const QByteArray& name, int64_t archiveSize) {
+  DBNode* n = folder(parent, name);
+  TFolderRec* f = AsFolder(n->Data);
+  f->Kind |= ifArchive;
+  f->Attributes = 32;
+  n->ImageIndex = iiArchiveClosed;
+  n->SelectedIndex = iiArchiveOpen;
+  for (DBNode* p = n; AsFolder(p->Data); p = p->parent())
+    AsFolder(p->Data)->TotalSize += archiveSize * 10000;
+  TDiskRec* d = AsDisk(f->DiskNode->Data);
+  ++d->FileCount;
+  return n;
+}
+
+TFileEntryRec* CatalogBuilder::file(DBNode* holder, const QByteArray& name, int64_t size,
+                                    const QByteArray& description) {
+  TFileEntryRec* e = NewFileEntry(name);
+  e->Size = size;
+  e->Attributes = 32;
+  e->WriteTime = 0x5A21634F;
+  SetEntryDescription(e, description);
+  AppendFileEntry(holder, e);
+  if (!description.isEmpty()) holder->Data->Kind |= ifDescribedFiles;
+  TFolderRec* f = AsFolder(holder->Data);
+  if (f && (f->Kind & ifArchive)) {
+    e->CreationTime = 0xCAFEBABE;                     // CRC
+    e->AccessTime = static_cast<uint32_t>(size / 2);  // packed size
+    ++AsDisk(f->DiskNode->Data)->ArchivedFileCount;
+    return e;
+  }
+  for (DBNode* p = holder; AsFolder(p->Data); p = p->parent())
+    AsFolder(p->Data)->TotalSize += size * 10000;
+  ++ItemDisk(holder->Data)->FileCount;
+  return e;
+}
+
+}  // namespace testsupport

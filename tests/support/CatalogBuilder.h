@@ -1,0 +1,27 @@
+#pragma once
+// Builds catalogs in memory the way the scanner does (totals and counters kept), for
+// tests and benchmarks.
+#include <QByteArray>
+
+#include "model/Model.h"
+
+namespace testsupport {
+
+class CatalogBuilder {
+ public:
+  CatalogBuilder(DBTree& tree, const QByteArray& name);
+  DBNode* catalog() const { return cat_; }
+  TCatalogRec* rec() const { return AsCatalog(cat_->Data); }
+
+  DBNode* disk(const QByteArray& name, uint8_t mediaKind = 5);
+  DBNode* folder(DBNode* parent, const QByteArray& name, QByteArray description = {});
+  DBNode* archive(DBNode* parent, const QByteArray& name, int64_t archiveSize);
+  TFileEntryRec* file(DBNode* holder, const QByteArray& name, int64_t size,
+                      const QByteArray& description = {});
+
+ private:
+  DBTree& tree_;
+  DBNode* cat_;
+};
+
+}  // namespace testsupport
