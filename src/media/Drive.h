@@ -1,0 +1,24 @@
+#pragma once
+// A drive is a mounted volume, identified by its mount point.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace media {
+
+struct TDrive {
+  QString mountPoint;   // identity of the drive
+  QString device;       // mount source: "/dev/sdb1", "server:/export", "tmpfs", ...
+  QString fsType;       // as the kernel names it: "vfat", "iso9660", "fuse.sshfs", ...
+  QString majorMinor;   // "8:17"
+  QStringList options;  // mount and super-block options together
+
+  bool operator==(const TDrive& other) const { return mountPoint == other.mountPoint; }
+};
+
+using TDriveList = std::vector<TDrive>;
+
+// The drive mounted at `mountPoint` in `drives`, or nullptr.
+const TDrive* FindDrive(const TDriveList& drives, const QString& mountPoint);
+
+}  // namespace media
