@@ -1,0 +1,305 @@
+#include "settings/TSettings.h"
+
+#include <QtEndian>
+
+#include "settings/CommaText.h"
+#include "settings/ListEditing.h"
+#include "settings/Revision.h"
+#include "settings/SettingsBits.h"
+#include "uiservices/UiServices.h"
+
+namespace settings {
+
+namespace {
+
+// Value names under the program key.
+const QString kUseFontData = "UseFontData";
+const QString kFontPrefix = "Font";
+const QString kImportDescOrder = "ImportDescOrder";
+const QString kCustomToolbar = "CustomToolbar";
+const QString kSettings = "Settings";
+const QString kAdvSettings = "AdvSettings";
+const QString kSettings2 = "Settings2";
+const QString kArchiveSupport = "ArchiveSupport";
+// A DescWaitBar position above what the "Settings" field holds (one byte, 16-20).
+const QString kDescWaitLong = "DescWaitLong";
+const QString kAutoload = "Autoload";
+const QString kDescFiles = "DescFiles";
+const QString kTempDir = "TempDir";
+const QString kCatalogDir = "CatalogDir";
+const QString kExternalViewer = "ExternalViewer";
+const QString kExternalShell = "ExternalShell";
+
+QByteArray Word(quint32 w) {
+  QByteArray bytes(4, '\0');
+  qToLittleEndian<quint32>(w, bytes.data());
+  return bytes;
+}
+
+// Reads one of the 4-byte values while loading.
+class ValueReader {
+ public:
+  ValueReader(const StoreTree& tree, bool& modified) : tree_(tree), modified_(modified) {}
+
+  const StoreValue* value(const QString& name) const { return tree_.Value(QString(), name); }
+
+  std::optional<QByteArray> binary(const QString& name, qsizetype maxSize) {
+    const StoreValue* v = value(name);
+    if (!v) return std::nullopt;
+    if (v->type != ValueType::Binary || v->binary.size() > maxSize) {
+      modified_ = true;
+      return std::nullopt;
+    }
+    return v->binary;
+  }
+
+  // Exactly 4 bytes, else absent or malformed: the fallback, and a complete save later.
+  std::optional<quint32> word(const QString& name) {
+    const StoreValue* v = value(name);
+    if (v && v->type == ValueType::Binary && v->binary.size() == 4)
+      return qFromLittleEndian<quint32>(v->binary.constData());
+    modified_ = true;
+    return std::nullopt;
+  }
+
+  quint32 word(const QString& name, quint32 fallback) { return word(name).value_or(fallback); }
+
+  // A string value: nothing when absent; a value that is no text sets `notText`.
+  std::optional<QString> text(const QString& name, bool* notText = nullptr) {
+    const StoreValue* v = value(name);
+    if (!v) return std::nullopt;
+    if (v->type == ValueType::String) return v->text;
+    modified_ = true;
+    if (notText) *notText = true;
+    return std::nullopt;
+  }
+
+ private:
+  const StoreTree& tree_;
+  bool& modified_;
+};
+
+// "ImportDescOrder": the source code at each position, only as a permutation of 0-3.
+bool ApplyDescOrder(const QByteArray& bytes, TSettingsValues& v) {
+  std::array<TDescSourceItem, kDescSources> reordered;
+  std::array<bool, kDescSources> seen{};
+  for (int p = 0; p < kDescSources; ++p) {
+    const int code = quint8(bytes[p]);
+    if (code >= kDescSources || seen[code] || v.DescSourcePosition(code) < 0) return false;
+    seen[code] = true;
+    reordered[p] = v.ImportDescList[v.DescSourcePosition(code)];
+  }
+  v.ImportDescList = reordered;
+  return true;
+}
+
+QByteArray DescOrderBytes(const TSettingsValues& v) {
+  QByteArray bytes(kDescSources, '\0');
+  for (int p = 0; p < kDescSources; ++p) bytes[p] = char(v.DescSourceAt(p));
+  return bytes;
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+  return WithFinalSlash(a) == WithFinalSlash(b);
+}
+
+}  // namespace
+
+TSettings::TSettings(SettingsStore& store, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      applied_(*this),
+      storedCatalogDir_(CatalogPathEdit),
+      storedExtractDir_(ExtractDir) {}
+
+void TSettings::LoadSettings() {
+  SettingsModified = false;
+  FontSlots = InitialFontSlots();
+  ExtractDir = DefaultExtractDir();
+  CatalogPathEdit = DefaultCatalogDir();
+  ViewerEdit = DefaultViewer();
+  ShellEdit.clear();
+  storedCatalogDir_ = CatalogPathEdit;
+  storedExtractDir_ = ExtractDir;
+
+  StoreTree tree;
+  if (store_.Read(tree) != SettingsStore::ReadState::Ok || !tree.HasKey(QString())) {
+    SettingsModified = true;
+    return;
+  }
+  ValueReader read(tree, SettingsModified);
+
+  if (std::optional<quint32> custom = read.word(kUseFontData))
+    for (int n = 0; n < kFontSlots; ++n) FontSlots[n].custom = (*custom >> n) & 1;
+  for (int n = 0; n < kFontSlots; ++n) {
+    std::optional<QByteArray> bytes =
+        read.binary(kFontPrefix + QString::number(n), kMaxFontValueSize);
+    if (!bytes) continue;
+    if (std::optional<TFontData> font = DecodeFontValue(*bytes))
+      FontSlots[n].font = *font;
+    else
+      SettingsModified = true;
+  }
+
+  std::optional<QByteArray> order = read.binary(kImportDescOrder, kDescSources);
+  if (!order || order->size() != kDescSources || !ApplyDescOrder(*order, *this))
+    SettingsModified = true;
+
+  if (std::optional<QByteArray> layout = read.binary(kCustomToolbar, kMaxToolbarEntries))
+    CustomToolbar = *layout;
+  else if (!read.value(kCustomToolbar))
+    CustomToolbar.clear();
+
+  UnpackSettings(read.word(kSettings, kSettingsFallback), *this);
+  if (const StoreValue* wait = read.value(kDescWaitLong);
+      wait && DescWaitBar == kDescWaitFieldMax && wait->type == ValueType::Binary &&
+      wait->binary.size() == 1 && quint8(wait->binary[0]) > kDescWaitFieldMax &&
+      quint8(wait->binary[0]) <= 20)
+    DescWaitBar = quint8(wait->binary[0]);
+  UnpackAdvSettings(read.word(kAdvSettings, kAdvSettingsFallback), *this);
+  UnpackSettings2(read.word(kSettings2, kSettings2Fallback), *this);
+  UnpackArchiveSupport(read.word(kArchiveSupport, kArchiveSupportFallback), *this);
+  archiveTypeEnabled_ = ArcBoxes;
+
+  AutoloadList.clear();
+  if (std::optional<QString> text = read.text(kAutoload)) {
+    AutoloadList = FromCommaText(*text);
+    if (AutoloadList.size() > kMaxAutoload) {
+      AutoloadList.resize(kMaxAutoload);
+      SettingsModified = true;
+    }
+  }
+  bool descFilesNotText = false;
+  DescList = FromCommaText(read.text(kDescFiles, &descFilesNotText).value_or(QString()));
+  if (descFilesNotText) DescList = QStringList{"FILE_ID.DIZ", "DESCRIPT.ION", "*.NFO", "*.TXT"};
+  const std::pair<const QString&, QString*> texts[] = {{kTempDir, &ExtractDir},
+                                                       {kCatalogDir, &CatalogPathEdit},
+                                                       {kExternalViewer, &ViewerEdit},
+                                                       {kExternalShell, &ShellEdit}};
+  for (const auto& [name, target] : texts)
+    if (std::optional<QString> text = read.text(name); text && !text->isEmpty()) *target = *text;
+  storedCatalogDir_ = CatalogPathEdit;
+  storedExtractDir_ = ExtractDir;
+}
+
+bool TSettings::SaveSettings() {
+  // The folders the program starts with are made on the first save.
+  if (SameFolder(CatalogPathEdit, DefaultCatalogDir())) EnsureFolder(CatalogPathEdit, false);
+  if (SameFolder(ExtractDir, DefaultExtractDir())) EnsureFolder(ExtractDir, true);
+
+  const bool saved = store_.Update([this](StoreTree& t) {
+    auto put = [&t](const QString& name, const StoreValue& value) {
+      t.SetValue(QString(), name, value);
+    };
+    quint32 custom = 0;
+    for (int n = 0; n < kFontSlots; ++n) custom |= quint32(FontSlots[n].custom) << n;
+    put(kUseFontData, StoreValue::Binary(Word(custom)));
+    for (int n = 0; n < kFontSlots; ++n)
+      put(kFontPrefix + QString::number(n), StoreValue::Binary(EncodeFontValue(FontSlots[n].font)));
+    put(kImportDescOrder, StoreValue::Binary(DescOrderBytes(*this)));
+    if (CustomToolbar.isEmpty())  // the toolbar's own order
+      t.DeleteValue(QString(), kCustomToolbar);
+    else
+      put(kCustomToolbar, StoreValue::Binary(CustomToolbar.left(kMaxToolbarEntries)));
+    put(kSettings, StoreValue::Binary(Word(PackSettings(*this))));
+    if (DescWaitBar > kDescWaitFieldMax)
+      put(kDescWaitLong, StoreValue::Binary(QByteArray(1, char(DescWaitBar))));
+    else
+      t.DeleteValue(QString(), kDescWaitLong);
+    put(kAdvSettings, StoreValue::Binary(Word(PackAdvSettings(*this))));
+    put(kSettings2, StoreValue::Binary(Word(PackSettings2(*this))));
+    put(kArchiveSupport, StoreValue::Binary(Word(PackArchiveSupport(*this))));
+    put(kAutoload, StoreValue::String(ToCommaText(AutoloadList)));
+    put(kDescFiles, StoreValue::String(ToCommaText(DescList)));
+    put(kTempDir, StoreValue::String(ExtractDir));
+    put(kCatalogDir, StoreValue::String(CatalogPathEdit));
+    put(kExternalViewer, StoreValue::String(ViewerEdit));
+    put(kExternalShell, StoreValue::String(ShellEdit));
+    put(kRevisionMarkerValue, StoreValue::Binary(QByteArray(1, char(kSettingsRevision))));
+  });
+  if (!saved) {
+    ui::Ui().MessageBox("Error saving config",
+                        "An error has occured while writing to registry!\r\nPlease check your "
+                        "windows registry, there may be more serious problem involved.",
+                        ui::mbOK, ui::MsgIcon::Error);
+    return false;
+  }
+  SettingsModified = false;
+  storedCatalogDir_ = CatalogPathEdit;
+  storedExtractDir_ = ExtractDir;
+  return true;
+}
+
+void TSettings::ApplySettings() {
+  struct FolderCheck {
+    QString& path;
+    const QString& stored;
+    const char* text;
+    QString fallback;
+    bool privateFolder;
+  };
+  const FolderCheck checks[] = {
+      {ExtractDir, storedExtractDir_,
+       "Folder \"%1\", set as temporary folder for extracting files does not "
+       "exist!\rReverting to default Windows temporary folder.",
+       DefaultExtractDir(), true},
+      {CatalogPathEdit, storedCatalogDir_,
+       "Folder \"%1\", set as default folder for catalog storage does not exist!\rReverting "
+       "to program folder.",
+       DefaultCatalogDir(), false},
+  };
+  for (const FolderCheck& c : checks) {
+    if (!SameFolder(c.path, c.stored) && !FolderExists(c.path)) {
+      ui::Ui().MessageBox("Invalid folder", QString(c.text).arg(c.path), ui::mbOK,
+                          ui::MsgIcon::Warning);
+      c.path = c.fallback;
+      EnsureFolder(c.path, c.privateFolder);
+    }
+    c.path = WithFinalSlash(c.path);
+  }
+  tempCleanupMode_ = TempRemoval == AlwaysLeaveTemp ? -1 : TempRemoval == AlwaysRemoveTemp ? 1 : 0;
+  archiveTypeEnabled_ = ArcBoxes;
+
+  const TSettingsValues previous = applied_;
+  applied_ = *this;
+  emit Applied(previous);
+}
+
+TFontData TSettings::FontOfSlot(int slot) const {
+  if (slot < 0 || slot >= kFontSlots) return SystemFontOfSlot(0);
+  return FontSlots[slot].custom ? FontSlots[slot].font : SystemFontOfSlot(slot);
+}
+
+bool TSettings::ArchiveTypeEnabled(int code) const {
+  return code >= 1 && code <= kArchiveTypes && archiveTypeEnabled_[code - 1];
+}
+
+bool TSettings::AddAutoloadCatalog(const QString& path) {
+  if (path.isEmpty() || AutoloadList.size() >= kMaxAutoload) return false;
+  for (const QString& listed : AutoloadList) {
+    if (SameFile(listed, path)) {
+      ui::Ui().MessageBox("Notice", "Selected catalog is already listed for autoloading.", ui::mbOK,
+                          ui::MsgIcon::Information);
+      return false;
+    }
+  }
+  AutoloadList << path;
+  SettingsModified = true;
+  return true;
+}
+
+bool TSettings::AddDescMask(const QString& text) {
+  const QString mask = CleanDescMask(text);
+  if (mask.isEmpty()) return false;
+  DescList << mask;
+  SettingsModified = true;
+  return true;
+}
+
+TSettings& Live() {
+  static SettingsStore store;
+  static TSettings live(store);
+  return live;
+}
+
+}  // namespace settings

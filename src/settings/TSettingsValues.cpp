@@ -1,0 +1,94 @@
+#include "settings/TSettingsValues.h"
+
+namespace settings {
+
+namespace {
+
+struct DescSourceInfo {
+  const char* text;
+  const char* prefix;
+};
+const DescSourceInfo kDescSourceInfo[kDescSources] = {
+    {"FILE_ID.DIZ (multi-line text description)", "FILE_ID.DIZ"},
+    {"FILES.BBS (standard BBS descriptions)", "FILES.BBS"},
+    {"DESCRIPT.ION (4DOS/NDOS descriptions)", "DESCRIPT.ION"},
+    {"Compressed file's comment if available", "Compressed"},
+};
+
+struct ArchiveBoxInfo {
+  const char* name;
+  const char* caption;
+};
+const ArchiveBoxInfo kArchiveBoxes[kArchiveTypes] = {
+    {"ArcARC", "ARC"},
+    {"ArcARJ", "ARJ"},
+    {"ArcCAB", "CAB"},
+    {"ArcHA", "HA"},
+    {"ArcLHA", "LHA"},
+    {"ArcLZH", "LZH"},
+    {"ArcPAK", "PAK"},
+    {"ArcRAR", "RAR"},
+    {"ArcZIP", "ZIP"},
+    {"ArcZOO", "ZOO"},
+    {"ArcEXE", "EXE (self-extract)"},
+    {"ArcTAR", "TAR"},
+    {"ArcGZIP", "GZIP"},
+    {"ArcZ", "Z"},
+};
+
+}  // namespace
+
+QString DescSourceText(int code) { return kDescSourceInfo[code].text; }
+QString DescSourcePrefix(int code) { return kDescSourceInfo[code].prefix; }
+QString ArchiveBoxName(int code) { return kArchiveBoxes[code - 1].name; }
+QString ArchiveBoxCaption(int code) { return kArchiveBoxes[code - 1].caption; }
+
+QStringList FileDoubleClickItems() {
+  return {"Nothing",   "Display File's Properites", "Open File in Explorer", "Launch File",
+          "View File", "Open Description Assistant"};
+}
+
+int TSettingsValues::DescSourcePosition(int code) const {
+  if (code < 0 || code >= kDescSources) return -1;
+  for (int p = 0; p < kDescSources; ++p)
+    if (ImportDescList[p].text.startsWith(DescSourcePrefix(code), Qt::CaseInsensitive)) return p;
+  return -1;
+}
+
+int TSettingsValues::DescSourceAt(int position) const {
+  for (int code = 0; code < kDescSources; ++code)
+    if (DescSourcePosition(code) == position) return code;
+  return kNoDescSource;
+}
+
+bool TSettingsValues::DescSourceChecked(int code) const {
+  const int p = DescSourcePosition(code);
+  return p >= 0 && ImportDescList[p].checked;
+}
+
+void TSettingsValues::SetDescSourceChecked(int code, bool checked) {
+  const int p = DescSourcePosition(code);
+  if (p >= 0) ImportDescList[p].checked = checked;
+}
+
+std::array<TFontSlot, kFontSlots> TSettingsValues::InitialFontSlots() {
+  std::array<TFontSlot, kFontSlots> fonts;
+  for (int n = 0; n < kFontSlots; ++n) fonts[n] = {false, SystemFontOfSlot(n)};
+  for (int n : {2, 5}) fonts[n] = {true, {QStringLiteral("Courier New"), -15, 0}};
+  return fonts;
+}
+
+std::array<TDescSourceItem, kDescSources> TSettingsValues::InitialDescSources() {
+  std::array<TDescSourceItem, kDescSources> items;
+  const int order[kDescSources] = {dsFileIdDiz, dsDescriptIon, dsFilesBbs, dsArchiveComment};
+  for (int p = 0; p < kDescSources; ++p) items[p] = {DescSourceText(order[p]), false};
+  return items;
+}
+
+std::array<bool, kArchiveTypes> TSettingsValues::AllArchiveTypes() {
+  std::array<bool, kArchiveTypes> all;
+  all.fill(true);
+  return all;
+}
+
+}  // namespace settings
