@@ -60,6 +60,15 @@ const Case kCases[] = {
     {"arj_m4.arj", Format::kArj, Method::kArjFast, 2},
     {"zoo_lh5.zoo", Format::kZoo, Method::kLhaLh5, 1},
     {"zoo_lzw.zoo", Format::kZoo, Method::kZooLzw, 1},
+    {"arc_squeezed_packed.arc", Format::kArc, Method::kArcSqueezed, 1},
+    {"arc_squeezed_packed.arc", Format::kArc, Method::kArcPacked, 1},
+    {"arc_crunched.arc", Format::kArc, Method::kArcCrunchedDynamic, 1},
+    {"arc521.arc", Format::kArc, Method::kArcCrunchedDynamic, 5},
+    {"arc_squashed.arc", Format::kArc, Method::kArcSquashed, 1},
+    // Written by generators/make_arc_crunched.py; arc 5.21 tests and extracts them.
+    {"arc_old_crunched.arc", Format::kArc, Method::kArcCrunched, 1},
+    {"arc_old_crunched.arc", Format::kArc, Method::kArcCrunchedRle, 1},
+    {"arc_old_crunched.arc", Format::kArc, Method::kArcCrunchedNewHash, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Real, CodecArchiveMembers, testing::ValuesIn(kCases));

@@ -116,6 +116,20 @@ void Run(const Params& p, ByteSource& in, Output& out) {
       return DecodeArjFast(in, out);
     case Method::kZooLzw:
       return DecodeZooLzw(in, out);
+    case Method::kArcPacked:
+      return DecodeArcPacked(in, out);
+    case Method::kArcSqueezed:
+      return DecodeArcSqueezed(in, out);
+    case Method::kArcCrunched:
+      return DecodeArcCrunched(in, out, false, false);
+    case Method::kArcCrunchedRle:
+      return DecodeArcCrunched(in, out, false, true);
+    case Method::kArcCrunchedNewHash:
+      return DecodeArcCrunched(in, out, true, true);
+    case Method::kArcCrunchedDynamic:
+      return DecodeArcDynamicLzw(in, out, 12, true);
+    case Method::kArcSquashed:
+      return DecodeArcDynamicLzw(in, out, 13, false);
     default:
       throw UnsupportedYet{};
   }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archives/codecs/Output.h"
+#include "archives/codecs/Errors.h"
 
 namespace codecs::detail {
 
@@ -27,10 +27,11 @@ class LzwTable {
   bool holds(uint32_t code) const { return code < 256 || prefix_[code] != kNoCode; }
   uint16_t prefix(uint32_t code) const { return prefix_[code]; }
 
-  // Writes the string of `code` to `out`, followed by `tail` when it is 0..255 (the
-  // code-not-yet-known case of LZW), and gives the string's first byte. A chain that
-  // reaches an empty entry is a DataError.
-  uint8_t write(uint32_t code, Output& out, int tail = -1) {
+  // Writes the string of `code` to `out` (anything with put(uint8_t)), followed by `tail`
+  // when it is 0..255 (the code-not-yet-known case of LZW), and gives the string's first
+  // byte. A chain that reaches an empty entry is a DataError.
+  template <class ByteSink>
+  uint8_t write(uint32_t code, ByteSink& out, int tail = -1) {
     stack_.clear();
     if (tail >= 0) stack_.push_back(uint8_t(tail));
     while (code >= 256) {
