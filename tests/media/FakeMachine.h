@@ -35,6 +35,7 @@ class FakeMachine final : public media::TSystemAccess {
   std::map<QString, media::TVolumeTags> probes;  // by device
   std::map<QString, media::TSpaceFacts> spaces;  // by mount point
   std::set<QString> unreadable;                  // folders that cannot be listed
+  std::map<QString, int> notReadyFor;            // folders unreadable for this many looks
   std::set<QString> folders;                     // folders inside volumes that exist
   std::map<QString, QByteArray> devices;         // device contents
   std::set<QString> readOnlyDevices;
@@ -65,6 +66,10 @@ class FakeMachine final : public media::TSystemAccess {
   }
   bool FolderReadable(const QString& path) override {
     if (unreadable.count(path)) return false;
+    if (auto it = notReadyFor.find(path); it != notReadyFor.end() && it->second > 0) {
+      --it->second;
+      return false;
+    }
     return folders.count(path) || mountPoints_.count(path);
   }
   std::optional<QByteArray> ReadDevice(const QString& device, qint64 offset,
