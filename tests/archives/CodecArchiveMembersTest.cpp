@@ -69,6 +69,14 @@ const Case kCases[] = {
     {"arc_old_crunched.arc", Format::kArc, Method::kArcCrunched, 1},
     {"arc_old_crunched.arc", Format::kArc, Method::kArcCrunchedRle, 1},
     {"arc_old_crunched.arc", Format::kArc, Method::kArcCrunchedNewHash, 1},
+    // Written by generators/make_zip_legacy.py; Info-ZIP unzip and 7-Zip test the shrunk
+    // and imploded members. Nothing here reads the reduced ones but this decoder.
+    {"zip_legacy.zip", Format::kZip, Method::kZipShrink, 1},
+    {"zip_legacy.zip", Format::kZip, Method::kZipReduce1, 1},
+    {"zip_legacy.zip", Format::kZip, Method::kZipReduce2, 1},
+    {"zip_legacy.zip", Format::kZip, Method::kZipReduce3, 1},
+    {"zip_legacy.zip", Format::kZip, Method::kZipReduce4, 1},
+    {"zip_legacy.zip", Format::kZip, Method::kZipImplode, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Real, CodecArchiveMembers, testing::ValuesIn(kCases));

@@ -91,8 +91,6 @@ namespace {
 
 using namespace detail;
 
-struct UnsupportedYet {};
-
 bool EndMarked(Method m) {
   return m == Method::kStored || m == Method::kDeflate || m == Method::kGzip;
 }
@@ -130,8 +128,18 @@ void Run(const Params& p, ByteSource& in, Output& out) {
       return DecodeArcDynamicLzw(in, out, 12, true);
     case Method::kArcSquashed:
       return DecodeArcDynamicLzw(in, out, 13, false);
-    default:
-      throw UnsupportedYet{};
+    case Method::kZipShrink:
+      return DecodeShrink(in, out);
+    case Method::kZipReduce1:
+      return DecodeReduce(in, out, 1);
+    case Method::kZipReduce2:
+      return DecodeReduce(in, out, 2);
+    case Method::kZipReduce3:
+      return DecodeReduce(in, out, 3);
+    case Method::kZipReduce4:
+      return DecodeReduce(in, out, 4);
+    case Method::kZipImplode:
+      return DecodeImplode(in, out, p.zipFlags & 2, p.zipFlags & 4);
   }
 }
 
@@ -157,8 +165,6 @@ Result Decode(const Params& params, Input& in, const Sink& sink) {
     r.status = Status::kInputError;
   } catch (const OutputError&) {
     r.status = Status::kOutputError;
-  } catch (const UnsupportedYet&) {
-    r.status = Status::kUnsupported;
   } catch (const ChecksumError&) {
     r.status = Status::kCrcMismatch;
   }
