@@ -1,0 +1,106 @@
+#include "media/FindMedia.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "media/DriveReady.h"
+#include "media/InsertMediaPrompt.h"
+#include "media/MediaInfo.h"
+#include "media/MediaKindProbe.h"
+#include "media/MountTable.h"
+#include "media/SystemAccess.h"
+#include "model/Model.h"
+#include "uiservices/UiServices.h"
+#include "util/Text.h"
+
+namespace media {
+
+namespace {
+
+DBNode* DiskNodeAbove(DBNode* node) {
+  for (; node; node = node->parent())
+    if (node->Data && ItemIs(node->Data, ikDisk)) return node;
+  return nullptr;
+}
+
+// The drives that could hold a disk of this kind.
+TDriveList Candidates(MediaKindCode diskKind) {
+  TDriveList out;
+  for (const TDrive& d : ListDrives())
+    if (DriveAcceptsMedia(MediaKindOf(d), diskKind)) out.push_back(d);
+  return out;
+}
+
+std::optional<TDrive> SearchPass(const TDiskRec& disk) {
+  for (const TDrive& d : Candidates(disk.MediaKind)) {
+    if (!CheckDriveReady(d, false)) continue;
+    TDiskRec scratch;
+    ReadMediaInfo(d, scratch);
+    if (MediaMatches(disk, scratch, d)) return d;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool MediaMatches(const TDiskRec& disk, const TDiskRec& scratch, const TDrive& drive) {
+  if (scratch.SerialNumber != disk.SerialNumber || scratch.VolumeLabel != disk.VolumeLabel ||
+      !SameMediaFamily(disk.MediaKind, scratch.MediaKind))
+    return false;
+  if (ItemIs(disk.Kind, ifVirtualRoot)) {
+    const QString root = QFile::decodeName(QByteArray(disk.RootPath).replace('\\', '/'));
+    return System().FolderReadable(QDir::cleanPath(drive.mountPoint + '/' + root));
+  }
+  if (ItemIs(disk.Kind, ifCompressed)) return true;
+  return DiskSize(&disk, dsTotal) / 10000 ==
+         qint64(scratch.SectorsPerCluster) * scratch.BytesPerSector * scratch.TotalClusters;
+}
+
+TFoundMedia FindMedia(DBNode* node, bool interactive, bool allowManual) {
+  ui::Ui().ProcessEvents();
+  DBNode* diskNode = DiskNodeAbove(node);
+  if (!diskNode) return {};
+  const TDiskRec& disk = *AsDisk(diskNode->Data);
+  const bool removable = !IsNonRemovableKind(disk.MediaKind);
+
+  // Drives of removable media exist only while a medium is mounted, so their absence
+  // leads to the Insert Media question rather than to "no such device".
+  if (!removable && Candidates(disk.MediaKind).empty()) {
+    if (interactive)
+      ui::Ui().MessageBox(
+          QStringLiteral("No such device"),
+          QStringLiteral(
+              "Sorry, there is no such device installed that could accept this media type."),
+          ui::mbOK, ui::MsgIcon::Information);
+    return {};
+  }
+  const QString kindName = MediaKindName(disk.MediaKind, disk.Kind);
+  for (;;) {
+    if (std::optional<TDrive> found = SearchPass(disk))
+      return TFoundMedia{TFoundMedia::fmFound, *found};
+    if (!removable) {
+      if (!interactive) return {};
+      QString text = QStringLiteral("The media you requested (") + kindName +
+                     QStringLiteral(") was not found\r\nand does not seem to be removable.");
+      if (allowManual)
+        text += QStringLiteral(" Please select \rthe appropriate drive yourself if available.");
+      ui::Ui().MessageBox(QStringLiteral("Non-Removable Media"), text, ui::mbOK,
+                          ui::MsgIcon::Information);
+      return {allowManual ? TFoundMedia::fmManualSelect : TFoundMedia::fmNone, {}};
+    }
+    if (!interactive) return {};
+    const TInsertMediaRequest request{util::DisplayText(diskNode->Text),
+                                      QStringLiteral("(Media type: ") + kindName + ')',
+                                      allowManual};
+    switch (AskInsertMedia(request)) {
+      case InsertMediaAnswer::OK:
+        break;
+      case InsertMediaAnswer::Cancel:
+        return {};
+      case InsertMediaAnswer::ManualSelect:
+        return {TFoundMedia::fmManualSelect, {}};
+    }
+  }
+}
+
+}  // namespace media
