@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "cli/TerminalUi.h"
 
 namespace cli {
 
@@ -60,6 +61,8 @@ static void PrintHelp(FILE* to) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("ondrak");
+  cli::TerminalUi terminal;
+  ui::SetUi(&terminal);
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) {
     cli::PrintHelp(stderr);

@@ -1,0 +1,224 @@
+// ondrak-cli info, ls, dump and resave: reading and writing catalog files headless.
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "catalogfile/CatalogDump.h"
+#include "catalogfile/CatalogErrors.h"
+#include "catalogfile/CatalogReader.h"
+#include "catalogfile/CatalogWriter.h"
+#include "cli/CliCommand.h"
+#include "util/DateTime.h"
+#include "util/Text.h"
+
+namespace cli {
+namespace {
+
+QString Show(QByteArrayView bytes) { return util::DisplayText(bytes.data(), bytes.size()); }
+
+// Opens a catalog for a command; on failure prints the reason and returns nullptr.
+DBNode* OpenCatalog(DBTree& tree, const QString& fileName) {
+  try {
+    return ReadCatalogFile(tree, fileName);
+  } catch (const EStreamError& e) {
+    PrintErr(QString("%1: %2").arg(fileName, e.message()));
+    return nullptr;
+  }
+}
+
+QString Bytes(Currency c) { return QString::number((c + 5000) / 10000); }
+
+QString DiskLine(DBNode* node) {
+  TDiskRec* d = AsDisk(node->Data);
+  return QString("%1\t%2\t%3\t%4\t%5\t%6\n")
+      .arg(Show(node->Text))
+      .arg(d->MediaKind)
+      .arg(d->FileCount)
+      .arg(d->FolderCount)
+      .arg(Bytes(DiskSize(d, dsTotal)))
+      .arg(Bytes(DiskSize(d, dsFree)));
+}
+
+int Info(const QStringList& args) {
+  ParsedArgs a = ParseArgs(args, {});
+  if (a.positional.size() != 1) throw UsageError("one catalog file expected");
+  DBTree tree;
+  DBNode* cat = OpenCatalog(tree, a.positional[0]);
+  if (!cat) return kExitError;
+  TCatalogRec* c = AsCatalog(cat->Data);
+  QString out;
+  out += "Name: " + Show(cat->Text) + "\n";
+  out += "Version: " + Show(c->Version) + "\n";
+  out += "Description: " + Show(c->Description).replace("\r\n", "\n  ") + "\n";
+  QStringList cats;
+  for (const TCategory& k : c->Categories) cats << QString("%1 %2").arg(k.Number).arg(Show(k.Name));
+  out += "Categories: " + cats.join(", ") + "\n";
+  QStringList flags;
+  for (const QByteArray& f : c->FlagNames) flags << (f.isEmpty() ? QString("-") : Show(f));
+  out += "Flags: " + flags.join(", ") + "\n";
+  out += QString("Disks: %1\n").arg(cat->childCount());
+  out += "name\tmedia_kind\tfiles\tfolders\ttotal_bytes\tfree_bytes\n";
+  for (DBNode* d : cat->children()) out += DiskLine(d);
+  PrintOut(out);
+  return kExitOk;
+}
+
+QString Attributes(uint8_t a) {
+  QString s = "-----";
+  const char letters[] = "RHSDA";
+  const uint8_t bits[] = {1, 2, 4, 16, 32};
+  for (int i = 0; i < 5; ++i)
+    if (a & bits[i]) s[i] = QChar(letters[i]);
+  return s;
+}
+
+QString Time(DosDateTime t) {
+  QDateTime dt = util::UnpackDosDateTime(t);
+  return dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm:ss") : QString("-");
+}
+
+QString FirstLine(QByteArrayView desc) {
+  QString s = Show(desc);
+  int cut = s.indexOf(QRegularExpression("[\r\n]"));
+  return cut < 0 ? s : s.left(cut);
+}
+
+// The folder node at `path` ("\" = the disk itself) below a disk, reading the levels on
+// the way; nullptr when a component does not exist.
+DBNode* FindFolder(DBNode* disk, const QByteArray& path) {
+  DBNode* node = disk;
+  for (const QByteArray& part : path.split('\\')) {
+    if (part.isEmpty()) continue;
+    EnsureSubfolders(node, false, false);
+    DBNode* next = nullptr;
+    for (DBNode* c : node->children())
+      if (c->Text == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    node = next;
+  }
+  return node;
+}
+
+int Ls(const QStringList& args) {
+  ParsedArgs a = ParseArgs(args, {});
+  if (a.positional.isEmpty() || a.positional.size() > 3)
+    throw UsageError("a catalog file, then optionally a disk name and a folder path");
+  DBTree tree;
+  DBNode* cat = OpenCatalog(tree, a.positional[0]);
+  if (!cat) return kExitError;
+  QString out;
+  if (a.positional.size() == 1) {
+    out += "name\tmedia_kind\tfiles\tfolders\ttotal_bytes\tfree_bytes\n";
+    for (DBNode* d : cat->children()) out += DiskLine(d);
+    PrintOut(out);
+    return kExitOk;
+  }
+  const QByteArray diskName = a.positional[1].toUtf8();
+  DBNode* disk = nullptr;
+  for (DBNode* d : cat->children())
+    if (d->Text == diskName || Show(d->Text) == a.positional[1]) {
+      disk = d;
+      break;
+    }
+  if (!disk) {
+    PrintErr(QString("Disk \"%1\" is not in catalog %2.").arg(a.positional[1], a.positional[0]));
+    return kExitError;
+  }
+  const QByteArray path = a.positional.size() == 3 ? a.positional[2].toUtf8() : "\\";
+  DBNode* node = FindFolder(disk, path);
+  if (!node) {
+    PrintErr(QString("Folder \"%1\" is not on disk \"%2\".").arg(a.positional[2], a.positional[1]));
+    return kExitError;
+  }
+  EnsureSubfolders(node, false, false);
+  for (DBNode* c : node->children()) {
+    TFolderRec* f = AsFolder(c->Data);
+    out += QString("%1\\\t%2\t%3\t%4\t%5\n")
+               .arg(Show(c->Text), Bytes(f->TotalSize), Time(f->WriteTime),
+                    Attributes(f->Attributes), FirstLine(PText(f->Description)));
+  }
+  if (TItemHeader* rec = EnsureFiles(node)) {
+    for (TFileEntryRec* e = rec->Next; e; e = e->Next)
+      out +=
+          QString("%1\t%2\t%3\t%4\t%5\n")
+              .arg(Show(e->name()))
+              .arg(e->Size)
+              .arg(Time(e->WriteTime), Attributes(e->Attributes), FirstLine(PText(e->Description)));
+  }
+  PrintOut(out);
+  return kExitOk;
+}
+
+int Dump(const QStringList& args) {
+  ParsedArgs a = ParseArgs(args, {"--json"});
+  if (!a.has("--json")) throw UsageError("only --json is supported");
+  if (a.positional.size() != 1) throw UsageError("one catalog file expected");
+  DBTree tree;
+  DBNode* cat = OpenCatalog(tree, a.positional[0]);
+  if (!cat) return kExitError;
+  try {
+    DumpCatalogJson(cat, [](const char* p, size_t n) { std::fwrite(p, 1, n, stdout); });
+  } catch (const EStreamError& e) {
+    std::fflush(stdout);
+    PrintErr(QString("%1: %2").arg(a.positional[0], e.message()));
+    return kExitError;
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+}
+
+// Writes next to the target and renames, so that a failed write never destroys an
+// existing file at OUT (which may be CATALOG itself).
+int Resave(const QStringList& args) {
+  ParsedArgs a = ParseArgs(args, {"--full"});
+  if (a.positional.size() != 2) throw UsageError("a catalog file and an output file expected");
+  DBTree tree;
+  DBNode* cat = OpenCatalog(tree, a.positional[0]);
+  if (!cat) return kExitError;
+  if (a.has("--full"))
+    for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = 1;
+  const QString target = QFileInfo(a.positional[1]).absoluteFilePath();
+  QTemporaryFile temp(target + ".XXXXXX");
+  if (!temp.open()) {
+    PrintErr(QString("Can not create %1: %2").arg(temp.fileTemplate(), temp.errorString()));
+    return kExitError;
+  }
+  try {
+    TWriteStream out(temp.fileName());
+    WriteCatalog(cat, out);
+    out.sync();
+    out.close();
+  } catch (const EStreamError& e) {
+    PrintErr(QString("An error occured while saving the catalog %1.\n%2")
+                 .arg(a.positional[1], e.message()));
+    return kExitError;
+  }
+  QFile::setPermissions(temp.fileName(),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                  QFile::encodeName(target).constData()) != 0) {
+    PrintErr(QString("Can not replace %1: %2").arg(target, strerror(errno)));
+    return kExitError;
+  }
+  temp.setAutoRemove(false);
+  return kExitOk;
+}
+
+CliRegistrar info({"info", "CATALOG", "catalog header and one line per disk", Info});
+CliRegistrar ls({"ls", "CATALOG [DISK [PATH]]",
+                 "the disks of a catalog, or one folder's sub-folders and files (PATH with "
+                 "backslashes, \"\\\" = the disk's root)",
+                 Ls});
+CliRegistrar dump({"dump", "--json CATALOG", "the whole catalog as JSON on stdout", Dump});
+CliRegistrar resave({"resave", "[--full] CATALOG OUT",
+                     "write CATALOG anew to OUT (--full: every disk written in full)", Resave});
+
+}  // namespace
+}  // namespace cli
