@@ -1,0 +1,60 @@
+#pragma once
+// The archive formats the readers tell apart by their contents. The "Exe" kinds are the
+// same formats attached to an executable (self-extracting archives).
+#include <QString>
+#include <QtGlobal>
+
+namespace archives {
+
+enum TArcType : quint8 {
+  atNA,  // no file
+  atUnsupported,
+  atFileError,
+  atUnknown,
+  atARJ,
+  atArjExe,
+  atARC,
+  atArcExe,
+  atBH,
+  atBHExe,
+  atCAB,
+  atGZip,
+  atHA,
+  atLHA,
+  atLhaExe,
+  atLZH,
+  atLzhExe,
+  atPAK,
+  atPakExe,
+  atRAR,
+  atRarExe,
+  atTAR,
+  atZIP,
+  atZipExe,
+  atZip250,
+  atZip250Exe,
+  atZOO,
+};
+
+// The directory layouts behind the types: self-extracting kinds share the walk of their
+// plain format.
+enum TArcFormat : quint8 {
+  afNone,
+  afARJ,
+  afARC,  // ARC and PAK
+  afBH,
+  afCAB,
+  afGZip,
+  afHA,
+  afLHA,  // LHA and LZH
+  afRAR,
+  afTAR,
+  afZIP,
+  afZOO,
+};
+
+// Display name of a type ("ZIP SFX", "Unknown", ...).
+QString ArcTypeName(TArcType type);
+TArcFormat ArcFormatOf(TArcType type);
+
+}  // namespace archives

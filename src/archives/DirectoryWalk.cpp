@@ -1,0 +1,88 @@
+#include "archives/DirectoryWalk.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "archives/ArcErrors.h"
+#include "archives/VolumeFiles.h"
+
+namespace archives {
+
+TWalk::TWalk(TArcStream& f, const TArcDetection& d, TArcComment& c,
+             std::function<TVisit(TArcMember&)> visit,
+             std::function<void(int, const QString&)> notice)
+    : file(f), detection(d), comment(c), visit_(std::move(visit)), notice_(std::move(notice)) {}
+
+bool TWalk::Emit(TArcMember& member) {
+  member.volume = file.Path();
+  TVisit v = visit_(member);
+  if (v == TVisit::vsReported) ++reported;
+  return v != TVisit::vsStop;
+}
+
+void TWalk::OpenNextVolume(const QString& name) {
+  QString current = file.Path();
+  if (++volumes_ > kMaxVolumes) throw EArchiveError(aeTooManyVolumes, current);
+  file.Close();
+  QString wanted =
+      QFileInfo(current).dir().filePath(QFileInfo(QString(name).replace(u'\\', u'/')).fileName());
+  QString path = FindVolumeFile(current, name);
+  if (path.isEmpty()) {
+    if (notice_) notice_(aeNextVolume, wanted);
+    path = FindVolumeFile(current, name);
+  }
+  if (path.isEmpty()) throw EArchiveError(aeFileNotFound, wanted);
+  if (!file.Open(path)) throw EArchiveError(aeReadError, path);
+}
+
+QByteArray TakeCString(const QByteArray& block, qsizetype& at, const QString& archive) {
+  qsizetype end = block.indexOf('\0', at);
+  if (at > block.size() || end < 0) throw EArchiveError(aeBadFileHeader, archive);
+  QByteArray s = block.mid(at, end - at);
+  at = end + 1;
+  return s;
+}
+
+QByteArray UpToNul(const char* field, qsizetype size) {
+  qsizetype n = 0;
+  while (n < size && field[n]) ++n;
+  return QByteArray(field, n);
+}
+
+QByteArray UpToNul(const QByteArray& field) { return UpToNul(field.constData(), field.size()); }
+
+}  // namespace archives
+
+namespace archives {
+
+void WalkDirectory(TWalk& walk) {
+  switch (ArcFormatOf(walk.detection.type)) {
+    case afZIP:
+      return WalkZip(walk);
+    case afARJ:
+      return WalkArj(walk);
+    case afARC:
+      return WalkArc(walk);
+    case afBH:
+      return WalkBh(walk);
+    case afCAB:
+      return WalkCab(walk);
+    case afGZip:
+      return WalkGzip(walk);
+    case afHA:
+      return WalkHa(walk);
+    case afLHA:
+      return WalkLha(walk);
+    case afRAR:
+      return WalkRar(walk);
+    case afTAR:
+      return WalkTar(walk);
+    case afZOO:
+      return WalkZoo(walk);
+    case afNone:
+      break;
+  }
+  throw EArchiveError(aeUnknownFileType, walk.file.Path());
+}
+
+}  // namespace archives

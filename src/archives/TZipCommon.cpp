@@ -1,0 +1,57 @@
+#include "archives/TZipCommon.h"
+
+#include <QFileInfo>
+
+#include "archives/ArcErrors.h"
+
+namespace archives {
+
+void TZipCommon::SetArchiveFile(const QString& path) {
+  archiveFile_ = path;
+  detection_ = DetectArchiveType(path);
+  if (detection_.type == atNA) archiveFile_.clear();
+  member_ = TArcMember();
+  comment_ = TArcComment();
+}
+
+int TZipCommon::TypeError() const {
+  switch (detection_.type) {
+    case atNA:
+    case atUnknown:
+    case atUnsupported:
+      return aeUnknownFileType;
+    case atFileError:
+      return aeHeaderIdError;
+    default:
+      return 0;
+  }
+}
+
+void TZipCommon::ReportError(int code, const QString& text, const QString& archive) {
+  if (OnError) OnError(code, text, archive);
+}
+
+void TZipCommon::CountMember(const TArcMember& member) {
+  member_ = member;
+  ++memberCount_;
+  totalPacked_ += member.packedSize;
+  totalUnpacked_ += member.unpackedSize;
+}
+
+void TZipCommon::Walk(const std::function<TVisit(TArcMember&)>& visit) {
+  memberCount_ = 0;
+  totalPacked_ = totalUnpacked_ = 0;
+  member_ = TArcMember();
+  if (!stream_.Open(archiveFile_)) throw EArchiveError(aeReadError, archiveFile_);
+  struct Closer {
+    TArcStream& s;
+    ~Closer() { s.Close(); }
+  } closer{stream_};
+  comment_ = TArcComment();
+  TWalk walk(stream_, detection_, comment_, visit, [this](int code, const QString& volume) {
+    ReportError(code, ArcErrorText(code), volume);
+  });
+  WalkDirectory(walk);
+}
+
+}  // namespace archives

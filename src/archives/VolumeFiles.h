@@ -1,0 +1,19 @@
+#pragma once
+// Finding the next file of a volume set or cabinet set. Names taken from an archive are
+// outside input: only their file-name part counts, the file must lie beside the current
+// volume and be a regular file; when the exact name is absent a name differing only in
+// case is taken (sets copied from case-insensitive media).
+#include <QString>
+
+namespace archives {
+
+constexpr int kMaxVolumes = 999;
+
+// Full path of the volume file `name` beside `currentVolume`, or an empty string.
+QString FindVolumeFile(const QString& currentVolume, const QString& name);
+
+// The volume after `volume` in a numbered set: NAME.ARJ, NAME.A01 ... NAME.A99,
+// NAME.100 ... NAME.999 (the letter's case kept). Empty after the 999th volume.
+QString NextNumberedVolume(const QString& volume);
+
+}  // namespace archives
