@@ -1,5 +1,6 @@
 #include "catalogfile/CatalogReader.h"
 
+#include <QFileInfo>
 #include <cstring>
 #include <new>
 
@@ -356,7 +357,7 @@ DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName) {
   TCatalogRec* cat = NewCatalogRec();
   cat->Kind = ikCatalog | ifInSearch;
   cat->Version = QByteArray(signature + 8, 4);
-  cat->FileName = fileName;
+  cat->FileName = QFileInfo(fileName).absoluteFilePath();
   cat->Modified = cat->Version == kVersionOld;
   cat->FileIsCurrent = !cat->Modified;
   cat->Stream = std::move(stream);

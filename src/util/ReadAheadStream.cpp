@@ -74,14 +74,29 @@ void TReadAheadStream::readExact(void* dest, int64_t count) {
 }
 
 bool TReadAheadStream::copyTo(TWriteStream& out, int64_t count) {
+  // What the buffer holds first, then large blocks straight from the file: copying
+  // whole disk blocks of a catalog is the bulk of a save.
+  int64_t n = std::min<int64_t>(count, bufferFill_ - bufferPos_);
+  out.write(buffer_.get() + bufferPos_, n);
+  bufferPos_ += static_cast<int>(n);
+  count -= n;
+  if (count == 0) return true;
+  constexpr int64_t kChunk = 1 << 20;
+  auto chunk = std::make_unique<char[]>(std::min(count, kChunk));
+  int64_t pos = position();
   while (count > 0) {
-    if (bufferPos_ >= bufferFill_ && !refill()) return false;
-    int64_t n = std::min<int64_t>(count, bufferFill_ - bufferPos_);
-    out.write(buffer_.get() + bufferPos_, n);
-    bufferPos_ += static_cast<int>(n);
-    count -= n;
+    ssize_t got = ::pread(fd_, chunk.get(), std::min(count, kChunk), pos);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EOSReadError(QString("Read error in %1: %2").arg(fileName_, strerror(errno)));
+    }
+    if (got == 0) break;
+    out.write(chunk.get(), got);
+    pos += got;
+    count -= got;
   }
-  return true;
+  seek(pos);
+  return count == 0;
 }
 
 bool TReadAheadStream::atEnd() {
