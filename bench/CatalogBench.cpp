@@ -22,6 +22,13 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 
 QString TempPath(const QString& name) { return QDir::temp().filePath("ondrak-bench-" + name); }
 
+void SaveTo(DBNode* cat, const QString& out) {
+  QFile::remove(out);
+  TWriteStream w(out);
+  WriteCatalog(cat, w);
+  w.close();
+}
+
 // Generates (once per size) a catalog of `files` files and returns its path.
 QString Generated(int64_t files) {
   static std::map<int64_t, QString> made;
@@ -49,9 +56,7 @@ QString Generated(int64_t files) {
     b.file(holder, "file_" + QByteArray::number(n).rightJustified(8, '0') + ".dat",
            1000 + n % 65536, n % 50 == 0 ? QByteArray("A description") : QByteArray());
   }
-  TWriteStream out(path);
-  WriteCatalog(b.catalog(), out);
-  out.close();
+  SaveTo(b.catalog(), path);
   made[files] = path;
   return path;
 }
@@ -109,13 +114,7 @@ void BM_ResaveUnchanged(benchmark::State& state) {
   QString path = Generated(state.range(0));
   DBTree tree;
   DBNode* cat = ReadCatalogFile(tree, path);
-  QString out = TempPath("resave.ctf");
-  for (auto _ : state) {
-    QFile::remove(out);
-    TWriteStream w(out);
-    WriteCatalog(cat, w);
-    w.close();
-  }
+  for (auto _ : state) SaveTo(cat, TempPath("resave.ctf"));
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 BENCHMARK(BM_ResaveUnchanged)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -137,13 +136,7 @@ void BM_WriteFull(benchmark::State& state) {
   DBTree tree;
   DBNode* cat = ReadCatalogFile(tree, path);
   for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = 1;
-  QString out = TempPath("full.ctf");
-  for (auto _ : state) {
-    QFile::remove(out);
-    TWriteStream w(out);
-    WriteCatalog(cat, w);
-    w.close();
-  }
+  for (auto _ : state) SaveTo(cat, TempPath("full.ctf"));
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 BENCHMARK(BM_WriteFull)->Arg(1000000)->Unit(benchmark::kMillisecond);
