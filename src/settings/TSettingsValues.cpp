@@ -48,17 +48,21 @@ QStringList FileDoubleClickItems() {
           "View File", "Open Description Assistant"};
 }
 
+int DescSourceOfItem(const QString& text) {
+  for (int code = 0; code < kDescSources; ++code)
+    if (text.startsWith(DescSourcePrefix(code), Qt::CaseInsensitive)) return code;
+  return kNoDescSource;
+}
+
 int TSettingsValues::DescSourcePosition(int code) const {
-  if (code < 0 || code >= kDescSources) return -1;
   for (int p = 0; p < kDescSources; ++p)
-    if (ImportDescList[p].text.startsWith(DescSourcePrefix(code), Qt::CaseInsensitive)) return p;
+    if (code >= 0 && DescSourceOfItem(ImportDescList[p].text) == code) return p;
   return -1;
 }
 
 int TSettingsValues::DescSourceAt(int position) const {
-  for (int code = 0; code < kDescSources; ++code)
-    if (DescSourcePosition(code) == position) return code;
-  return kNoDescSource;
+  if (position < 0 || position >= kDescSources) return kNoDescSource;
+  return DescSourceOfItem(ImportDescList[position].text);
 }
 
 bool TSettingsValues::DescSourceChecked(int code) const {

@@ -23,6 +23,8 @@ struct TDescSourceItem {
 // The list item text of each source code, and the first characters that recognise it.
 QString DescSourceText(int code);
 QString DescSourcePrefix(int code);
+// The source an item text names by its first characters (ignoring case), or kNoDescSource.
+int DescSourceOfItem(const QString& text);
 
 enum TToolbarDock : int { Toolbar1 = 0, Toolbar2 = 1, Toolbar3 = 2, Toolbar4 = 3 };
 enum TTempRemoval : int { AskRemoveTemp = 0, AlwaysRemoveTemp = 1, AlwaysLeaveTemp = 2 };
