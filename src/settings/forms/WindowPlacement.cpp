@@ -1,0 +1,36 @@
+#include "settings/forms/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "settings/WindowPos.h"
+
+namespace settings::forms {
+
+std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
+                                    const SettingsStore& store) {
+  std::optional<TWindowPos> pos = ReadWindowPos(store, valueName);
+  if (!pos) return std::nullopt;
+  std::vector<TScreenRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect r = screen->availableGeometry();
+    screens.push_back({r.left(), r.top(), r.width(), r.height()});
+  }
+  if (WindowPosOnScreen(*pos, screens))
+    window.setGeometry(pos->left, pos->top, pos->width, pos->height);
+  window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  return pos->extra;
+}
+
+bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
+                    SettingsStore& store) {
+  const QRect g = window.geometry();
+  TWindowPos pos{g.left(), g.top(), g.width(), g.height(), extra};
+  if (const QScreen* screen = window.screen()) {
+    const QSize max = screen->availableGeometry().size();
+    pos = UnmaximizedPos(pos, max.width(), max.height());
+  }
+  return WriteWindowPos(store, valueName, pos);
+}
+
+}  // namespace settings::forms

@@ -1,0 +1,21 @@
+#pragma once
+// The tool windows' position records applied to real windows.
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "settings/SettingsStore.h"
+
+namespace settings::forms {
+
+// Reads the record `valueName`; when it is there the window becomes a normal one, and
+// takes the stored bounds when they land on a present screen. Returns the record's extra
+// number, or nothing when there is no (whole) record.
+std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
+                                    const SettingsStore& store);
+// Writes the window's bounds and `extra`; a window filling the screen is stored at the
+// screen's size.
+bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
+                    SettingsStore& store);
+
+}  // namespace settings::forms

@@ -1,0 +1,297 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "../SettingsFixture.h"
+#include "settings/WindowPos.h"
+#include "settings/forms/TOptionsForm.h"
+#include "settings/forms/WindowPlacement.h"
+#include "support/FakeUi.h"
+#include "support/TestSupport.h"
+
+using namespace settings;
+using settings::forms::TOptionsForm;
+
+namespace {
+
+class OptionsForm : public SettingsHome {
+ protected:
+  static void SetUpTestSuite() {
+    if (qApp) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_settings_forms";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    SettingsHome::SetUp();
+    settings_ = std::make_unique<TSettings>(store);
+    settings_->LoadSettings();
+    form_ = std::make_unique<TOptionsForm>(*settings_);
+    form_->show();  // saves the fresh settings and clears the mark
+  }
+  void TearDown() override {
+    form_.reset();
+    settings_.reset();
+    SettingsHome::TearDown();
+  }
+  template <typename W>
+  W* child(const char* name) {
+    W* w = form_->findChild<W*>(name);
+    EXPECT_TRUE(w) << name;
+    return w;
+  }
+  TSettings& s() { return *settings_; }
+  TOptionsForm& f() { return *form_; }
+
+  testsupport::FakeUi ui;
+  std::unique_ptr<TSettings> settings_;
+  std::unique_ptr<TOptionsForm> form_;
+};
+
+}  // namespace
+
+TEST_F(OptionsForm, PagesOpenByTheirMenuTags) {
+  EXPECT_EQ(f().windowTitle(), "Program Settings");
+  const char* pages[][2] = {{"InterfacePage", "User interface"},
+                            {"GeneralPage", "General"},
+                            {"ToolbarPage", "Toolbar"},
+                            {"FontsPage", "Customize Fonts"},
+                            {"DiskImagePage", "Disk Image Settings"},
+                            {"ExtractingPage", "Archive Files"},
+                            {"DescPage", "Descriptions"},
+                            {"AutoloadPage", "Auto Load"}};
+  ASSERT_EQ(f().Pages->count(), 8);
+  for (int tag = 1; tag <= 8; ++tag) {
+    f().SelectPage(tag);
+    EXPECT_EQ(f().Pages->currentWidget()->objectName(), pages[tag - 1][0]);
+    EXPECT_EQ(f().Pages->tabText(tag - 1), pages[tag - 1][1]);
+  }
+  EXPECT_TRUE(f().OKBtn->isDefault());
+  EXPECT_FALSE(f().ApplyBtn->isEnabled());
+}
+
+TEST_F(OptionsForm, ControlsAreEnabledOnlyWhenTheirSettingCounts) {
+  struct Rule {
+    const char* what;
+    std::function<void(bool)> set;
+    std::vector<QWidget*> dependents;
+  };
+  auto checkBox = [](QAbstractButton* b) { return [b](bool on) { b->setChecked(on); }; };
+  auto viewer = [this](bool external) {
+    (external ? f().ExternalViewerCheck : child<QRadioButton>("InternalViewerCheck"))
+        ->setChecked(true);
+  };
+  std::vector<QWidget*> archiveControls(f().ArcBoxes.begin(), f().ArcBoxes.end());
+  archiveControls.push_back(f().ArchiveDescOnly);
+  archiveControls.push_back(f().ArchiveQuickScan);
+  const Rule rules[] = {
+      {"tips", checkBox(f().DescAsTipsCheck), {f().DescWaitBar, f().AutohideCheck}},
+      {"viewer", viewer, {f().ViewerEdit, f().ViewerBrowse, f().ShortFilenamesCheck}},
+      {"truncate", checkBox(f().DescTruncCheck), {f().DescTruncEdit}},
+      {"serial", checkBox(f().SetSerialCheck), {f().SerialAskCheck}},
+      {"archives", checkBox(f().InsideZipCheck), archiveControls},
+      {"subfolders", checkBox(f().DescAlwaysCheck), {f().DescMaxLevels}},
+      {"font",
+       [this](bool on) { (on ? f().UseCustomFont : f().UseSystemFont)->setChecked(true); },
+       {f().FontButton}},
+      {"autoload",
+       checkBox(f().AutoloadCheck),
+       {f().AutoloadLabel, f().AutoloadList, f().BtnAdd, f().BtnRemove}},
+  };
+  for (const Rule& r : rules) {
+    for (bool on : {false, true, false}) {
+      r.set(on);
+      for (QWidget* w : r.dependents)
+        EXPECT_EQ(w->isEnabled(), on) << r.what << " " << w->objectName().toStdString();
+    }
+  }
+  // The hide delay needs both the tips and autohide.
+  for (bool tips : {false, true})
+    for (bool autohide : {false, true}) {
+      f().DescAsTipsCheck->setChecked(tips);
+      f().AutohideCheck->setChecked(autohide);
+      EXPECT_EQ(f().DescHideBar->isEnabled(), tips && autohide);
+    }
+  EXPECT_TRUE(f().ApplyBtn->isEnabled());
+}
+
+TEST_F(OptionsForm, ListButtonsFollowTheirLists) {
+  for (QPushButton* b :
+       {f().DescDeleteButton, f().DescUpButton, f().DescDownButton, f().DescAddButton})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  f().DescEdit->setText("*.nfo");
+  EXPECT_TRUE(f().DescAddButton->isEnabled());
+  f().DescAddButton->click();
+  for (QPushButton* b : {f().DescDeleteButton, f().DescUpButton, f().DescDownButton})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+  f().AutoloadCheck->setChecked(true);
+  EXPECT_FALSE(f().BtnUp->isEnabled());
+  for (int i = 0; i < kMaxAutoload - 1; ++i) s().AutoloadList << QString("/c%1.ctf").arg(i);
+  ui.answerFiles({"/last.ctf"});
+  f().BtnAdd->click();
+  EXPECT_EQ(f().AutoloadList->count(), kMaxAutoload);
+  EXPECT_FALSE(f().BtnAdd->isEnabled());  // the 100th cannot be added
+  EXPECT_TRUE(f().BtnUp->isEnabled());
+  EXPECT_TRUE(f().BtnRemove->isEnabled());
+}
+
+TEST_F(OptionsForm, DescriptionMasksAreEditedInPlace) {
+  for (const char* typed : {"**?.txt", "a,b/c", ","}) {
+    f().DescEdit->setText(typed);
+    f().DescAddButton->click();
+    EXPECT_TRUE(f().DescEdit->text().isEmpty());
+  }
+  EXPECT_EQ(s().DescList, (QStringList{"*.TXT", "ABC"}));
+  f().DescList->item(1)->setSelected(true);
+  f().DescUpButton->click();
+  EXPECT_EQ(s().DescList, (QStringList{"ABC", "*.TXT"}));
+  EXPECT_TRUE(f().DescList->item(0)->isSelected());
+  f().DescDeleteButton->click();
+  EXPECT_EQ(s().DescList, QStringList{"*.TXT"});
+  EXPECT_TRUE(s().SettingsModified);
+}
+
+TEST_F(OptionsForm, AutoloadCatalogsAreChosenAndOrdered) {
+  f().AutoloadCheck->setChecked(true);
+  ui.answerFiles({"/cats/a.ctf"});
+  f().BtnAdd->click();
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].caption, "Open Catalog");
+  ui.answerFiles({"/cats/b.ctf"});
+  f().BtnAdd->click();
+  ui.answerFiles({"/cats/./a.ctf"});
+  f().BtnAdd->click();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].text, "Selected catalog is already listed for autoloading.");
+  f().AutoloadList->item(1)->setSelected(true);
+  f().BtnUp->click();
+  EXPECT_EQ(s().AutoloadList, (QStringList{"/cats/b.ctf", "/cats/a.ctf"}));
+  f().AutoloadCheck->setChecked(false);
+  EXPECT_TRUE(f().AutoloadList->selectedItems().isEmpty());
+}
+
+TEST_F(OptionsForm, DescriptionSourcesMoveAndCheck) {
+  f().ImportDescList->setCurrentRow(0);
+  f().HiPriorityBtn->click();  // already first: nothing happens
+  EXPECT_FALSE(s().SettingsModified);
+  f().LoPriorityBtn->click();
+  EXPECT_EQ(s().DescSourceAt(0), dsDescriptIon);
+  EXPECT_EQ(s().DescSourceAt(1), dsFileIdDiz);
+  EXPECT_EQ(f().ImportDescList->currentRow(), 1);
+  f().ImportDescList->item(1)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(s().DescSourceChecked(dsFileIdDiz));
+  EXPECT_FALSE(s().DescSourceChecked(dsDescriptIon));
+}
+
+TEST_F(OptionsForm, ControlsChangeTheLiveSettingsAndCancelTakesThemBack) {
+  child<QCheckBox>("CreateBakCheck")->setChecked(false);
+  child<QSpinBox>("AutoSaveEdit")->setValue(240);
+  child<QRadioButton>("Toolbar3")->setChecked(true);
+  child<QComboBox>("FileDoubleClickCombo")->setCurrentIndex(4);
+  child<QCheckBox>("ArcRAR")->setChecked(false);
+  EXPECT_FALSE(s().CreateBakCheck);
+  EXPECT_EQ(s().AutoSaveEdit, 240);
+  EXPECT_EQ(s().ToolbarDock, Toolbar3);
+  EXPECT_EQ(s().FileDoubleClickCombo, 4);
+  EXPECT_FALSE(s().ArcBoxes[8 - 1]);
+  EXPECT_TRUE(s().SettingsModified);
+  EXPECT_TRUE(f().ApplyBtn->isEnabled());
+
+  f().CancelBtn->click();
+  EXPECT_TRUE(s().CreateBakCheck);
+  EXPECT_EQ(s().AutoSaveEdit, 15);
+  EXPECT_TRUE(child<QCheckBox>("CreateBakCheck")->isChecked());
+  EXPECT_EQ(child<QComboBox>("FileDoubleClickCombo")->currentIndex(), -1);
+}
+
+TEST_F(OptionsForm, ApplyAppliesAndSaves) {
+  int applied = 0;
+  QObject::connect(&s(), &TSettings::Applied, [&] { ++applied; });
+  child<QCheckBox>("TipsCheck")->setChecked(false);
+  f().ExtractDir->setText(homePath() + "/gone");
+  f().ApplyBtn->click();
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(f().ExtractDir->text(), DefaultExtractDir());
+  EXPECT_FALSE(s().SettingsModified);
+  EXPECT_FALSE(f().ApplyBtn->isEnabled());
+  TSettings stored(store);
+  stored.LoadSettings();
+  EXPECT_FALSE(stored.TipsCheck);
+}
+
+TEST_F(OptionsForm, ShowingSavesPendingChangesAndResetsTheDialog) {
+  f().hide();
+  s().SerialAskCheck = false;  // changed from outside, as the serial question does
+  s().SettingsModified = true;
+  f().DescEdit->setText("pending");
+  f().FontSettingsCombo->setCurrentIndex(3);
+  f().show();
+  EXPECT_FALSE(s().SettingsModified);
+  EXPECT_FALSE(f().ApplyBtn->isEnabled());
+  EXPECT_TRUE(f().DescEdit->text().isEmpty());
+  EXPECT_EQ(f().FontSettingsCombo->currentIndex(), 0);
+  EXPECT_FALSE(child<QCheckBox>("SerialAskCheck")->isChecked());
+  TSettings stored(store);
+  stored.LoadSettings();
+  EXPECT_FALSE(stored.SerialAskCheck);
+}
+
+TEST_F(OptionsForm, TheFontsPageDescribesTheChosenSlot) {
+  f().FontSettingsCombo->setCurrentIndex(2);
+  EXPECT_TRUE(f().UseCustomFont->isChecked());
+  EXPECT_EQ(f().FontLabel->text(), FontDescription({"Courier New", -15, 0}, f().logicalDpiY()));
+  EXPECT_EQ(f().FontHelpLabel->text(),
+            "Select font, used to display and edit description in the item's properties and in "
+            "Description Assistant.");
+  EXPECT_EQ(f().FontSample->text(), "AaBbCc 12345");
+  f().UseSystemFont->setChecked(true);
+  EXPECT_FALSE(s().FontSlots[2].custom);
+  EXPECT_FALSE(f().FontButton->isEnabled());
+  f().FontSettingsCombo->setCurrentIndex(5);
+  EXPECT_TRUE(f().UseCustomFont->isChecked());
+}
+
+TEST_F(OptionsForm, OkAppliesAndTheWizardButtonAsksForTheWizard) {
+  int applied = 0;
+  QObject::connect(&s(), &TSettings::Applied, [&] { ++applied; });
+  f().hide();
+  QTimer::singleShot(0, [this] {
+    child<QCheckBox>("ViewStatusCheck")->setChecked(false);
+    f().OKBtn->click();
+  });
+  EXPECT_FALSE(f().OpenSettingsAtPage(2));
+  EXPECT_EQ(f().Pages->currentIndex(), 1);
+  EXPECT_EQ(applied, 1);
+  EXPECT_FALSE(s().ViewStatusCheck);
+
+  QTimer::singleShot(0, [this] { f().RunWizardButton->click(); });
+  EXPECT_TRUE(f().OpenSettingsAtPage(8));
+  EXPECT_FALSE(s().SettingsModified);
+}
+
+TEST_F(OptionsForm, AToolWindowGetsItsPlaceBack) {
+  QWidget window;
+  window.setGeometry(50, 60, 300, 200);
+  ASSERT_TRUE(settings::forms::StoreWindowPos(window, "SearchWndPos", 42, store));
+  QWidget other;
+  EXPECT_EQ(settings::forms::RestoreWindowPos(other, "SearchWndPos", store), 42);
+  EXPECT_EQ(other.geometry(), QRect(50, 60, 300, 200));
+  // Off every screen: the bounds stay, the number still comes back.
+  ASSERT_TRUE(WriteWindowPos(store, "CompareWndPos", {-5000, 60, 300, 200, 7}));
+  EXPECT_EQ(settings::forms::RestoreWindowPos(other, "CompareWndPos", store), 7);
+  EXPECT_EQ(other.geometry(), QRect(50, 60, 300, 200));
+  EXPECT_FALSE(settings::forms::RestoreWindowPos(other, "UserListWndPos", store));
+}
