@@ -1,0 +1,61 @@
+#include "media/forms/TDriveButton.h"
+
+#include "media/DriveCaptions.h"
+#include "media/MediaKindProbe.h"
+#include "media/forms/MediaIcons.h"
+
+namespace media {
+
+namespace {
+
+constexpr int kButtonSize = 41;
+constexpr int kGlyphSize = 32;
+
+}  // namespace
+
+TDriveButton::TDriveButton(QWidget* owner, const TDrive& drive, QChar accelerator)
+    : QToolButton(owner), drive_(drive), kind_(MediaKindOf(drive)), accelerator_(accelerator) {
+  setFixedSize(kButtonSize, kButtonSize);
+  setCheckable(true);
+  setAutoRaise(true);
+  setIconSize(QSize(kGlyphSize, kGlyphSize));
+  setIcon(MediaKindIcon(kind_));
+  setToolTip(MediaKindName(kind_) + QStringLiteral(" (") + drive.mountPoint + ')');
+  label_ = new QLabel(WithAccelerator(DriveCaption(drive), accelerator), owner);
+  label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  connect(this, &QToolButton::toggled, this, &TDriveButton::keepGroupExclusive);
+}
+
+void TDriveButton::placeAt(const QPoint& topLeft) {
+  move(topLeft);
+  label_->adjustSize();
+  label_->move(topLeft.x() + (kButtonSize - label_->width()) / 2, topLeft.y() + kButtonSize + 2);
+}
+
+void TDriveButton::keepGroupExclusive(bool down) {
+  if (!down || !parentWidget()) return;
+  for (TDriveButton* other :
+       parentWidget()->findChildren<TDriveButton*>(Qt::FindDirectChildrenOnly))
+    if (other != this) other->setChecked(false);
+}
+
+bool TDriveButton::PressForKey(const QList<TDriveButton*>& buttons, int key,
+                               Qt::KeyboardModifiers modifiers, const QString& text,
+                               bool focusInTextBox) {
+  modifiers &= ~Qt::KeypadModifier;
+  const bool plain = modifiers == Qt::NoModifier;
+  if (!(plain || modifiers == Qt::AltModifier) || (plain && focusInTextBox)) return false;
+  // With Alt the text is often empty: the key code stands for the letter then.
+  const QChar typed = !text.isEmpty() ? text.at(0) : QChar(key);
+  if (!typed.isLetter()) return false;
+  for (TDriveButton* b : buttons) {
+    if (b->accelerator_.isNull() || b->accelerator_.toCaseFolded() != typed.toCaseFolded())
+      continue;
+    b->setChecked(true);
+    emit b->clicked(true);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace media
