@@ -1,6 +1,7 @@
 #include "settings/StoreTree.h"
 
 #include <QList>
+#include <cctype>
 
 namespace settings {
 

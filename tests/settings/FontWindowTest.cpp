@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "settings/SettingsMeasures.h"
 #include "settings/TSettings.h"
 #include "settings/WindowPos.h"
 
@@ -78,4 +79,33 @@ TEST(WindowPosition, LandsOnAPresentScreen) {
 TEST(WindowPosition, AMaximisedWindowIsStoredAtTheScreensSize) {
   EXPECT_EQ(UnmaximizedPos({-4, -4, 1032, 776, 5}, 1032, 776), (TWindowPos{0, 0, 1024, 768, 5}));
   EXPECT_EQ(UnmaximizedPos({10, 20, 500, 400, 0}, 1032, 776), (TWindowPos{10, 20, 500, 400, 0}));
+}
+
+TEST(Measures, TipTimingFollowsTheDescriptionSettings) {
+  TSettingsValues v;
+  const struct {
+    int wait;
+    bool autohide;
+    int hide;
+    TTipTiming expected;
+  } cases[] = {
+      {12, false, 5, {1200, 804, -1}},
+      {12, true, 5, {1200, 804, 5000}},
+      {0, true, 0, {0, 0, -1}},  // a hide pause of 0 means no limit
+      {15, true, 15, {1500, 1005, 15000}},
+      {20, true, 1, {2000, 1340, 1000}},
+  };
+  for (const auto& c : cases) {
+    v.DescWaitBar = c.wait;
+    v.AutohideCheck = c.autohide;
+    v.DescHideBar = c.hide;
+    const TTipTiming t = DescriptionTipTiming(v);
+    EXPECT_EQ(t.initialPause, c.expected.initialPause);
+    EXPECT_EQ(t.reshowPause, c.expected.reshowPause) << c.wait;
+    EXPECT_EQ(t.hidePause, c.expected.hidePause);
+  }
+  v.ButtonSizeBar = 0;
+  EXPECT_EQ(ToolbarButtonEdge(v), 21);
+  v.ButtonSizeBar = 7;
+  EXPECT_EQ(ToolbarButtonEdge(v), 35);
 }
