@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,6 +133,13 @@ TEST_F(OptionsForm, ListButtonsFollowTheirLists) {
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   f().DescEdit->setText("*.nfo");
   EXPECT_TRUE(f().DescAddButton->isEnabled());
+  // While the mask is typed, Enter adds it.
+  QFocusEvent focusIn(QEvent::FocusIn), focusOut(QEvent::FocusOut);
+  QApplication::sendEvent(f().DescEdit, &focusIn);
+  EXPECT_TRUE(f().DescAddButton->isDefault());
+  EXPECT_FALSE(f().OKBtn->isDefault());
+  QApplication::sendEvent(f().DescEdit, &focusOut);
+  EXPECT_TRUE(f().OKBtn->isDefault());
   f().DescAddButton->click();
   for (QPushButton* b : {f().DescDeleteButton, f().DescUpButton, f().DescDownButton})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
