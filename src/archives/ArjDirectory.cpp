@@ -116,6 +116,8 @@ void WalkArj(TWalk& w) {
     m.packedSize = Le32(b + 12);
     m.unpackedSize = Le32(b + 16);
     m.crc = Le32(b + 20);
+    m.dataSize = m.packedSize;
+    m.dataUnpacked = m.unpackedSize;
     m.encrypted = flags & kFlagGarbled;
     m.directory = fileType == kTypeDirectory;
     m.attributes = m.directory ? 0x10 : 0x20;

@@ -15,6 +15,10 @@ TWalk::TWalk(TArcStream& f, const TArcDetection& d, TArcComment& c,
 
 bool TWalk::Emit(TArcMember& member) {
   member.volume = file.Path();
+  if (member.dataSize < 0) {
+    member.dataSize = member.packedSize;
+    member.dataUnpacked = member.unpackedSize;
+  }
   TVisit v = visit_(member);
   if (v == TVisit::vsReported) ++reported;
   return v != TVisit::vsStop;

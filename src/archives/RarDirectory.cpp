@@ -304,7 +304,8 @@ void WalkRar5(TWalk& w, qint64 pos) {
             host == k5HostWindows ? attributes : AttributesFromMode(attributes, m.directory);
         m.method = method;
         m.methodName = RarMethodName(method);
-        m.versionNeeded = int(compression & 0x3F);
+        // RAR 5 counts its algorithm versions from 0 (5.0); as RAR 1.5-4 numbers: 50 on.
+        m.versionNeeded = 50 + int(compression & 0x3F);
         m.continuedFrom = b.flags & k5FromPrevious;
         m.continuedTo = b.flags & k5ToNext;
         if (!w.Emit(m)) return;

@@ -28,7 +28,11 @@ struct TArcMember {
   qint64 headerPos = 0;
   qint64 dataPos = 0;
   qint64 localHeaderPos = -1;  // ZIP: the local header in front of the data
-  int flags = 0;               // the format's own flag bits for the member
+  // The packed bytes at dataPos and what they unpack to: this part's for a member split
+  // over volumes, the linked file's for a TAR hard link; else the member's sizes.
+  qint64 dataSize = -1;
+  qint64 dataUnpacked = -1;
+  int flags = 0;  // the format's own flag bits for the member
   bool encrypted = false;
   bool directory = false;
   // Continued from the previous volume / into the next one (ARJ volume sets).

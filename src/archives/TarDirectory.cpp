@@ -1,6 +1,8 @@
 // TAR: 512-byte header blocks, each followed by its data rounded up to whole blocks;
 // an empty name ends the archive. Long names come from the ustar prefix, GNU long-name
 // entries and pax path records; large sizes from pax or the base-256 form.
+#include <QHash>
+
 #include "archives/ArcDates.h"
 #include "archives/ArcErrors.h"
 #include "archives/DirectoryWalk.h"
@@ -61,6 +63,8 @@ void WalkTar(TWalk& w) {
   qint64 pos = w.Start();
   QByteArray longName;
   PaxValues pax;
+  // Regular members by name: a hard link unpacks to the data of the file it names.
+  QHash<QByteArray, std::pair<qint64, qint64>> files;
   while (f.Holds(pos, kTarBlock)) {
     uchar b[kTarBlock];
     f.Read(pos, b, kTarBlock);
@@ -107,7 +111,15 @@ void WalkTar(TWalk& w) {
       m.crc = quint32(TarNumber(b + 148, 8).value_or(0));
       m.methodName = QStringLiteral("Stored");
       m.tarType = type;
-      if (type == '1') m.linkName = UpToNul(reinterpret_cast<const char*>(b + 157), 100);
+      if (type == '1') {
+        m.linkName = UpToNul(reinterpret_cast<const char*>(b + 157), 100);
+        m.linkName.replace('/', '\\');
+        auto target = files.constFind(m.linkName);
+        m.dataPos = target == files.cend() ? dataPos : target->first;
+        m.dataSize = m.dataUnpacked = target == files.cend() ? 0 : target->second;
+      } else {
+        files.insert(m.name, {dataPos, dataSize});
+      }
       if (!w.Emit(m)) return;
     }
     longName.clear();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace archives {
 
@@ -35,6 +36,33 @@ QString NextNumberedVolume(const QString& volume) {
   QString ext = number < 100 ? QStringLiteral("%1%2").arg(letter).arg(number, 2, 10, QChar(u'0'))
                              : QString::number(number);
   return info.dir().filePath((suffix.isEmpty() ? stem + u'.' : stem) + ext);
+}
+
+QStringList RarVolumeSet(const QString& first) {
+  QStringList set{first};
+  QFileInfo info(first);
+  static const QRegularExpression kPart(QStringLiteral("^(.*\\.part)(\\d+)(\\.rar)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QRegularExpressionMatch part = kPart.match(info.fileName());
+  for (int n = 1; n <= kMaxVolumes; ++n) {
+    QString name;
+    if (part.hasMatch()) {
+      int width = int(part.capturedLength(2));
+      name = part.captured(1) +
+             QStringLiteral("%1").arg(part.captured(2).toInt() + n, width, 10, QChar(u'0')) +
+             part.captured(3);
+    } else if (info.suffix().compare(QStringLiteral("rar"), Qt::CaseInsensitive) == 0) {
+      QChar r = info.suffix()[0];
+      name =
+          info.completeBaseName() + u'.' + r + QStringLiteral("%1").arg(n - 1, 2, 10, QChar(u'0'));
+    } else {
+      break;
+    }
+    QString path = FindVolumeFile(first, name);
+    if (path.isEmpty()) break;
+    set << path;
+  }
+  return set;
 }
 
 }  // namespace archives

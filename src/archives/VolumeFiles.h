@@ -4,6 +4,7 @@
 // volume and be a regular file; when the exact name is absent a name differing only in
 // case is taken (sets copied from case-insensitive media).
 #include <QString>
+#include <QStringList>
 
 namespace archives {
 
@@ -15,5 +16,9 @@ QString FindVolumeFile(const QString& currentVolume, const QString& name);
 // The volume after `volume` in a numbered set: NAME.ARJ, NAME.A01 ... NAME.A99,
 // NAME.100 ... NAME.999 (the letter's case kept). Empty after the 999th volume.
 QString NextNumberedVolume(const QString& volume);
+
+// The files of the RAR volume set that starts with `first`, in order: NAME.partN.rar with
+// the following numbers, or NAME.rar with NAME.r00, NAME.r01, ... as far as they exist.
+QStringList RarVolumeSet(const QString& first);
 
 }  // namespace archives

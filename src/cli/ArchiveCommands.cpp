@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 
 #include "archives/ArcErrors.h"
 #include "archives/ArchiveReader.h"
+#include "archives/ExtractFeedback.h"
+#include "archives/Extractors.h"
 #include "cli/CliCommand.h"
 #include "util/Text.h"
 
@@ -159,9 +162,39 @@ int List(const QStringList& args) {
   return kExitOk;
 }
 
+int Extract(const QStringList& args) {
+  ParsedArgs a = ParseArgs(args, {});
+  if (a.positional.size() < 2)
+    throw UsageError("an archive file and a destination folder expected");
+  const QString file = a.positional[0];
+  const archives::TArcType type = archives::DetectArchiveType(file).type;
+  std::unique_ptr<archives::TUnBase> x = archives::MakeExtractor(type);
+  if (!x) {
+    int code =
+        type <= archives::atUnknown ? archives::aeUnknownFileType : archives::aeUnsupportedType;
+    PrintErr(QStringLiteral("%1: %2 (%3)").arg(archives::ArcErrorText(code), file).arg(code));
+    return kExitError;
+  }
+  x->SetArchiveFile(file);
+  x->SetExtractDir(a.positional[1]);
+  x->SetRequestedNames(a.positional.mid(2));
+  x->OnError = [](int code, const QString& text, const QString& archive) {
+    PrintErr(QStringLiteral("%1: %2 (%3)").arg(text, archive).arg(code));
+  };
+  archives::TExtractFeedback feedback(*x);
+  bool allPassed = true;
+  feedback.onExtracted = [&](const QString& path, bool crcPassed) {
+    allPassed = allPassed && crcPassed;
+    PrintOut(path + u'\n');
+  };
+  bool ok = x->Extract();
+  return ok && allPassed ? kExitOk : kExitError;
+}
+
 int Archive(const QStringList& args) {
   if (args.isEmpty()) throw UsageError("list or extract expected");
   if (args[0] == u"list") return List(args.mid(1));
+  if (args[0] == u"extract") return Extract(args.mid(1));
   throw UsageError(QStringLiteral("unknown archive command \"%1\"").arg(args[0]).toStdString());
 }
 

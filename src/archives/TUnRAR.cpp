@@ -1,0 +1,134 @@
+#include "archives/TUnRAR.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QFile>
+#include <clocale>
+#include <memory>
+
+#include "archives/MemberFile.h"
+#include "archives/VolumeFiles.h"
+
+namespace archives {
+
+namespace {
+
+constexpr int kMinUnpackVersion = 20;
+constexpr size_t kBlock = 64 * 1024;
+
+// libarchive turns RAR's Unicode names into the current locale's multibyte text. During
+// an extraction this thread's locale is UTF-8, so names arrive as UTF-8 whatever the
+// program's locale (and the rest of the program is not touched).
+class TUtf8ThreadLocale {
+ public:
+  TUtf8ThreadLocale() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+    if (utf8_) previous_ = uselocale(utf8_);
+  }
+  ~TUtf8ThreadLocale() {
+    if (!utf8_) return;
+    uselocale(previous_);
+    freelocale(utf8_);
+  }
+  TUtf8ThreadLocale(const TUtf8ThreadLocale&) = delete;
+  TUtf8ThreadLocale& operator=(const TUtf8ThreadLocale&) = delete;
+
+ private:
+  locale_t utf8_;
+  locale_t previous_ = nullptr;
+};
+
+struct ArchiveFree {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
+
+// What the library reports, as an extractor error.
+[[noreturn]] void Fail(archive* a, const QString& archiveName, int fallback) {
+  int code = fallback;
+  if (archive_errno(a) == ENOMEM) code = aeOutOfMemory;
+  QString text = ArcErrorText(code);
+  if (const char* detail = archive_error_string(a))
+    text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(detail));
+  throw EArchiveError(code, text, archiveName);
+}
+
+}  // namespace
+
+bool TUnRAR::Handles(TArcType type) const { return ArcFormatOf(type) == afRAR; }
+
+void TUnRAR::Run() {
+  // The directory walk knows what the library does not tell: the version each member
+  // needs to be unpacked. Members of RAR before 2.0 cannot be.
+  Walk([&](TArcMember& m) {
+    if (m.versionNeeded < kMinUnpackVersion) throw EArchiveError(aeVersionError, ArchiveFile());
+    return TVisit::vsSkipped;
+  });
+
+  TUtf8ThreadLocale utf8;
+  ArchivePtr a(archive_read_new());
+  if (!a) throw EArchiveError(aeOutOfMemory, ArchiveFile());
+  archive_read_support_format_rar(a.get());
+  archive_read_support_format_rar5(a.get());
+  const QStringList volumes = RarVolumeSet(ArchiveFile());
+  std::vector<QByteArray> encoded;
+  for (const QString& v : volumes) encoded.push_back(QFile::encodeName(v));
+  std::vector<const char*> names;
+  for (const QByteArray& e : encoded) names.push_back(e.constData());
+  names.push_back(nullptr);
+  if (archive_read_open_filenames(a.get(), names.data(), kBlock) != ARCHIVE_OK)
+    Fail(a.get(), ArchiveFile(), aeOpenError);
+
+  std::vector<char> buffer(kBlock);
+  for (;;) {
+    ThrowIfCancelled();
+    archive_entry* entry = nullptr;
+    int r = archive_read_next_header(a.get(), &entry);
+    if (r == ARCHIVE_EOF) break;
+    if (r < ARCHIVE_WARN) Fail(a.get(), ArchiveFile(), aeReadError);
+    const char* stored = archive_entry_pathname(entry);
+    QByteArray name = stored ? QByteArray(stored) : QByteArray();
+    name.replace('/', '\\');
+    mode_t type = archive_entry_filetype(entry);
+    if (type == AE_IFDIR) {
+      MakeFolder(name);
+      continue;
+    }
+    QString target = TargetPath(name);
+    // Only regular files are written: links and devices stored in an archive are not.
+    if (type != AE_IFREG || target.isEmpty() || !IsSelected(name) || !BeginMember(target)) {
+      NoteSkipping();
+      continue;
+    }
+    if (archive_entry_is_data_encrypted(entry))
+      throw EArchiveError(aePasswordProtected, ArchiveFile());
+    TArcMember m;
+    m.name = name;
+    m.unpackedSize = archive_entry_size(entry);
+    m.date = QDateTime::fromSecsSinceEpoch(archive_entry_mtime(entry));
+    m.volume = ArchiveFile();
+    CountMember(m);
+    TMemberFile out(target, ArchiveFile());
+    qint64 done = 0;
+    bool dataOk = true;
+    for (;;) {
+      ThrowIfCancelled();
+      la_ssize_t got = archive_read_data(a.get(), buffer.data(), buffer.size());
+      if (got == 0) break;
+      if (got < 0) {
+        dataOk = false;
+        break;
+      }
+      if (!out.Write(buffer.data(), got)) throw EArchiveError(aeWriteError, target);
+      done = qMin(done + got, m.unpackedSize);
+      Progress(target, done, m.unpackedSize);
+    }
+    out.Commit();
+    EndMember(name, target, dataOk, m.date);
+    if (!dataOk) Fail(a.get(), ArchiveFile(), aeInvalidCode);
+    if (Done()) break;
+  }
+  CheckRequestedFound();
+}
+
+}  // namespace archives
