@@ -102,7 +102,7 @@ bool WriteVolumeSerial(TSystemAccess& system, const QString& device, quint32 ser
 
 bool SetMediaSerial(const TDrive& drive, quint32 serial) {
   const std::optional<TDrive> now = ReadyDrive(drive);
-  if (!now || !now->device.startsWith('/')) return false;
+  if (!now || !OnDeviceNode(*now)) return false;
   QString type = now->fsType;
   // fuseblk (ntfs-3g) hides the type; an untold type leaves the boot sector to decide.
   if (type == "fuseblk") type = System().ProbeTags(now->device).type;

@@ -18,6 +18,10 @@ struct TDrive {
 
 using TDriveList = std::vector<TDrive>;
 
+// The volume lives on a device node (a disk, partition, loop device), not on a share or in
+// memory.
+inline bool OnDeviceNode(const TDrive& drive) { return drive.device.startsWith("/dev/"); }
+
 // The drive mounted at `mountPoint` in `drives`, or nullptr.
 const TDrive* FindDrive(const TDriveList& drives, const QString& mountPoint);
 

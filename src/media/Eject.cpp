@@ -5,7 +5,7 @@
 namespace media {
 
 bool EjectMedia(const TDrive& drive) {
-  if (!drive.device.startsWith("/dev/")) return false;
+  if (!OnDeviceNode(drive)) return false;
   switch (System().UDisksEject(drive.device)) {
     case EjectOutcome::Done:
       return true;

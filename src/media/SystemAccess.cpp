@@ -12,8 +12,8 @@ TSystemAccess* g_system = nullptr;
 }  // namespace
 
 TSystemAccess& System() {
-  static TLinuxSystem linux;
-  return g_system ? *g_system : linux;
+  static TLinuxSystem machine;
+  return g_system ? *g_system : machine;
 }
 
 void SetSystem(TSystemAccess* system) {

@@ -19,7 +19,7 @@ constexpr quint64 kFat32MinClusters = 65525;
 // Label and UUID from udev's links, else from blkid; fuseblk hides the type, which only
 // blkid tells.
 TVolumeTags TagsOf(const TDrive& drive) {
-  if (!drive.device.startsWith('/')) return {};
+  if (!OnDeviceNode(drive)) return {};
   TVolumeTags tags = System().LinkTags(drive.device);
   if (tags.known && drive.fsType != "fuseblk") return tags;
   TVolumeTags probed = System().ProbeTags(drive.device);

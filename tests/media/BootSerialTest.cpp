@@ -187,18 +187,18 @@ TEST(BootSerial, RealFatImagesReadBackWithBlkid) {
     QString bits, sizeKiB;
     QStringList extra;
   } cases[] = {{"12", "1440", {}}, {"16", "32768", {}}, {"32", "40960", {"-s", "1"}}};
-  TLinuxSystem linux;
+  TLinuxSystem machine;
   for (const Case& c : cases) {
     const QString image = dir.filePath("fat" + c.bits + ".img");
     RunTool(mkfs, QStringList{"-C", "-F", c.bits, "-i", "12345678"} + c.extra +
                       QStringList{image, c.sizeKiB});
     ASSERT_EQ(RunTool(blkid, {"-p", "-o", "value", "-s", "UUID", image}).trimmed(), "1234-5678");
-    EXPECT_EQ(BootSectorKindOf(*linux.ReadDevice(image, 0, 512)),
+    EXPECT_EQ(BootSectorKindOf(*machine.ReadDevice(image, 0, 512)),
               c.bits == "32" ? BootSectorKind::Fat32 : BootSectorKind::Fat12or16);
-    ASSERT_TRUE(WriteVolumeSerial(linux, image, 0xDEADBEEF, "vfat")) << c.bits.toStdString();
+    ASSERT_TRUE(WriteVolumeSerial(machine, image, 0xDEADBEEF, "vfat")) << c.bits.toStdString();
     EXPECT_EQ(RunTool(blkid, {"-p", "-o", "value", "-s", "UUID", image}).trimmed(), "DEAD-BEEF")
         << c.bits.toStdString();
-    EXPECT_EQ(linux.ProbeTags(image).uuid, "DEAD-BEEF");
+    EXPECT_EQ(machine.ProbeTags(image).uuid, "DEAD-BEEF");
     if (!fsck.isEmpty()) {
       QProcess p;
       p.start(fsck, {"-n", image});

@@ -87,8 +87,8 @@ TEST(VolumeSerial, IsoImageMadeByGenisoimage) {
   const QByteArray primary = bytes.mid(16 * 2048, 2048);
   ASSERT_EQ(primary.mid(0, 6), QByteArray("\x01"
                                           "CD001"));
-  TLinuxSystem linux;
-  const std::optional<quint32> serial = IsoVolumeSerial(linux, iso);
+  TLinuxSystem machine;
+  const std::optional<quint32> serial = IsoVolumeSerial(machine, iso);
   ASSERT_TRUE(serial);
   EXPECT_EQ(*serial, IsoDescriptorSerial(primary));
   // The Joliet descriptor that follows would give another number.
