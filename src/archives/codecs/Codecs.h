@@ -133,7 +133,10 @@ class MemoryInput : public Input {
 using Sink = std::function<bool(const char* data, qsizetype size)>;
 
 // Decodes one member. Never reads past what `in` yields; corrupt input gives kDataError,
-// never a crash or an endless loop.
+// never a crash or an endless loop, and decoding never produces more than
+// params.unpackedSize bytes. Memory is bounded by the method (at most a few hundred KB);
+// only running out of it throws (std::bad_alloc). Decoders hold no shared state: members
+// may be decoded on several threads at once.
 Result Decode(const Params& params, Input& in, const Sink& out);
 
 // Checksums, to be continued over several calls (start with 0).
