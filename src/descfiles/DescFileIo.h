@@ -1,0 +1,23 @@
+#pragma once
+// Writing description files into a folder of a medium: through a temporary file in the
+// same folder that is renamed into place, so a failed write keeps the old file.
+#include <QByteArray>
+#include <QStringList>
+
+namespace descfiles {
+
+// The name of the regular file in `dirPath` whose name equals `name` without regard to
+// case (the first one listed), else `name` itself.
+QByteArray ExistingFileName(const QByteArray& dirPath, const QByteArray& name);
+
+// Replaces the file at `path` with `contents` (new files get the default permissions, an
+// existing one keeps its own). False when it could not be written; the old file stays.
+bool ReplaceFile(const QByteArray& path, const QByteArray& contents);
+
+// Removes the file; true when it is gone (or never was there).
+bool RemoveFile(const QByteArray& path);
+
+// Lines joined with CR LF, each ending with one.
+QByteArray DosLines(const QStringList& lines);
+
+}  // namespace descfiles

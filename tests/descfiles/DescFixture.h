@@ -1,0 +1,31 @@
+#pragma once
+// A folder on disk beside a catalogued directory: description files are written into the
+// folder and imported into the directory's records.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "model/Model.h"
+#include "support/CatalogBuilder.h"
+#include "support/TestSupport.h"
+
+class DescFixture : public ::testing::Test {
+ protected:
+  DescFixture() : cat(tree, "Cat") { disk = cat.disk("Disk"); }
+
+  QByteArray dirPath() const { return QFile::encodeName(tmp.path()); }
+  QByteArray path(const char* name) const { return dirPath() + '/' + name; }
+  void write(const char* name, const QByteArray& bytes) const {
+    testsupport::writeFile(tmp.path() + '/' + name, bytes);
+  }
+  QByteArray description(TFileEntryRec* e) const { return PText(e->Description).toByteArray(); }
+  QByteArray description(DBNode* folder) const {
+    return PText(AsFolder(folder->Data)->Description).toByteArray();
+  }
+
+  QTemporaryDir tmp;
+  DBTree tree;
+  testsupport::CatalogBuilder cat;
+  DBNode* disk;
+};
