@@ -23,11 +23,14 @@ class SilentUi final : public UiServices {
   bool WaitCancelled() const override { return false; }
   void HideWait(bool) override {}
   void CloseWait() override { showing_ = false; }
-  void SetStatus(const QString&, bool) override {}
+  void SetStatus(const QString& text, bool) override { status_ = text; }
+  QString StatusText() const override { return status_; }
+  bool ModalShowing() const override { return false; }
   void ProcessEvents() override {}
 
  private:
   bool showing_ = false;
+  QString status_;
 };
 
 SilentUi g_silent;

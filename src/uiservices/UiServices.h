@@ -35,8 +35,10 @@ struct FileDialogOptions {
   QString initialDir;
   QString fileName;  // proposed name
   bool multiSelect = false;
-  bool mustExist = false;        // open: the file must exist
-  bool overwritePrompt = false;  // save: ask before replacing an existing file
+  bool mustExist = false;         // open: the file must exist
+  bool overwritePrompt = false;   // save: ask before replacing an existing file
+  bool pathMustExist = false;     // save: the chosen folder must exist
+  bool noReadOnlyResult = false;  // save: a file the user may not write is refused
 };
 
 class UiServices {
@@ -71,6 +73,10 @@ class UiServices {
   // Status-bar text; busy switches the status light (and the hourglass cursor). An empty
   // text restores the idle description.
   virtual void SetStatus(const QString& text, bool busy) = 0;
+  // The working text set last; empty while the status bar shows its idle description.
+  virtual QString StatusText() const = 0;
+  // A modal dialog or message box is open (deferred work waits for it to close).
+  virtual bool ModalShowing() const = 0;
   // Lets the user interface breathe during long work on the main thread.
   virtual void ProcessEvents() = 0;
 };

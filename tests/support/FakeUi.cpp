@@ -5,18 +5,29 @@
 namespace testsupport {
 
 FakeUi::FakeUi() { ui::SetUi(this); }
+
+UiCall& FakeUi::record(const QString& what, const QString& caption, const QString& text) {
+  UiCall call;
+  call.what = what;
+  call.caption = caption;
+  call.text = text;
+  calls_.push_back(call);
+  return calls_.back();
+}
 FakeUi::~FakeUi() { ui::SetUi(nullptr); }
 
-std::vector<UiCall> FakeUi::messages() const {
+std::vector<UiCall> FakeUi::callsOf(const QString& what) const {
   std::vector<UiCall> out;
   for (const UiCall& c : calls_)
-    if (c.what == "message") out.push_back(c);
+    if (c.what == what) out.push_back(c);
   return out;
 }
 
 ui::MsgButton FakeUi::MessageBox(const QString& caption, const QString& text,
                                  ui::MsgButtons buttons, ui::MsgIcon icon) {
-  calls_.push_back({"message", caption, text, buttons, icon});
+  UiCall& call = record("message", caption, text);
+  call.buttons = buttons;
+  call.icon = icon;
   // A box with only OK is information, not a question: it needs no scripted answer.
   if (buttons == ui::mbOK || buttons == ui::mbNone) return ui::mbOK;
   if (buttons_.empty()) {
@@ -31,7 +42,7 @@ ui::MsgButton FakeUi::MessageBox(const QString& caption, const QString& text,
 }
 
 bool FakeUi::Prompt(const QString& caption, const QString& label, QString& value) {
-  calls_.push_back({"prompt", caption, label});
+  record("prompt", caption, label).proposal = value;
   if (texts_.empty()) {
     ADD_FAILURE() << "unexpected prompt \"" << caption.toStdString() << "\"";
     return false;
@@ -44,7 +55,7 @@ bool FakeUi::Prompt(const QString& caption, const QString& label, QString& value
 }
 
 QStringList FakeUi::OpenFiles(const ui::FileDialogOptions& options) {
-  calls_.push_back({"open", options.title, options.filter});
+  record("open", options.title, options.filter).dialog = options;
   if (files_.empty()) {
     ADD_FAILURE() << "unexpected open dialog \"" << options.title.toStdString() << "\"";
     return {};
@@ -55,7 +66,7 @@ QStringList FakeUi::OpenFiles(const ui::FileDialogOptions& options) {
 }
 
 QString FakeUi::SaveFile(const ui::FileDialogOptions& options) {
-  calls_.push_back({"save", options.title, options.filter});
+  record("save", options.title, options.filter).dialog = options;
   if (paths_.empty()) {
     ADD_FAILURE() << "unexpected save dialog \"" << options.title.toStdString() << "\"";
     return {};
@@ -66,7 +77,7 @@ QString FakeUi::SaveFile(const ui::FileDialogOptions& options) {
 }
 
 QString FakeUi::ChooseFolder(const QString& caption, const QString& startFolder) {
-  calls_.push_back({"folder", caption, startFolder});
+  record("folder", caption, startFolder);
   if (paths_.empty()) {
     ADD_FAILURE() << "unexpected folder chooser \"" << caption.toStdString() << "\"";
     return {};
@@ -76,15 +87,25 @@ QString FakeUi::ChooseFolder(const QString& caption, const QString& startFolder)
   return p;
 }
 
-void FakeUi::ShowWait(const QString& text, bool, bool, std::function<void()> onCancel) {
-  calls_.push_back({"wait", text, {}});
+void FakeUi::ShowWait(const QString& text, bool withProgress, bool withCancel,
+                      std::function<void()> onCancel) {
+  record("wait", text);
+  calls_.back().withProgress = withProgress;
+  calls_.back().withCancel = withCancel;
   waitShowing = true;
   waitCancelled = false;
   waitTotal = waitDone = 0;
   onCancel_ = std::move(onCancel);
 }
 
-void FakeUi::SetWaitText(const QString& text) { calls_.push_back({"waittext", text, {}}); }
+void FakeUi::SetWaitText(const QString& text) { record("waittext", text); }
+
+void FakeUi::HideWait(bool hidden) { record("hidewait", hidden ? "hide" : "show"); }
+
+void FakeUi::CloseWait() {
+  if (waitShowing) record("closewait", {});
+  waitShowing = false;
+}
 
 void FakeUi::AdvanceWait(double amount) {
   waitDone += amount;
@@ -95,7 +116,7 @@ void FakeUi::AdvanceWait(double amount) {
 }
 
 void FakeUi::SetStatus(const QString& text, bool busy) {
-  calls_.push_back({"status", text, {}});
+  record("status", text);
   status = text;
   statusBusy = busy;
 }

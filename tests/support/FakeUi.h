@@ -10,11 +10,16 @@
 namespace testsupport {
 
 struct UiCall {
-  QString what;     // "message", "prompt", "open", "save", "folder", "wait", "waittext", "status"
-  QString caption;  // caption, dialog title or wait/status text
-  QString text;     // message text or prompt label
+  // "message", "prompt", "open", "save", "folder", "wait", "waittext", "hidewait",
+  // "closewait", "status"
+  QString what;
+  QString caption;   // caption, dialog title or wait/status text
+  QString text;      // message text, prompt label or dialog filter
+  QString proposal;  // prompt: the proposed value
   ui::MsgButtons buttons = 0;
   ui::MsgIcon icon = ui::MsgIcon::None;
+  bool withProgress = false, withCancel = false;  // wait window
+  ui::FileDialogOptions dialog;                   // file choosers: every option
 };
 
 class FakeUi final : public ui::UiServices {
@@ -31,7 +36,7 @@ class FakeUi final : public ui::UiServices {
   void cancelWaitAfter(int advances) { cancelAfter_ = advances; }
 
   const std::vector<UiCall>& calls() const { return calls_; }
-  std::vector<UiCall> messages() const;  // only the message boxes
+  std::vector<UiCall> messages() const { return callsOf("message"); }
   void clear() { calls_.clear(); }
   bool answersLeft() const {
     return !buttons_.empty() || !texts_.empty() || !files_.empty() || !paths_.empty();
@@ -50,18 +55,26 @@ class FakeUi final : public ui::UiServices {
   void AdvanceWait(double amount) override;
   bool WaitShowing() const override { return waitShowing; }
   bool WaitCancelled() const override { return waitCancelled; }
-  void HideWait(bool) override {}
-  void CloseWait() override { waitShowing = false; }
+  void HideWait(bool hidden) override;
+  void CloseWait() override;
   void SetStatus(const QString& text, bool busy) override;
+  QString StatusText() const override { return status; }
+  bool ModalShowing() const override { return modalShowing; }
   void ProcessEvents() override { ++eventsProcessed; }
+
+  // The calls of one kind ("status", "wait", ...), in order.
+  std::vector<UiCall> callsOf(const QString& what) const;
 
   double waitTotal = 0, waitDone = 0;
   bool waitShowing = false, waitCancelled = false;
   QString status;
   bool statusBusy = false;
+  bool modalShowing = false;
   int eventsProcessed = 0;
 
  private:
+  UiCall& record(const QString& what, const QString& caption, const QString& text = {});
+
   std::vector<UiCall> calls_;
   std::deque<ui::MsgButton> buttons_;
   std::deque<QString> texts_;

@@ -1,0 +1,30 @@
+#include "catalogio/CatalogNames.h"
+
+#include "model/DBTree.h"
+#include "util/Text.h"
+
+namespace catalogio {
+
+QByteArray ProposeCatalogName(const DBTree& tree) {
+  for (int n = 1;; ++n) {
+    const QByteArray name = "Catalog" + QByteArray::number(n);
+    bool taken = false;
+    for (const DBNode* root : tree.roots()) taken |= root->Text == name;
+    if (!taken) return name;
+  }
+}
+
+QString SaveNameProposal(const QByteArray& name) {
+  QString proposal = util::DisplayText(name);
+  for (QChar& c : proposal)
+    if (QStringLiteral("\\/:*?\"><|").contains(c)) c = '_';
+  return proposal;
+}
+
+QString BakFileName(const QString& path) {
+  const qsizetype nameStart = path.lastIndexOf('/') + 1;
+  const qsizetype dot = path.lastIndexOf('.');
+  return (dot >= nameStart ? path.left(dot) : path) + ".BAK";
+}
+
+}  // namespace catalogio

@@ -1,0 +1,20 @@
+#pragma once
+// Names the catalog commands propose and derive.
+#include <QByteArray>
+#include <QString>
+
+class DBTree;
+
+namespace catalogio {
+
+// "Catalog" + the smallest n >= 1 that no open catalog is named (names compared exactly).
+QByteArray ProposeCatalogName(const DBTree& tree);
+
+// A file name for the catalog named `name`: its display text with each character a file
+// name cannot hold on the systems catalogs travel to (\ / : * ? " > < |) made "_".
+QString SaveNameProposal(const QByteArray& name);
+
+// `path` with its extension (from the last dot of the file name on) replaced by ".BAK".
+QString BakFileName(const QString& path);
+
+}  // namespace catalogio

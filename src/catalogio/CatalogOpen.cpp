@@ -1,0 +1,118 @@
+// Opening catalog files: the dialog, the already-open rule, the recent-files list and
+// the messages for files that cannot be read.
+#include <QFileInfo>
+
+#include "catalogfile/CatalogErrors.h"
+#include "catalogfile/CatalogReader.h"
+#include "catalogio/CatalogSession.h"
+#include "settings/TSettings.h"
+#include "uiservices/UiServices.h"
+#include "util/Abort.h"
+
+namespace catalogio {
+
+namespace {
+
+const QString kCatalogFilter = "Catalog Files (*.ctf)|*.ctf";
+
+void ShowLoadError(const QString& text) {
+  ui::Ui().CloseWait();
+  ui::Ui().MessageBox("Load error", text, ui::mbOK, ui::MsgIcon::Error);
+}
+
+QString LoadErrorText(const QString& entry, const QString& reason) {
+  return "An error occured while trying to load catalog file " + entry + "." + "\r" + reason;
+}
+
+}  // namespace
+
+void TCatalogSession::OpenCatalogFiles(QStringList* files, TOpenMode mode) {
+  if (OpenFiles(files, mode) && !files) listener_->SortFileList();
+}
+
+void TCatalogSession::ReopenCatalog(const QString& file) {
+  QStringList files{file};
+  if (OpenFiles(&files, TOpenMode::Interactive)) listener_->SortFileList();
+}
+
+void TCatalogSession::OpenAutoloadCatalogs() {
+  const QStringList before = settings_.AutoloadList;
+  OpenFiles(&settings_.AutoloadList, TOpenMode::Silent);
+  if (settings_.AutoloadList != before) settings_.SettingsModified = true;
+}
+
+bool TCatalogSession::OpenFiles(QStringList* files, TOpenMode mode) {
+  if (RefusedWhileSearching(TGuarded::Open)) return false;
+  QStringList chosen;
+  if (!files) {
+    ui::FileDialogOptions options;
+    options.title = "Open Catalog";
+    options.filter = kCatalogFilter;
+    options.defaultExt = "ctf";
+    options.initialDir = settings_.CatalogPathEdit;
+    options.mustExist = true;
+    options.multiSelect = true;
+    chosen = ui::Ui().OpenFiles(options);
+    if (chosen.isEmpty()) return false;
+    files = &chosen;
+    mode = TOpenMode::Interactive;
+  }
+  TOperation opening(*this);
+  const bool interactive = mode == TOpenMode::Interactive;
+  const QString plural = files->size() >= 2 ? "s" : "";
+  const bool single = files->size() == 1;
+  ui::Ui().SetStatus("Loading catalog" + plural + "...", true);
+
+  for (qsizetype i = 0; i < files->size();) {
+    const QString entry = (*files)[i];
+    const bool last = i == files->size() - 1;
+    if (OpenCatalogOf(entry)) {
+      if (interactive && single) {
+        if (ui::Ui().WaitShowing()) ui::Ui().HideWait(true);
+        ui::Ui().MessageBox("Catalog is opened",
+                            "Catalog file \"" + entry + "\" is already opened.", ui::mbOK,
+                            ui::MsgIcon::Information);
+      }
+      ++i;
+      continue;
+    }
+    if (interactive && !ui::Ui().WaitShowing())
+      ui::Ui().ShowWait("Loading catalog" + plural + ", please wait...", false, false);
+    bool dropEntry = false;
+    try {
+      DBNode* node = ReadCatalogFile(tree_, entry);
+      if (interactive) recent_.Add(entry);
+      node->Expanded = true;
+      if (last) {
+        listener_->SelectCatalog(node);
+        listener_->CatalogsChanged();
+      }
+    } catch (const EInvalidCatalog& e) {
+      ui::Ui().CloseWait();
+      ui::Ui().MessageBox("Catalog error", entry + "\n\r" + e.message(), ui::mbOK,
+                          ui::MsgIcon::Error);
+      recent_.Remove(entry);
+      dropEntry = !interactive;
+    } catch (const EStreamError& e) {
+      recent_.Remove(entry);
+      dropEntry = !QFileInfo::exists(entry);
+      ShowLoadError(dropEntry ? "Can't open catalog file " + entry + "." + "\r" +
+                                    "This file does not exist."
+                              : LoadErrorText(entry, e.message()));
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      ShowLoadError(LoadErrorText(entry, QString::fromLocal8Bit(e.what())));
+    }
+    if (dropEntry)
+      files->removeAt(i);
+    else
+      ++i;
+  }
+
+  ui::Ui().SetStatus({}, false);
+  listener_->CommandStatesChanged();
+  if (interactive) ui::Ui().CloseWait();
+  return true;
+}
+
+}  // namespace catalogio
