@@ -1,18 +1,15 @@
-// ondrak-cli info, ls, dump and resave: reading and writing catalog files headless.
-#include <QDir>
-#include <QFileInfo>
+// ondrak-cli info, ls, dump, new and resave: reading and writing catalog files headless.
 #include <QRegularExpression>
-#include <QTemporaryFile>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include "catalogfile/CatalogDump.h"
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogReader.h"
-#include "catalogfile/CatalogWriter.h"
+#include "catalogio/CatalogSession.h"
+#include "catalogio/FileSteps.h"
 #include "cli/CliCommand.h"
+#include "cli/TerminalUi.h"
+#include "settings/TSettings.h"
 #include "util/DateTime.h"
 #include "util/Text.h"
 
@@ -174,41 +171,42 @@ int Dump(const QStringList& args) {
   return std::fflush(stdout) == 0 ? kExitOk : kExitError;
 }
 
-// Writes next to the target and renames, so that a failed write never destroys an
-// existing file at OUT (which may be CATALOG itself).
-int Resave(const QStringList& args) {
-  ParsedArgs a = ParseArgs(args, {"--full"});
-  if (a.positional.size() != 2) throw UsageError("a catalog file and an output file expected");
+// The session of a command: the user's settings; messages and questions on the terminal.
+struct CliSession {
+  CliSession() { settings::Live().LoadSettings(); }
   DBTree tree;
-  DBNode* cat = OpenCatalog(tree, a.positional[0]);
-  if (!cat) return kExitError;
+  catalogio::TCatalogSession session{tree, settings::Live()};
+};
+
+int New(const QStringList& args) {
+  ParsedArgs a = ParseArgs(args, {"--yes"});
+  if (a.positional.size() != 2) throw UsageError("a catalog name and an output file expected");
+  if (a.has("--yes")) Terminal().AnswerYes(true);
+  Terminal().QueueText(a.positional[0]);
+  Terminal().QueuePath(a.positional[1]);
+  CliSession s;
+  DBNode* cat = s.session.NewCatalog();
+  return cat && s.session.SaveCatalog(cat, true) ? kExitOk : kExitError;
+}
+
+// Saves as the program does: through a temporary file, with a .BAK when CreateBakCheck is
+// on, so a failed write never destroys the file at OUT (which may be CATALOG itself).
+int Resave(const QStringList& args) {
+  ParsedArgs a = ParseArgs(args, {"--full", "--yes"});
+  if (a.positional.size() != 2) throw UsageError("a catalog file and an output file expected");
+  if (a.has("--yes")) Terminal().AnswerYes(true);
+  CliSession s;
+  QStringList files{a.positional[0]};
+  s.session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
+  if (s.tree.roots().empty()) return kExitError;
+  DBNode* cat = s.tree.roots().front();
+  // Written even without changes: the file is made anew.
+  MarkCatalogModified(cat, true);
   if (a.has("--full"))
     for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = 1;
-  const QString target = QFileInfo(a.positional[1]).absoluteFilePath();
-  QTemporaryFile temp(target + ".XXXXXX");
-  if (!temp.open()) {
-    PrintErr(QString("Can not create %1: %2").arg(temp.fileTemplate(), temp.errorString()));
-    return kExitError;
-  }
-  try {
-    TWriteStream out(temp.fileName());
-    WriteCatalog(cat, out);
-    out.sync();
-    out.close();
-  } catch (const EStreamError& e) {
-    PrintErr(QString("An error occured while saving the catalog %1.\n%2")
-                 .arg(a.positional[1], e.message()));
-    return kExitError;
-  }
-  QFile::setPermissions(temp.fileName(),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                  QFile::encodeName(target).constData()) != 0) {
-    PrintErr(QString("Can not replace %1: %2").arg(target, strerror(errno)));
-    return kExitError;
-  }
-  temp.setAutoRemove(false);
-  return kExitOk;
+  const bool saveAs = !catalogio::SameCatalogFile(a.positional[1], a.positional[0]);
+  if (saveAs) Terminal().QueuePath(a.positional[1]);
+  return s.session.SaveCatalog(cat, saveAs) ? kExitOk : kExitError;
 }
 
 CliRegistrar info({"info", "CATALOG", "catalog header and one line per disk", Info});
@@ -217,8 +215,15 @@ CliRegistrar ls({"ls", "CATALOG [DISK [PATH]]",
                  "backslashes, \"\\\" = the disk's root)",
                  Ls});
 CliRegistrar dump({"dump", "--json CATALOG", "the whole catalog as JSON on stdout", Dump});
-CliRegistrar resave({"resave", "[--full] CATALOG OUT",
-                     "write CATALOG anew to OUT (--full: every disk written in full)", Resave});
+CliRegistrar newCatalog({"new", "[--yes] NAME OUT",
+                         "create an empty catalog NAME and save it as OUT (a name without "
+                         "extension gets .ctf; --yes: replace an existing OUT)",
+                         New});
+CliRegistrar resave({"resave", "[--full] [--yes] CATALOG OUT",
+                     "write CATALOG anew to OUT as the program saves it (temporary file, .BAK "
+                     "when CreateBakCheck is on; --full: every disk written in full; --yes: "
+                     "replace an existing OUT)",
+                     Resave});
 
 }  // namespace
 }  // namespace cli

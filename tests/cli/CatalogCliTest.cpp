@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <random>
 
 #include "catalogfile/CatalogWriter.h"
+#include "settings/TSettings.h"
 #include "support/CatalogBuilder.h"
 #include "support/TestSupport.h"
 
@@ -98,6 +104,110 @@ TEST_F(CatalogCliTest, ErrorsAndUsage) {
   EXPECT_EQ(runCli({"info"}).exitCode, 2);
   EXPECT_EQ(runCli({"dump", path()}).exitCode, 2);
   EXPECT_EQ(runCli({"resave", "--bogus", path(), path()}).exitCode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Catalog commands that save: a private home holds the settings store.
+class CatalogSaveCliTest : public ::testing::Test {
+ protected:
+  QString path(const QString& name) const { return dir.filePath(name); }
+  testsupport::CliResult run(const QStringList& args) { return runCli(args, dir.filePath("home")); }
+  void setCreateBak(bool on) {
+    settings::SettingsStore store(dir.filePath("home/.config/ondrak/settings.store"));
+    settings::TSettings s(store);
+    s.CreateBakCheck = on;
+    ASSERT_TRUE(s.SaveSettings());
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(CatalogSaveCliTest, NewCreatesAnEmptyCatalogAndReplacesOnlyWithYes) {
+  auto r = run({"new", "Shelf a/b", path("shelf")});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  auto info = run({"info", path("shelf.ctf")});  // the dialog's default extension
+  EXPECT_TRUE(info.out.contains("Name: Shelf a/b\n"));
+  EXPECT_TRUE(info.out.contains("Disks: 0\n"));
+
+  const QByteArray first = testsupport::readFile(path("shelf.ctf"));
+  r = run({"new", "Other", path("shelf.ctf")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("already exists.\nDo you want to replace it?"));
+  EXPECT_EQ(testsupport::readFile(path("shelf.ctf")), first);
+
+  ASSERT_EQ(run({"new", "--yes", "Other", path("shelf.ctf")}).exitCode, 0);
+  EXPECT_TRUE(run({"info", path("shelf.ctf")}).out.contains("Name: Other\n"));
+  EXPECT_EQ(testsupport::readFile(path("shelf.BAK")), first);  // CreateBakCheck is on by default
+  EXPECT_EQ(run({"new", "X"}).exitCode, 2);
+}
+
+TEST_F(CatalogSaveCliTest, ResaveKeepsABackupAsTheSettingsSay) {
+  ASSERT_EQ(run({"new", "Shelf", path("shelf.ctf")}).exitCode, 0);
+  const QByteArray saved = testsupport::readFile(path("shelf.ctf"));
+  ASSERT_EQ(run({"resave", path("shelf.ctf"), path("shelf.ctf")}).exitCode, 0);
+  EXPECT_EQ(testsupport::readFile(path("shelf.BAK")), saved);
+
+  setCreateBak(false);
+  QFile::remove(path("shelf.BAK"));
+  ASSERT_EQ(run({"resave", "--full", path("shelf.ctf"), path("shelf.ctf")}).exitCode, 0);
+  EXPECT_FALSE(QFile::exists(path("shelf.BAK")));
+  EXPECT_EQ(testsupport::readFile(path("shelf.ctf")), saved);
+
+  // Another existing file is replaced only with --yes.
+  testsupport::writeFile(path("other.ctf"), "keep me");
+  EXPECT_EQ(run({"resave", path("shelf.ctf"), path("other.ctf")}).exitCode, 1);
+  EXPECT_EQ(testsupport::readFile(path("other.ctf")), "keep me");
+  EXPECT_EQ(run({"resave", "--yes", path("shelf.ctf"), path("other.ctf")}).exitCode, 0);
+  EXPECT_EQ(testsupport::readFile(path("other.ctf")), saved);
+
+  auto missing = run({"resave", path("none.ctf"), path("x.ctf")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains("Can't open catalog file " + path("none.ctf").toUtf8()));
+}
+
+// ondrak-cli killed at random moments while it saves a catalog over itself: the file is
+// always complete.
+TEST_F(CatalogSaveCliTest, KilledResaveLeavesTheCatalogComplete) {
+  {
+    DBTree tree;
+    testsupport::CatalogBuilder b(tree, "Big");
+    for (int d = 0; d < 4; ++d) {
+      DBNode* disk = b.disk("Disk " + QByteArray::number(d));
+      for (int f = 0; f < 50; ++f) {
+        DBNode* folder = b.folder(disk, "Folder " + QByteArray::number(f));
+        for (int i = 0; i < 400; ++i)
+          b.file(folder, "a file with a longer name " + QByteArray::number(i), i,
+                 i % 7 ? "" : "note");
+      }
+    }
+    TWriteStream out(path("big.ctf"));
+    WriteCatalog(b.catalog(), out);
+    out.close();
+  }
+  setCreateBak(false);
+  const QByteArray original = testsupport::readFile(path("big.ctf"));
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_EQ(run({"resave", "--full", path("big.ctf"), path("big.ctf")}).exitCode, 0);
+  const qint64 fullRun = std::max<qint64>(clock.elapsed(), 20);
+  ASSERT_EQ(testsupport::readFile(path("big.ctf")), original);
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", path("home"));
+  env.insert("XDG_CONFIG_HOME", path("home/.config"));
+  std::mt19937 random(77);
+  for (int round = 0; round < 12; ++round) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(testsupport::cliPath(), {"resave", "--full", path("big.ctf"), path("big.ctf")});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(random() % fullRun);
+    p.kill();
+    p.waitForFinished();
+    EXPECT_EQ(testsupport::readFile(path("big.ctf")), original) << "round " << round;
+  }
 }
 
 }  // namespace
