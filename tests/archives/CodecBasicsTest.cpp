@@ -167,3 +167,32 @@ TEST(CodecGzip, TrailerChecksumAndDamage) {
     EXPECT_TRUE(d.result.status != Status::kOk || d.bytes == original);
   });
 }
+
+TEST(CodecArcRunLength, LiteralMarkerKeepsTheByteToRepeat) {
+  // After 0x90 0 (a literal 0x90) a run repeats the byte before it, not 0x90; arc 5.21
+  // extracts this member so.
+  const QByteArray packed(
+      "A\x90\x00\x90\x03"
+      "B\x90\x04",
+      8);
+  const QByteArray expected(
+      "A\x90"
+      "AABBBB",
+      8);
+  Params p;
+  p.method = Method::kArcPacked;
+  p.unpackedSize = quint64(expected.size());
+  const Decoded d = DecodeBytes(p, packed);
+  EXPECT_EQ(d.result.status, Status::kOk);
+  EXPECT_EQ(d.bytes, expected);
+}
+
+TEST(CodecArcCrunched, DynamicMethodNeedsItsCodeWidthByte) {
+  const Member m = Members(Format::kArc, CodecData("arc_crunched.arc")).at(0);
+  ASSERT_EQ(m.packed.at(0), 12);
+  Params p = ParamsOf(Format::kArc, m);
+  EXPECT_EQ(DecodeBytes(p, m.packed).result.status, Status::kOk);
+  QByteArray other = m.packed;
+  other[0] = 13;
+  EXPECT_EQ(DecodeBytes(p, other).result.status, Status::kDataError);
+}
