@@ -108,9 +108,11 @@ class TCatalogSession {
   using TFreeSpaceProbe = std::function<std::optional<int64_t>(const QString& folder)>;
   void SetFreeSpaceProbe(TFreeSpaceProbe probe) { freeSpace_ = std::move(probe); }
 
- private:
-  class TOperation;  // marks an open, save or close under way
+  // Marks an operation under way (open, save, close; a scan too) for as long as it
+  // lives, so that deferred work waits for it (Busy).
+  class TOperation;
 
+ private:
   // The one open catalog other than `except` whose file is `file`, or nullptr.
   DBNode* OpenCatalogOf(const QString& file, const DBNode* except = nullptr) const;
   // Opens the list; false when nothing was tried (refused, or the dialog was cancelled).
