@@ -7,6 +7,10 @@ class DBTree;
 
 namespace catalogio {
 
+// The file type of the open and save dialogs.
+inline const QString kCatalogFilter = QStringLiteral("Catalog Files (*.ctf)|*.ctf");
+inline const QString kCatalogExtension = QStringLiteral("ctf");
+
 // "Catalog" + the smallest n >= 1 that no open catalog is named (names compared exactly).
 QByteArray ProposeCatalogName(const DBTree& tree);
 

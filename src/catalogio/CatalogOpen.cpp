@@ -4,6 +4,7 @@
 
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogReader.h"
+#include "catalogio/CatalogNames.h"
 #include "catalogio/CatalogSession.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
@@ -12,8 +13,6 @@
 namespace catalogio {
 
 namespace {
-
-const QString kCatalogFilter = "Catalog Files (*.ctf)|*.ctf";
 
 void ShowLoadError(const QString& text) {
   ui::Ui().CloseWait();
@@ -48,7 +47,7 @@ bool TCatalogSession::OpenFiles(QStringList* files, TOpenMode mode) {
     ui::FileDialogOptions options;
     options.title = "Open Catalog";
     options.filter = kCatalogFilter;
-    options.defaultExt = "ctf";
+    options.defaultExt = kCatalogExtension;
     options.initialDir = settings_.CatalogPathEdit;
     options.mustExist = true;
     options.multiSelect = true;

@@ -113,8 +113,8 @@ QString TCatalogSession::ChooseSaveName(DBNode* catalogNode, bool saveAs) const 
   const TCatalogRec* cat = AsCatalog(catalogNode->Data);
   ui::FileDialogOptions options;
   options.title = "Save Catalog \"" + util::DisplayText(catalogNode->Text) + "\" As ...";
-  options.filter = "Catalog Files (*.ctf)|*.ctf";
-  options.defaultExt = "ctf";
+  options.filter = kCatalogFilter;
+  options.defaultExt = kCatalogExtension;
   options.overwritePrompt = true;
   options.pathMustExist = true;
   options.noReadOnlyResult = true;
