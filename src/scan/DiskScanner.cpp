@@ -1,0 +1,284 @@
+#include "scan/DiskScanner.h"
+
+#include <fcntl.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <vector>
+
+#include "archives/ArchiveTypeCodes.h"
+#include "catalogfile/CatalogReader.h"
+#include "descfiles/DescSources.h"
+#include "media/BootSerial.h"
+#include "media/DriveCaptions.h"
+#include "media/DriveReady.h"
+#include "media/Eject.h"
+#include "media/MediaInfo.h"
+#include "scan/DiskNames.h"
+#include "scan/TidyName.h"
+#include "uiservices/UiServices.h"
+#include "util/Abort.h"
+#include "util/Text.h"
+
+namespace scan {
+
+namespace {
+
+// How often the walk lets the progress window breathe (it processes pending events).
+constexpr int kPollMilliseconds = 25;
+
+QString Shown(const QByteArray& path) { return util::DisplayText(path); }
+
+// A sub-directory met by the listing, walked once the listing is done.
+struct TKeptFolder {
+  QByteArray fsName, name;
+  uint8_t attributes;
+  DosDateTime creationTime, writeTime, accessTime;
+  bool otherVolume;
+};
+
+bool IsRecycled(QByteArrayView name) { return name.compare("Recycled", Qt::CaseInsensitive) == 0; }
+
+// The directory of the volume that the disk catalogues.
+QByteArray WalkPath(const TScanRequest& r) {
+  QByteArray path = QFile::encodeName(r.drive.mountPoint);
+  QByteArray inside = r.rootPath;
+  inside.replace('\\', '/');
+  while (inside.endsWith('/')) inside.chop(1);
+  if (path.endsWith('/') && inside.startsWith('/')) path.chop(1);
+  return path + inside;
+}
+
+QString UnreadableMessage(int count) {
+  return count == 1 ? QString("1 folder could not be read. ")
+                    : QString("%1 folders could not be read. ").arg(count);
+}
+
+}  // namespace
+
+bool TDiskScanner::Cancelled() {
+  if (!cancelled_ && (++polls_ % 64 == 0 || polls_ == 1)) {
+    if (!sincePoll_.isValid() || sincePoll_.elapsed() >= kPollMilliseconds) {
+      progress_.ProcessEvents();
+      sincePoll_.start();
+    }
+  }
+  if (progress_.CancelRequested()) cancelled_ = true;
+  return cancelled_;
+}
+
+void TDiskScanner::SortChildren(DBNode* node) {
+  if (node->childCount() < 2) return;
+  std::vector<DBNode*> order = node->children();
+  std::vector<QString> texts;
+  for (DBNode* c : order) texts.push_back(util::DisplayText(c->Text));
+  std::vector<int> index(order.size());
+  for (size_t i = 0; i < index.size(); ++i) index[i] = static_cast<int>(i);
+  std::stable_sort(index.begin(), index.end(),
+                   [&](int a, int b) { return collator_.compare(texts[a], texts[b]) < 0; });
+  std::vector<DBNode*> sorted;
+  for (int i : index) sorted.push_back(order[i]);
+  if (sorted != order) node->tree()->Reorder(node, sorted);
+}
+
+void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, int parentFd,
+                              const QByteArray& name, const QByteArray& path) {
+  const TScanOptions& options = request_->options;
+  ++disk_->FolderCount;
+  TScanDirectory dir;
+  dir.node = node;
+  dir.folder = AsFolder(node->Data);
+  dir.disk = disk_;
+  dir.diskNode = diskNode_;
+  dir.path = path;
+  dir.clusterSize = clusterSize_;
+  progress_.SetPathLine(Shown(path) + '/');
+
+  TDirReader reader(clock_, attributes_, volume_);
+  std::vector<TKeptFolder> kept;
+  descfiles::TListedDescFiles listed;
+  const bool isRoot = node == diskNode_;
+  const bool opened = reader.Open(parentFd, name.constData(), isRoot);
+  if (opened && isRoot) volume_ = TDirReader::VolumeOf(reader.Fd());
+  TDirEntry e;
+  TFileEntryRec* tail = nullptr;
+  while (opened && !Cancelled() && reader.Next(e)) {
+    const bool hidden = e.attributes & 2;
+    if ((e.isDirectory && hidden && options.ignoreHiddenFolders) ||
+        (!e.isDirectory && hidden && options.ignoreHiddenFiles) ||
+        (e.isDirectory && options.ignoreRecycled && IsRecycled(e.name))) {
+      disk_->ScanFlags |= 1;
+      continue;
+    }
+    const QByteArray fsName = e.name.toByteArray();
+    const QByteArray itemName = tidyNames_ ? TidyName(fsName) : fsName;
+    if (e.isDirectory) {
+      kept.push_back({fsName, itemName, e.attributes, e.creationTime, e.writeTime, e.accessTime,
+                      e.otherVolume});
+      continue;
+    }
+    const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
+    if (e.isRegular && code > 0 && options.archiveTypes[code - 1] && options.browseArchives &&
+        hooks_.ListArchive(dir,
+                           {path + '/' + fsName, itemName, e.attributes, e.size, e.creationTime,
+                            e.writeTime, e.accessTime},
+                           oldNode))
+      continue;
+    ++disk_->FileCount;
+    TFileEntryRec* entry = NewFileEntry(itemName);
+    entry->Attributes = e.attributes;
+    entry->CreationTime = e.creationTime;
+    entry->WriteTime = e.writeTime;
+    entry->AccessTime = e.accessTime;
+    entry->Size = e.size;
+    tail = AppendFileEntry(node, entry, tail);
+    if (options.keepCurrent) hooks_.CarryOverDescription(entry, node);
+    if (!dir.pendingDizText.isEmpty()) {
+      if (!entry->Description) {
+        SetEntryDescription(entry, dir.pendingDizText);
+        SetItemKind(node->Data, ifDescribedFiles, true);
+      }
+      dir.pendingDizText.clear();
+    }
+    if (dir.folder) dir.folder->TotalSize += e.size * 10000;
+    dir.clusters += ClustersOf(e.size, clusterSize_);
+    ++files_;
+    bytes_ += e.size;
+    if (e.isRegular) listed.Note(e.name);
+  }
+  if (!opened || reader.Incomplete()) {
+    ++unreadable_;
+    disk_->ScanFlags |= 1;
+  }
+  reader.EndListing();
+
+  for (auto k = kept.rbegin(); k != kept.rend() && !Cancelled(); ++k) {
+    TFolderRec* folder = NewFolderRec(diskNode_);
+    folder->Attributes = k->attributes;
+    folder->CreationTime = k->creationTime;
+    folder->WriteTime = k->writeTime;
+    folder->AccessTime = k->accessTime;
+    DBNode* child = AddFolderNode(node, k->name, folder);
+    if (options.keepCurrent) hooks_.CarryOverDescription(folder, child);
+    DBNode* oldChild = nullptr;
+    if (oldNode) {
+      EnsureSubfolders(oldNode, false, false);
+      for (DBNode* c : oldNode->children())
+        if (c->Text == k->name) {
+          oldChild = c;
+          break;
+        }
+    }
+    const QByteArray childPath = path + '/' + k->fsName;
+    if (k->otherVolume) {
+      // Another volume is mounted here: the folder is catalogued, its contents are not.
+      ++disk_->FolderCount;
+      progress_.SetPathLine(Shown(childPath) + '/');
+    } else {
+      ScanFolder(child, oldChild, dir.subfolderDizFlag, reader.Fd(), k->fsName, childPath);
+    }
+    if (dir.folder) dir.folder->TotalSize += folder->TotalSize;
+  }
+  if (!cancelled_)
+    descfiles::ImportFolderDescriptions(node->Data, node, path, listed, options.descriptions,
+                                        dir.subfolderDizFlag, parentDizFlag);
+  progress_.SetProgress(meter_.Add(dir.clusters), files_, bytes_);
+  SortChildren(node);
+}
+
+void TDiskScanner::Walk(DBNode* oldDisk) {
+  progress_.SetTopLine("Scanning disk, please wait...");
+  progress_.SetSecondLine("Reading file data in:");
+  progress_.SetFoundLine(QString());
+  progress_.ShowBar(true);
+  bool nobodyReads = false;
+  ScanFolder(diskNode_, oldDisk, nobodyReads, AT_FDCWD, WalkPath(*request_), WalkPath(*request_));
+}
+
+TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
+  TScanOutcome outcome;
+  if (!media::CheckDriveReady(request.drive, true)) {
+    outcome.cancelled = true;
+    return outcome;
+  }
+  request_ = &request;
+  cancelled_ = false;
+  unreadable_ = 0;
+  files_ = bytes_ = 0;
+  polls_ = 0;
+  ui::Ui().SetStatus("Scanning disk for data...", true);
+  progress_.SetTopLine("Initializing catalog update...");
+  QByteArray name = request.diskName;
+  if (name.isEmpty()) name = "Disk " + media::DriveCaption(request.drive).toUtf8();
+  name = UniqueDiskName(name, request.updateDisk ? request.updateDisk : request.catalog);
+  try {
+    if (request.changeSerial)
+      media::SetMediaSerial(request.drive, QRandomGenerator::global()->generate());
+  } catch (const EAbort&) {
+    ui::Ui().SetStatus(QString(), false);
+    return outcome;
+  }
+
+  TDiskRec* disk = NewDiskRec(0);
+  media::ReadMediaInfo(request.drive, *disk);
+  if (request.updateDisk) disk->Description = AsDisk(request.updateDisk->Data)->Description;
+  if (!request.rootPath.isEmpty()) {
+    disk->Kind |= ifVirtualRoot;
+    disk->RootPath = request.rootPath;
+  }
+  disk_ = disk;
+  diskNode_ = AddDiskNode(request.catalog, name, disk);
+  clusterSize_ = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
+  meter_ = TClusterMeter(int64_t(disk->TotalClusters) - disk->FreeClusters);
+  tidyNames_ = NamesIgnoreCase(request.drive.fsType);
+  attributes_ = request.drive.fsType == "vfat" || request.drive.fsType == "msdos"
+                    ? TAttributeSource::Fat
+                    : TAttributeSource::Derived;
+  try {
+    if (!Cancelled()) {
+      if (request.options.keepCurrent) {
+        progress_.SetTopLine("Searching for existings descriptions...");
+        progress_.SetSecondLine("Reading from disk in catalog:");
+        hooks_.CollectOldDescriptions(request, progress_);
+      }
+      // A medium is walked even when it reports no space in use: many network and FUSE
+      // file systems report nothing.
+      Walk(request.updateDisk);
+    }
+    if (!cancelled_) {
+      progress_.SetProgress(100, files_, bytes_);
+      if (disk->FolderCount > 0) --disk->FolderCount;
+      ReconcileClusters(*disk, meter_.Counted());
+      MarkCatalogModified(request.catalog, true);
+      hooks_.EndScan(true);
+      if (request.updateDisk) DeleteItemNode(request.updateDisk);
+      outcome.succeeded = true;
+      outcome.disk = diskNode_;
+      outcome.unreadableFolders = unreadable_;
+    }
+  } catch (...) {
+    outcome.succeeded = false;
+  }
+  if (!outcome.succeeded) {
+    hooks_.EndScan(false);
+    DeleteItemNode(diskNode_);
+    outcome.cancelled = cancelled_;
+  }
+  disk_ = nullptr;
+  diskNode_ = nullptr;
+  request_ = nullptr;
+  if (outcome.succeeded && request.options.ejectMedia) {
+    progress_.SetTopLine("Finished, ejecting media...");
+    media::EjectMedia(request.drive);
+  }
+  ui::Ui().SetStatus(QString(), false);
+  if (outcome.succeeded && unreadable_ > 0)
+    ui::Ui().MessageBox("Disk Scan",
+                        UnreadableMessage(unreadable_) +
+                            "The disk holds the entries of those folders that could be read.",
+                        ui::mbOK, ui::MsgIcon::Warning);
+  return outcome;
+}
+
+}  // namespace scan

@@ -1,0 +1,65 @@
+#pragma once
+// The disk scanner: turns a medium (a whole volume, or one folder of it as virtual root)
+// into a new disk of a catalog, with a folder node per directory and a file entry per file,
+// the ignore rules of the settings, description files, folder totals and cluster counts.
+// A failed or cancelled scan leaves the catalog exactly as it was; an update replaces the
+// old disk only once the new one is complete.
+#include <QByteArray>
+#include <QCollator>
+#include <QElapsedTimer>
+
+#include "model/Model.h"
+#include "scan/Clusters.h"
+#include "scan/DirReader.h"
+#include "scan/ScanHooks.h"
+#include "scan/ScanOptions.h"
+#include "scan/ScanProgress.h"
+
+namespace scan {
+
+struct TScanOutcome {
+  bool succeeded = false;
+  bool cancelled = false;  // by the user (also when the drive was not made ready)
+  DBNode* disk = nullptr;  // the new disk, on success
+  int unreadableFolders = 0;
+};
+
+class TDiskScanner {
+ public:
+  TDiskScanner(TScanProgress& progress, TScanHooks& hooks) : progress_(progress), hooks_(hooks) {}
+
+  // Scans the drive into the request's catalog. On success the catalog is marked modified,
+  // an updated disk is removed and the new disk is returned (the caller selects it);
+  // folders that could not be read are reported with a message. Neither succeeded nor
+  // cancelled means the scan failed.
+  TScanOutcome ScanDisk(const TScanRequest& request);
+
+ private:
+  // Walks one directory; `node` holds its record (the disk node for the root).
+  void ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, int parentFd,
+                  const QByteArray& name, const QByteArray& path);
+  void Walk(DBNode* oldDisk);
+  // Lets the progress window act now and then; true once the user cancelled.
+  bool Cancelled();
+  void SortChildren(DBNode* node);
+
+  TScanProgress& progress_;
+  TScanHooks& hooks_;
+  const TScanRequest* request_ = nullptr;
+  DBNode* diskNode_ = nullptr;
+  TDiskRec* disk_ = nullptr;
+  int64_t clusterSize_ = 0;
+  bool tidyNames_ = false;
+  TAttributeSource attributes_ = TAttributeSource::Derived;
+  TVolumeId volume_;
+  TDosClock clock_;
+  TClusterMeter meter_{0};
+  int64_t files_ = 0, bytes_ = 0;
+  int unreadable_ = 0;
+  bool cancelled_ = false;
+  unsigned polls_ = 0;
+  QElapsedTimer sincePoll_;
+  QCollator collator_;
+};
+
+}  // namespace scan

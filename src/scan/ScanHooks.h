@@ -1,0 +1,51 @@
+#pragma once
+// The places where the archive listing and the carry-over of old descriptions join the
+// walk. Without them an archive is catalogued as a plain file and nothing is carried over.
+#include <QByteArray>
+#include <cstdint>
+
+#include "model/Model.h"
+#include "scan/ScanOptions.h"
+#include "scan/ScanProgress.h"
+
+namespace scan {
+
+// The directory being walked, as the archive listing sees it.
+struct TScanDirectory {
+  DBNode* node = nullptr;        // the directory's node (the disk node for the root)
+  TFolderRec* folder = nullptr;  // its record, nullptr for the root
+  TDiskRec* disk = nullptr;
+  DBNode* diskNode = nullptr;
+  QByteArray path;  // on the file system
+  int64_t clusterSize = 0;
+  int64_t clusters = 0;           // clusters of what it holds so far
+  bool subfolderDizFlag = false;  // SubfolderDizFlag
+  QByteArray pendingDizText;      // FILE_ID.DIZ text for the archive's own file entry
+};
+
+// An archive file met by the walk.
+struct TArchiveFile {
+  QByteArray path;  // on the file system
+  QByteArray name;  // as catalogued
+  uint8_t attributes = 0;
+  int64_t size = 0;
+  DosDateTime creationTime = 0, writeTime = 0, accessTime = 0;
+};
+
+class TScanHooks {
+ public:
+  virtual ~TScanHooks() = default;
+  // Before the walk, with KeepCurrentCheck on.
+  virtual void CollectOldDescriptions(const TScanRequest&, TScanProgress&) {}
+  // A new file entry or folder record without description, with its holding node.
+  virtual void CarryOverDescription(TItemHeader*, DBNode*) {}
+  // True when the archive was catalogued as a pseudo-folder (counted in the directory and
+  // the disk); false catalogues it as a plain file.
+  virtual bool ListArchive(TScanDirectory&, const TArchiveFile&, DBNode* /*oldNode*/) {
+    return false;
+  }
+  // The scan ended; `succeeded` false when its disk is about to be removed again.
+  virtual void EndScan(bool /*succeeded*/) {}
+};
+
+}  // namespace scan

@@ -1,0 +1,239 @@
+// Scanning folder trees: what the catalog holds afterwards.
+#include <fcntl.h>
+#include <sys/mount.h>
+
+#include <QCollator>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "ScanFixture.h"
+#include "util/DateTime.h"
+
+namespace {
+
+// Runs `work` with the permissions of an ordinary user: as root, the effective user
+// becomes nobody for the time of the call. False when that is not possible.
+bool AsOrdinaryUser(const std::function<void()>& work) {
+  if (::geteuid() != 0) {
+    work();
+    return true;
+  }
+  if (::setegid(65534) != 0) return false;
+  if (::seteuid(65534) != 0) {
+    ::setegid(0);
+    return false;
+  }
+  work();
+  const bool back = ::seteuid(0) == 0 && ::setegid(0) == 0;
+  EXPECT_TRUE(back);
+  return true;
+}
+
+}  // namespace
+
+class ScanTest : public ScanFixture {};
+
+TEST_F(ScanTest, CataloguesTheTreeWithTotalsAndCounts) {
+  file("a.txt", QByteArray(10, 'a'));
+  file("README.TXT");
+  file("Sub/b.bin", QByteArray(5000, 'b'));
+  file("Sub/Deeper/c", "c");
+  mkdir("empty");
+  mkdir("Zeta");
+  mkdir("alpha");
+  const scan::TScanOutcome out = run();
+  ASSERT_TRUE(out.succeeded);
+  DBNode* d = out.disk;
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Text, "Medium");
+  EXPECT_EQ(d->parent(), cat.catalog());
+  TDiskRec* disk = AsDisk(d->Data);
+  EXPECT_EQ(disk->FileCount, 4);
+  EXPECT_EQ(disk->FolderCount, 5u);  // the root is not a folder
+  EXPECT_EQ(disk->RootFileCount, 2);
+  EXPECT_EQ(disk->ScanFlags, 0);
+  EXPECT_TRUE(disk->Kind & ifVirtualRoot);
+  EXPECT_TRUE(disk->RootPath.startsWith('\\') && disk->RootPath.endsWith("\\medium\\"));
+  EXPECT_TRUE(cat.rec()->Modified);
+  // Names as they are on a case-sensitive file system; folders in locale order.
+  EXPECT_EQ(fileNames(d), QStringList({"README.TXT", "a.txt"}));
+  QStringList folders = {"alpha", "empty", "Sub", "Zeta"};
+  QCollator collator;
+  std::sort(folders.begin(), folders.end(),
+            [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
+  EXPECT_EQ(folderNames(d), folders);
+  DBNode* sub = folderAt(d, "Sub");
+  TFolderRec* subRec = AsFolder(sub->Data);
+  EXPECT_EQ(subRec->Kind, ikFolder);
+  EXPECT_EQ(subRec->Attributes & 16, 16);
+  EXPECT_EQ(subRec->FileCount, 1);
+  EXPECT_EQ(subRec->TotalSize, 5001 * 10000LL);
+  EXPECT_EQ(subRec->DiskNode, d);
+  EXPECT_EQ(AsFolder(folderAt(d, "Sub/Deeper")->Data)->TotalSize, 10000);
+  TFileEntryRec* a = fileIn(d, "a.txt");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Size, 10);
+  EXPECT_EQ(a->Node, d);
+  EXPECT_EQ(a->IconIndex, -1);
+  EXPECT_EQ(a->WriteTime, util::PackDosDateTime(QFileInfo(root + "/a.txt").lastModified()));
+  // Clusters: each non-empty file takes whole clusters; the rest of the volume is other.
+  const int64_t cluster = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
+  const int64_t counted = 2 + (5000 + cluster - 1) / cluster;  // a.txt, c and b.bin
+  EXPECT_EQ(disk->OtherClusters, disk->TotalClusters - disk->FreeClusters - counted);
+  EXPECT_EQ(DiskSize(disk, dsUsed), counted * cluster * 10000);
+  EXPECT_EQ(progress.percents.back(), 100);
+  EXPECT_TRUE(progress.tops.contains("Scanning disk, please wait..."));
+  EXPECT_EQ(fakeUi.status, QString());  // the status bar is given back
+}
+
+TEST_F(ScanTest, IgnoreRules) {
+  file(".hidden-file", "x");
+  file(".hidden-dir/inside", "x");
+  file("RECYCLED/x", "x");
+  file("Recycled2/x", "x");
+  mkdir("Recycled");
+  file("recycled", "a file of that name");
+  const scan::TScanOutcome out = run();
+  ASSERT_TRUE(out.succeeded);
+  EXPECT_EQ(fileNames(out.disk), QStringList({"recycled"}));
+  EXPECT_EQ(folderNames(out.disk), QStringList({"Recycled2"}));
+  EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+
+  scan::TScanRequest r = request();
+  r.diskName = "All";
+  r.options.ignoreHiddenFiles = r.options.ignoreHiddenFolders = r.options.ignoreRecycled = false;
+  const scan::TScanOutcome all = run(r);
+  EXPECT_EQ(fileNames(all.disk), QStringList({".hidden-file", "recycled"}));
+  EXPECT_EQ(folderNames(all.disk).size(), 4);
+  EXPECT_EQ(AsDisk(all.disk->Data)->ScanFlags, 0);
+  EXPECT_EQ(fileIn(all.disk, ".hidden-file")->Attributes & 2, 2);
+}
+
+TEST_F(ScanTest, FilesOfFiveGibibytesKeepTheirSize) {
+  const QString big = root + "/sparse.img";
+  QFile f(big);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize(5LL << 30));
+  f.close();
+  file("Dir/small", "s");
+  const scan::TScanOutcome out = run();
+  ASSERT_TRUE(out.succeeded);
+  TFileEntryRec* e = fileIn(out.disk, "sparse.img");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Size, 5LL << 30);
+  TDiskRec* disk = AsDisk(out.disk->Data);
+  const int64_t cluster = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
+  EXPECT_EQ(DiskSize(disk, dsUsed), ((5LL << 30) / cluster + 1) * cluster * 10000);
+}
+
+TEST_F(ScanTest, LinksAndPipesAreCataloguedNotFollowedOrOpened) {
+  file("Dir/f", "12345");
+  ASSERT_EQ(::symlink(".", QFile::encodeName(root + "/Dir/loop").constData()), 0);
+  ASSERT_EQ(::symlink("/etc", QFile::encodeName(root + "/etc-link").constData()), 0);
+  // A pipe under a description file's name would hang a reader that opened it.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/FILE_ID.DIZ").constData(), 0600), 0);
+  scan::TScanRequest r = request();
+  r.options.descriptions = descfiles::DescImportFromSettings(settings::TSettingsValues{});
+  r.options.descriptions.enabled.fill(true);
+  const scan::TScanOutcome out = run(r);
+  ASSERT_TRUE(out.succeeded);
+  EXPECT_EQ(fileNames(out.disk), QStringList({"FILE_ID.DIZ", "etc-link"}));
+  EXPECT_EQ(fileIn(out.disk, "etc-link")->Size, 4);  // the link itself
+  DBNode* dir = folderAt(out.disk, "Dir");
+  EXPECT_EQ(fileNames(dir), QStringList({"f", "loop"}));
+  EXPECT_EQ(dir->childCount(), 0);
+  EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 1u);
+}
+
+TEST_F(ScanTest, UnreadableFolderKeepsWhatCouldBeRead) {
+  file("Open/readable", "r");
+  file("Closed/secret", "s");
+  ASSERT_TRUE(QDir().mkpath(root + "/Closed/Inner"));
+  // An ordinary user must be able to reach the tree.
+  for (QString p = root; p.startsWith(tmp.path()); p = QFileInfo(p).path())
+    ::chmod(QFile::encodeName(p).constData(), 0755);
+  ::chmod(QFile::encodeName(root + "/Open/readable").constData(), 0644);
+  ::chmod(QFile::encodeName(root + "/Closed").constData(), 0);
+  scan::TScanOutcome out;
+  const bool ran = AsOrdinaryUser([&] { out = run(); });
+  ::chmod(QFile::encodeName(root + "/Closed").constData(), 0755);
+  if (!ran) GTEST_SKIP() << "cannot act as an ordinary user";
+  ASSERT_TRUE(out.succeeded);
+  EXPECT_EQ(out.unreadableFolders, 1);
+  EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+  DBNode* closed = folderAt(out.disk, "Closed");
+  ASSERT_NE(closed, nullptr);
+  EXPECT_EQ(closed->Data->Next, nullptr);
+  EXPECT_EQ(closed->childCount(), 0);
+  EXPECT_EQ(fileNames(folderAt(out.disk, "Open")), QStringList({"readable"}));
+  const auto messages = fakeUi.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.startsWith("1 folder could not be read."));
+}
+
+TEST_F(ScanTest, CancelLeavesTheCatalogAsItWas) {
+  DBNode* old = cat.disk("Medium");
+  cat.file(old, "old.txt", 3, "described");
+  AsDisk(old->Data)->Description = "The disk";
+  file("A/a", "a");
+  file("B/b", "b");
+  scan::TScanRequest r = request();
+  r.updateDisk = old;
+  progress.cancelAtPath = 1;
+  const scan::TScanOutcome out = run(r);
+  EXPECT_FALSE(out.succeeded);
+  EXPECT_TRUE(out.cancelled);
+  ASSERT_EQ(cat.catalog()->childCount(), 1);
+  EXPECT_EQ(cat.catalog()->child(0), old);
+  EXPECT_FALSE(cat.rec()->Modified);
+  EXPECT_EQ(PText(old->Data->Next->Description), "described");
+  EXPECT_TRUE(fakeUi.messages().empty());
+}
+
+TEST_F(ScanTest, UpdateReplacesTheOldDiskWhenDone) {
+  DBNode* old = cat.disk("Medium");
+  DBNode* other = cat.disk("Other");
+  AsDisk(old->Data)->Description = "The disk";
+  file("new.txt", "n");
+  scan::TScanRequest r = request();
+  r.updateDisk = old;
+  const scan::TScanOutcome out = run(r);
+  ASSERT_TRUE(out.succeeded);
+  ASSERT_EQ(cat.catalog()->childCount(), 2);
+  EXPECT_EQ(cat.catalog()->child(0), other);
+  EXPECT_EQ(out.disk->Text, "Medium");  // its own old name is no clash
+  EXPECT_EQ(AsDisk(out.disk->Data)->Description, "The disk");
+
+  r.updateDisk = nullptr;
+  EXPECT_EQ(run(r).disk->Text, "Medium (2)");
+}
+
+TEST_F(ScanTest, DescriptionFilesAreImported) {
+  file("Game.zip", "not an archive");
+  file("Docs/FILE_ID.DIZ", "\xC9\xCD\xBB Manuals");
+  file("Docs/manual.txt", "m");
+  file("descript.ion", "game.zip A good game\r\nDOCS From the parent\r\n");
+  scan::TScanRequest r = request();
+  r.options.descriptions = descfiles::DescImportFromSettings(settings::TSettingsValues{});
+  r.options.descriptions.enabled.fill(true);
+  const scan::TScanOutcome out = run(r);
+  ASSERT_TRUE(out.succeeded);
+  EXPECT_EQ(PText(fileIn(out.disk, "Game.zip")->Description), "A good game");
+  EXPECT_TRUE(out.disk->Data->Kind & ifDescribedFiles);
+  EXPECT_EQ(PText(AsFolder(folderAt(out.disk, "Docs")->Data)->Description), "+-+ Manuals");
+}
+
+TEST_F(ScanTest, AnotherVolumeBelowTheRootIsNotEntered) {
+  file("Mnt/hidden-by-mount", "x");
+  const QByteArray mnt = QFile::encodeName(root + "/Mnt");
+  if (::mount("ondrak-test", mnt.constData(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount here";
+  testsupport::writeFile(root + "/Mnt/on-the-other-volume", "y");
+  const scan::TScanOutcome out = run();
+  ::umount(mnt.constData());
+  ASSERT_TRUE(out.succeeded);
+  DBNode* m = folderAt(out.disk, "Mnt");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Data->Next, nullptr);
+  EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 1u);
+}
