@@ -4,17 +4,46 @@
 
 namespace archives {
 
-QDateTime DosEpoch() { return QDateTime(QDate(1980, 1, 1), QTime(0, 0)); }
-
-QDateTime FromDosDateTime(quint32 packed) {
-  QDateTime t = util::UnpackDosDateTime(packed);
-  return t.isValid() ? t : DosEpoch();
+TArcDate TArcDate::FromDos(quint32 packed) {
+  TArcDate d;
+  if (util::UnpackDosDateTime(packed).isValid()) d.value_ = packed;
+  return d;
 }
 
-QDateTime FromDosDateTime(quint16 date, quint16 time) {
-  return FromDosDateTime((quint32(date) << 16) | time);
+TArcDate TArcDate::FromDos(quint16 date, quint16 time) {
+  return FromDos((quint32(date) << 16) | time);
 }
 
-QDateTime FromUnixTime(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds); }
+TArcDate TArcDate::FromUnix(qint64 seconds) {
+  TArcDate d;
+  d.unix_ = true;
+  d.value_ = seconds;
+  return d;
+}
+
+TArcDate TArcDate::FromDateTime(const QDateTime& local) {
+  return local.isValid() ? FromUnix(local.toSecsSinceEpoch()) : TArcDate();
+}
+
+QDateTime TArcDate::ToDateTime() const {
+  return unix_ ? QDateTime::fromSecsSinceEpoch(value_) : util::UnpackDosDateTime(quint32(value_));
+}
+
+quint32 TArcDate::ToDos() const {
+  return unix_ ? util::PackDosDateTime(ToDateTime()) : quint32(value_);
+}
+
+QString TArcDate::ToText() const {
+  if (unix_) return ToDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  // Straight from the fields: no time-zone lookup for a date that is local already.
+  quint32 p = quint32(value_);
+  return QStringLiteral("%1-%2-%3 %4:%5:%6")
+      .arg(1980 + (p >> 25))
+      .arg((p >> 21) & 15, 2, 10, QChar(u'0'))
+      .arg((p >> 16) & 31, 2, 10, QChar(u'0'))
+      .arg((p >> 11) & 31, 2, 10, QChar(u'0'))
+      .arg((p >> 5) & 63, 2, 10, QChar(u'0'))
+      .arg((p & 31) * 2, 2, 10, QChar(u'0'));
+}
 
 }  // namespace archives

@@ -31,7 +31,7 @@ void WalkArc(TWalk& w) {
     m.dataPos = pos + headerSize;
     m.name = UpToNul(reinterpret_cast<const char*>(h + 2), 13);
     m.packedSize = Le32(h + 15);
-    m.date = FromDosDateTime(Le16(h + 19), Le16(h + 21));
+    m.date = TArcDate::FromDos(Le16(h + 19), Le16(h + 21));
     m.crc = Le16(h + 23);
     m.unpackedSize = method == 1 ? m.packedSize : qint64(Le32(h + 25));
     m.attributes = 0x20;

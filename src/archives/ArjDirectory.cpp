@@ -112,7 +112,8 @@ void WalkArj(TWalk& w) {
     m.versionNeeded = b[2];
     quint32 stamp = Le32(b + 8);
     // ARJ for Unix stores a Unix time where DOS archivers keep a DOS date and time.
-    m.date = host == kHostUnix || host == kHostNext ? FromUnixTime(stamp) : FromDosDateTime(stamp);
+    m.date = host == kHostUnix || host == kHostNext ? TArcDate::FromUnix(stamp)
+                                                    : TArcDate::FromDos(stamp);
     m.packedSize = Le32(b + 12);
     m.unpackedSize = Le32(b + 16);
     m.crc = Le32(b + 20);

@@ -29,7 +29,7 @@ void WalkBh(TWalk& w) {
     m.methodName = m.method == 0   ? QStringLiteral("Stored")
                    : m.method == 8 ? QStringLiteral("Deflated")
                                    : QStringLiteral("Method %1").arg(m.method);
-    m.date = FromDosDateTime(Le32(h + 11));
+    m.date = TArcDate::FromDos(Le32(h + 11));
     m.packedSize = Le32(h + 15);
     m.unpackedSize = Le32(h + 19);
     m.crc = Le32(h + 23);

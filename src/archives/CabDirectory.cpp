@@ -57,7 +57,7 @@ void WalkCab(TWalk& w) {
       m.name = ReadName(f, pos);
       m.name.replace('/', '\\');
       m.packedSize = m.unpackedSize = Le32(e);
-      m.date = FromDosDateTime(Le16(e + 10), Le16(e + 12));
+      m.date = TArcDate::FromDos(Le16(e + 10), Le16(e + 12));
       // The two high bits say "run after extraction" and "name is UTF-8", no attributes.
       m.attributes = Le16(e + 14) & 0x3F;
       m.methodName = QStringLiteral("Cabinet");

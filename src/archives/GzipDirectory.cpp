@@ -29,7 +29,7 @@ void WalkGzip(TWalk& w) {
   TArcMember m;
   m.headerPos = w.Start();
   m.attributes = FileAttributes(info);
-  m.date = w.detection.fileDate;
+  m.date = TArcDate::FromDateTime(w.detection.fileDate);
   uchar sig[2];
   f.Read(m.headerPos, sig, 2);
   if (sig[1] == 0x8B) {
@@ -39,7 +39,7 @@ void WalkGzip(TWalk& w) {
     m.methodName =
         h.method == 8 ? QStringLiteral("Deflated") : QStringLiteral("Method %1").arg(h.method);
     m.encrypted = h.flags & kGzipEncrypted;
-    if (h.mtime) m.date = FromUnixTime(h.mtime);
+    if (h.mtime) m.date = TArcDate::FromUnix(h.mtime);
     m.dataPos = h.dataPos;
     uchar trailer[8];
     f.Read(f.Size() - 8, trailer, 8);

@@ -55,7 +55,7 @@ void WalkHa(TWalk& w) {
     m.packedSize = Le32(h + 1);
     m.unpackedSize = Le32(h + 5);
     m.crc = Le32(h + 9);
-    m.date = FromUnixTime(Le32(h + 13));
+    m.date = TArcDate::FromUnix(Le32(h + 13));
     m.directory = m.method == kMethodDirectory;
     m.attributes = m.directory ? 0x10 : 0x20;
     pos = m.dataPos + m.packedSize;

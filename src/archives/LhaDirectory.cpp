@@ -86,7 +86,7 @@ void WalkLha(TWalk& w) {
       const uchar* b = reinterpret_cast<const uchar*>(block.constData());
       m.name = block.mid(kBase, nameLength);
       m.crc = Le16(b + kBase + nameLength);
-      m.date = FromDosDateTime(Le32(h + 15));
+      m.date = TArcDate::FromDos(Le32(h + 15));
       next = pos + headerSize + packed;
       m.dataPos = pos + headerSize;
       if (level == 1) {
@@ -106,7 +106,7 @@ void WalkLha(TWalk& w) {
       qint64 firstSize = level == 2 ? Le16(h + 24) : Le32(h + first - 4);
       x = ReadExtended(f, pos + first, firstSize, width, pos + headerSize);
       m.crc = Le16(h + 21);
-      m.date = FromUnixTime(Le32(h + 15));
+      m.date = TArcDate::FromUnix(Le32(h + 15));
       m.dataPos = pos + headerSize;
       m.packedSize = packed;
       next = m.dataPos + packed;

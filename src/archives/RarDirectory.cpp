@@ -121,7 +121,7 @@ void WalkRar4(TWalk& w, qint64 pos) {
     m.packedSize = packed;
     m.unpackedSize = unpacked;
     m.crc = Le32(h + 16);
-    m.date = FromDosDateTime(Le32(h + 20));
+    m.date = TArcDate::FromDos(Le32(h + 20));
     m.versionNeeded = h[24];
     m.method = h[25] - kStoredComment;
     m.methodName = RarMethodName(m.method);
@@ -223,8 +223,8 @@ struct Rar5Block {
 };
 
 // The modification time in the extra area's time record, when it has one.
-std::optional<QDateTime> ExtraTime(TVintReader& r, qsizetype end) {
-  std::optional<QDateTime> result;
+std::optional<TArcDate> ExtraTime(TVintReader& r, qsizetype end) {
+  std::optional<TArcDate> result;
   while (r.At() < end) {
     qint64 size = r.Size();
     qsizetype recordEnd = r.At() + size;
@@ -233,11 +233,11 @@ std::optional<QDateTime> ExtraTime(TVintReader& r, qsizetype end) {
       quint64 flags = r.Vint();
       if (flags & 0x02) {
         if (flags & 0x01) {
-          result = FromUnixTime(r.U32());
+          result = TArcDate::FromUnix(r.U32());
         } else {
           // Windows FILETIME: 100 ns steps since 1601.
           qint64 ticks = qint64(r.U64() & 0x7FFFFFFFFFFFFFFFull);
-          result = FromUnixTime(ticks / 10000000 - 11644473600LL);
+          result = TArcDate::FromUnix(ticks / 10000000 - 11644473600LL);
         }
       }
     }
@@ -273,8 +273,8 @@ void WalkRar5(TWalk& w, qint64 pos) {
       quint64 fileFlags = r.Vint();
       qint64 unpacked = r.Size();
       qint64 attributes = r.Size();
-      std::optional<QDateTime> mtime;
-      if (fileFlags & k5HasTime) mtime = FromUnixTime(r.U32());
+      std::optional<TArcDate> mtime;
+      if (fileFlags & k5HasTime) mtime = TArcDate::FromUnix(r.U32());
       quint32 crc = fileFlags & k5HasCrc ? r.U32() : 0;
       quint64 compression = r.Vint();
       quint64 host = r.Vint();
@@ -282,7 +282,7 @@ void WalkRar5(TWalk& w, qint64 pos) {
       qsizetype extraStart = headerSize - b.extraSize;
       if (r.At() > extraStart) throw EArchiveError(aeBadFileHeader, f.Path());
       r.Seek(extraStart);
-      if (std::optional<QDateTime> t = ExtraTime(r, headerSize)) mtime = t;
+      if (std::optional<TArcDate> t = ExtraTime(r, headerSize)) mtime = t;
       int method = int((compression >> 7) & 7);
       if (b.type == k5Service) {
         if (name == "CMT" && method == 0 && b.dataSize <= kMaxComment) {
@@ -298,7 +298,7 @@ void WalkRar5(TWalk& w, qint64 pos) {
         m.packedSize = b.dataSize;
         m.unpackedSize = unpacked;
         m.crc = crc;
-        m.date = mtime ? *mtime : DosEpoch();
+        m.date = mtime ? *mtime : TArcDate();
         m.directory = fileFlags & k5Directory;
         m.attributes =
             host == k5HostWindows ? attributes : AttributesFromMode(attributes, m.directory);

@@ -2,8 +2,9 @@
 // One member as a directory walk reports it. Names are the stored bytes with backslash
 // separators; the catalog keeps them as bytes.
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
+
+#include "archives/ArcDates.h"
 
 namespace archives {
 
@@ -12,7 +13,7 @@ struct TArcMember {
   qint64 packedSize = 0;
   qint64 unpackedSize = 0;
   quint32 crc = 0;  // 16-bit CRCs widened
-  QDateTime date;
+  TArcDate date;
   qint64 attributes = 0;  // ZIP: all 32 bits of the external attributes
   int method = 0;
   QString methodName;

@@ -105,7 +105,7 @@ void TUnRAR::Run() {
     TArcMember m;
     m.name = name;
     m.unpackedSize = archive_entry_size(entry);
-    m.date = QDateTime::fromSecsSinceEpoch(archive_entry_mtime(entry));
+    m.date = TArcDate::FromUnix(archive_entry_mtime(entry));
     m.volume = ArchiveFile();
     CountMember(m);
     TMemberFile out(target, ArchiveFile());
@@ -124,7 +124,7 @@ void TUnRAR::Run() {
       Progress(target, done, m.unpackedSize);
     }
     out.Commit();
-    EndMember(name, target, dataOk, m.date);
+    EndMember(name, target, dataOk, m.date.ToDateTime());
     if (!dataOk) Fail(a.get(), ArchiveFile(), aeInvalidCode);
     if (Done()) break;
   }

@@ -108,7 +108,7 @@ void TUnWalker::Run() {
     open->Commit();
     QString path = open->Path();
     open.reset();
-    EndMember(m.name, path, openCrcPassed, m.date);
+    EndMember(m.name, path, openCrcPassed, m.date.ToDateTime());
     return Done() ? TVisit::vsStop : TVisit::vsReported;
   });
   CheckRequestedFound();

@@ -107,7 +107,7 @@ void WalkTar(TWalk& w) {
       m.name.replace('/', '\\');
       m.packedSize = m.unpackedSize = type == '1' ? 0 : dataSize;
       std::optional<qint64> mtime = pax.mtime ? pax.mtime : TarNumber(b + 136, 12);
-      m.date = mtime ? FromUnixTime(*mtime) : DosEpoch();
+      m.date = mtime ? TArcDate::FromUnix(*mtime) : TArcDate();
       m.crc = quint32(TarNumber(b + 148, 8).value_or(0));
       m.methodName = QStringLiteral("Stored");
       m.tarType = type;

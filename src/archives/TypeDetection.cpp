@@ -138,7 +138,7 @@ TArcDetection DetectArchiveType(const QString& path) {
   }
   d.fileSize = file.Size();
   d.fileDate = info.lastModified();
-  if (!d.fileDate.isValid()) d.fileDate = DosEpoch();
+  if (!d.fileDate.isValid()) d.fileDate = TArcDate().ToDateTime();
   d.dataStart = 1;
   try {
     uchar first[6] = {};

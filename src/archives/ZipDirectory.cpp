@@ -117,7 +117,7 @@ void WalkZip(TWalk& w) {
       m.comment = f.ReadBytes(at, commentLength);
       m.hasComment = true;
     }
-    m.date = FromDosDateTime(Le32(h + 12));
+    m.date = TArcDate::FromDos(Le32(h + 12));
     m.crc = Le32(h + 16);
     m.attributes = Le32(h + 38);
     m.method = Le16(h + 10);

@@ -61,7 +61,7 @@ void WalkZoo(TWalk& w) {
     m.method = e[5];
     m.methodName = ZooMethodName(m.method);
     m.dataPos = start + Le32(e + 10);
-    m.date = FromDosDateTime(Le16(e + 14), Le16(e + 16));
+    m.date = TArcDate::FromDos(Le16(e + 14), Le16(e + 16));
     m.crc = Le16(e + 18);
     m.unpackedSize = Le32(e + 20);
     m.packedSize = Le32(e + 24);

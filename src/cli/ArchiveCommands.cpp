@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,53 +23,52 @@ using archives::TArcMember;
 
 QString Show(const QByteArray& bytes) { return util::DisplayText(bytes); }
 
-QString Date(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
 QString Hex(quint32 v) { return QStringLiteral("%1").arg(v, 8, 16, QChar(u'0')).toUpper(); }
 
-// What a listing gathered, printed as text or JSON once the reader is done.
-struct Listing {
-  std::vector<TArcMember> members;
+// The error that ended a listing, and volume notices on the way.
+struct ListingEnd {
   std::optional<std::pair<int, QString>> error;  // code and "text: archive"
   std::vector<QString> notices;
 };
 
-Listing ListArchive(ArchiveReader& reader) {
-  Listing listing;
-  reader.OnRead = [&](ArchiveReader& r, qint64, int) { listing.members.push_back(r.Member()); };
+// Lists the archive, handing each member to `member` as it comes.
+ListingEnd RunListing(ArchiveReader& reader, const std::function<void(const TArcMember&)>& member) {
+  ListingEnd end;
+  reader.OnRead = [&](ArchiveReader& r, qint64, int) { member(r.Member()); };
   reader.OnError = [&](int code, const QString& text, const QString& archive) {
     if (code == archives::aeNextVolume)
-      listing.notices.push_back(QStringLiteral("%1: %2").arg(text, archive));
+      end.notices.push_back(QStringLiteral("%1: %2").arg(text, archive));
     else
-      listing.error = {code, QStringLiteral("%1: %2").arg(text, archive)};
+      end.error = {code, QStringLiteral("%1: %2").arg(text, archive)};
   };
   reader.Activate();
-  return listing;
+  return end;
 }
 
-QByteArray ListText(const ArchiveReader& reader, const Listing& listing) {
-  QString out;
-  out += "File: " + reader.ArchiveFile() + "\n";
-  out += QStringLiteral("Type: %1 %2\n")
-             .arg(reader.ArcType())
-             .arg(archives::ArcTypeName(reader.ArcType()));
-  out += QStringLiteral("Data start: %1\n").arg(reader.DataStart());
+QByteArray ListText(ArchiveReader& reader, ListingEnd& end) {
+  QByteArray lines = "name\tpacked\tunpacked\tcrc\tdate\tattributes\tmethod\tcomment\n";
+  end = RunListing(reader, [&](const TArcMember& m) {
+    lines += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+                 .arg(Show(m.name))
+                 .arg(m.packedSize)
+                 .arg(m.unpackedSize)
+                 .arg(Hex(m.crc), m.date.ToText())
+                 .arg(m.attributes, 0, 16)
+                 .arg(m.methodName, Show(m.comment).replace("\r\n", " ").replace('\n', ' '))
+                 .toUtf8();
+  });
+  QString head;
+  head += "File: " + reader.ArchiveFile() + "\n";
+  head += QStringLiteral("Type: %1 %2\n")
+              .arg(reader.ArcType())
+              .arg(archives::ArcTypeName(reader.ArcType()));
+  head += QStringLiteral("Data start: %1\n").arg(reader.DataStart());
   const archives::TArcComment& c = reader.ArchiveComment();
   if (c.unreadable)
-    out += "Comment: (packed, not readable)\n";
+    head += "Comment: (packed, not readable)\n";
   else if (c.present)
-    out += "Comment: " + Show(c.text).replace("\r\n", "\n  ").replace('\n', "\n  ") + "\n";
-  out += "name\tpacked\tunpacked\tcrc\tdate\tattributes\tmethod\tcomment\n";
-  for (const TArcMember& m : listing.members) {
-    out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
-               .arg(Show(m.name))
-               .arg(m.packedSize)
-               .arg(m.unpackedSize)
-               .arg(Hex(m.crc), Date(m.date))
-               .arg(m.attributes, 0, 16)
-               .arg(m.methodName, Show(m.comment).replace("\r\n", " ").replace('\n', ' '));
-  }
-  return out.toUtf8();
+    head += "Comment: " + Show(c.text).replace("\r\n", "\n  ").replace('\n', "\n  ") + "\n";
+  return head.toUtf8() + lines;
 }
 
 class JsonOut {
@@ -82,7 +82,7 @@ class JsonOut {
   }
 };
 
-QByteArray ListJson(const ArchiveReader& reader, const Listing& listing) {
+QByteArray ListJson(ArchiveReader& reader, ListingEnd& end) {
   JsonOut j;
   auto& w = j.w;
   w.StartObject();
@@ -94,17 +94,9 @@ QByteArray ListJson(const ArchiveReader& reader, const Listing& listing) {
   j.Text(archives::ArcTypeName(reader.ArcType()));
   j.Key("dataStart");
   w.Int64(reader.DataStart());
-  const archives::TArcComment& c = reader.ArchiveComment();
-  j.Key("comment");
-  if (c.present && !c.unreadable)
-    j.Text(Show(c.text));
-  else
-    w.Null();
-  j.Key("commentUnreadable");
-  w.Bool(c.unreadable);
   j.Key("members");
   w.StartArray();
-  for (const TArcMember& m : listing.members) {
+  end = RunListing(reader, [&](const TArcMember& m) {
     w.StartObject();
     j.Key("name");
     j.Text(Show(m.name));
@@ -115,7 +107,7 @@ QByteArray ListJson(const ArchiveReader& reader, const Listing& listing) {
     j.Key("crc");
     w.Uint(m.crc);
     j.Key("date");
-    j.Text(Date(m.date));
+    j.Text(m.date.ToText());
     j.Key("attributes");
     w.Int64(m.attributes);
     j.Key("method");
@@ -130,15 +122,23 @@ QByteArray ListJson(const ArchiveReader& reader, const Listing& listing) {
     else
       w.Null();
     w.EndObject();
-  }
+  });
   w.EndArray();
+  const archives::TArcComment& c = reader.ArchiveComment();
+  j.Key("comment");
+  if (c.present && !c.unreadable)
+    j.Text(Show(c.text));
+  else
+    w.Null();
+  j.Key("commentUnreadable");
+  w.Bool(c.unreadable);
   j.Key("error");
-  if (listing.error) {
+  if (end.error) {
     w.StartObject();
     j.Key("code");
-    w.Int(listing.error->first);
+    w.Int(end.error->first);
     j.Key("text");
-    j.Text(listing.error->second);
+    j.Text(end.error->second);
     w.EndObject();
   } else {
     w.Null();
@@ -152,11 +152,11 @@ int List(const QStringList& args) {
   if (a.positional.size() != 1) throw UsageError("one archive file expected");
   ArchiveReader reader;
   reader.SetArchiveFile(a.positional[0]);
-  Listing listing = ListArchive(reader);
-  PrintOut(a.has("--json") ? ListJson(reader, listing) : ListText(reader, listing));
-  for (const QString& n : listing.notices) PrintErr(n);
-  if (listing.error) {
-    PrintErr(QStringLiteral("%1 (%2)").arg(listing.error->second).arg(listing.error->first));
+  ListingEnd end;
+  PrintOut(a.has("--json") ? ListJson(reader, end) : ListText(reader, end));
+  for (const QString& n : end.notices) PrintErr(n);
+  if (end.error) {
+    PrintErr(QStringLiteral("%1 (%2)").arg(end.error->second).arg(end.error->first));
     return kExitError;
   }
   return kExitOk;

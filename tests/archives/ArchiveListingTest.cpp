@@ -15,7 +15,7 @@ using archivetest::ListFile;
 
 namespace {
 
-QString Dos(const TArcMember& m) { return m.date.toString("yyyy-MM-dd HH:mm:ss"); }
+QString Dos(const TArcMember& m) { return m.date.ToDateTime().toString("yyyy-MM-dd HH:mm:ss"); }
 
 struct Expect {
   const char* file;
@@ -91,7 +91,7 @@ TEST(ArchiveListing, EachFormatListsItsMembers) {
     if (*e.dosDate) {
       EXPECT_EQ(Dos(m), e.dosDate);
     } else if (e.unixTime >= 0) {
-      EXPECT_EQ(m.date.toSecsSinceEpoch(), e.unixTime);
+      EXPECT_EQ(m.date.ToDateTime().toSecsSinceEpoch(), e.unixTime);
     }
     if (e.attributes >= 0) {
       EXPECT_EQ(m.attributes, e.attributes);
@@ -245,8 +245,9 @@ TEST(ArchiveListing, OneFileFormats) {
   ASSERT_EQ(noname.members.size(), 1u);
   EXPECT_EQ(noname.members[0].name, "made_gzip_n_noname_README.TXT");
   EXPECT_EQ(noname.members[0].unpackedSize, 2960);
-  EXPECT_EQ(noname.members[0].date,
-            QFileInfo(Fixture("made_gzip_n_noname_README.TXT.gz")).lastModified());
+  EXPECT_EQ(
+      noname.members[0].date.ToDateTime().toSecsSinceEpoch(),
+      QFileInfo(Fixture("made_gzip_n_noname_README.TXT.gz")).lastModified().toSecsSinceEpoch());
   archivetest::Listing compressed = ListFile(Fixture("made_compress_README.TXT.Z"));
   EXPECT_EQ(compressed.type, atGZip);
   ASSERT_EQ(compressed.members.size(), 1u);
@@ -324,4 +325,29 @@ TEST(ArchiveListing, ReaderCallsBackWithPositionAndCount) {
   EXPECT_EQ(reader.TotalUnpacked(), 0 + 139 + 23 + 2960);
   EXPECT_EQ(activations, 1);
   EXPECT_EQ(deactivations, 1);
+}
+
+TEST(ArchiveListing, MemberDates) {
+  struct Case {
+    TArcDate date;
+    const char* text;
+    quint32 dos;
+  } cases[] = {
+      {TArcDate::FromDos(0x5753'6D3A), "2023-10-19 13:41:52", 0x5753'6D3A},
+      {TArcDate::FromDos(0), "1980-01-01 00:00:00", 0x0021'0000},  // no date: the DOS epoch
+      {TArcDate::FromDos(0x5760'0000), "1980-01-01 00:00:00", 0x0021'0000},  // month 0 is none
+      {TArcDate(), "1980-01-01 00:00:00", 0x0021'0000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.date.ToText(), c.text);
+    EXPECT_EQ(c.date.ToDos(), c.dos);
+    EXPECT_EQ(c.date.ToDateTime().toString("yyyy-MM-dd HH:mm:ss"), c.text);
+  }
+  // Unix times are shown in local time; outside 1980-2099 they have no DOS date.
+  QDateTime local(QDate(2024, 1, 15), QTime(10, 20, 30));
+  TArcDate unix = TArcDate::FromUnix(local.toSecsSinceEpoch());
+  EXPECT_EQ(unix.ToText(), "2024-01-15 10:20:30");
+  EXPECT_EQ(unix.ToDos(), 0x582F'528Fu);
+  EXPECT_EQ(TArcDate::FromUnix(0).ToDos(), 0u);
+  EXPECT_EQ(TArcDate::FromDateTime(local), unix);
 }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build-fuzz/ and runs them on each format's seed
+# corpus for a while (seconds per format, default 60). New crashes land in
+# build-fuzz/crashes/; keep one as a regression case in tests/data/archives/fuzz/.
+#   fuzz/run.sh [SECONDS] [reader|extract] [FORMAT...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+target=${2:-reader}
+shift $(( $# > 2 ? 2 : $# ))
+CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j2 --target "archive_${target}_fuzzer"
+formats=("$@")
+[ ${#formats[@]} -eq 0 ] && formats=($(ls fuzz/corpus))
+mkdir -p build-fuzz/crashes
+for f in "${formats[@]}"; do
+  work="build-fuzz/corpus-$target/$f"
+  mkdir -p "$work"
+  echo "== $target $f ($seconds s)"
+  ASAN_OPTIONS=detect_leaks=0 "./build-fuzz/archive_${target}_fuzzer" "$work" "fuzz/corpus/$f" \
+    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="build-fuzz/crashes/$target-$f-" -print_final_stats=1 2>&1 | tail -n 4
+done
