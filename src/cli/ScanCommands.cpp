@@ -1,0 +1,211 @@
+// ondrak-cli scan: catalogues a drive, or any folder as a virtual root, into a catalog file,
+// with a progress bar on the terminal. Ctrl+C cancels like the progress window's Cancel:
+// nothing is added and the catalog file stays as it was.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+
+#include "catalogio/CatalogSession.h"
+#include "cli/CliCommand.h"
+#include "scan/DiskScanner.h"
+#include "settings/Revision.h"
+#include "settings/SettingsStore.h"
+#include "settings/TSettings.h"
+#include "uiservices/UiServices.h"
+#include "util/Text.h"
+
+namespace cli {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+// Ctrl+C sets a flag the walk polls, for as long as the scan runs.
+class TInterruptGuard {
+ public:
+  TInterruptGuard() {
+    g_interrupted = 0;
+    struct sigaction sa = {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &old_);
+    // Whoever started us may have blocked the signal; Ctrl+C must still reach the scan.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  }
+  ~TInterruptGuard() { sigaction(SIGINT, &old_, nullptr); }
+
+ private:
+  struct sigaction old_;
+};
+
+QString Bytes(int64_t n) {
+  const char* units[] = {"B", "kB", "MB", "GB", "TB", "PB"};
+  double v = static_cast<double>(n);
+  int u = 0;
+  while (v >= 1024 && u < 5) {
+    v /= 1024;
+    ++u;
+  }
+  return u == 0 ? QString("%1 B").arg(n) : QString("%1 %2").arg(v, 0, 'f', 1).arg(units[u]);
+}
+
+// The scan's progress as one line on a terminal (nothing when stderr is not one).
+class TTerminalProgress final : public scan::TScanProgress {
+ public:
+  TTerminalProgress() : tty_(::isatty(STDERR_FILENO)) {}
+  ~TTerminalProgress() override {
+    if (drawn_) std::fputc('\n', stderr);
+  }
+  void SetTopLine(const QString&) override {}
+  void SetSecondLine(const QString&) override {}
+  void SetPathLine(const QString&) override {}
+  void SetFoundLine(const QString&) override {}
+  void ShowBar(bool) override {}
+  void SetProgress(int percent, int64_t files, int64_t bytes) override {
+    if (!tty_ || (shown_.isValid() && shown_.elapsed() < 100 && percent < 100)) return;
+    shown_.start();
+    const int width = 30, filled = std::clamp(percent, 0, 100) * width / 100;
+    const QString line = QString("\r[%1%2] %3%  %4 files  %5\x1b[K")
+                             .arg(QString(filled, '#'), QString(width - filled, '.'))
+                             .arg(percent, 3)
+                             .arg(files)
+                             .arg(Bytes(bytes));
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+  void ProcessEvents() override {}
+  bool CancelRequested() const override { return g_interrupted != 0; }
+
+ private:
+  bool tty_;
+  bool drawn_ = false;
+  QElapsedTimer shown_;
+};
+
+// "--description-sources DIZ,DESCRIPT.ION": the sources to import, in their order.
+descfiles::TDescImport ParseSources(const QString& list, int lineLimit) {
+  descfiles::TDescImport import;
+  import.lineLimit = lineLimit;
+  int position = 0;
+  for (const QString& item : list.split(',', Qt::SkipEmptyParts)) {
+    const QString word = item.trimmed();
+    if (word.compare("none", Qt::CaseInsensitive) == 0) continue;
+    int code = settings::DescSourceOfItem(word);
+    if (word.compare("comment", Qt::CaseInsensitive) == 0) code = settings::dsArchiveComment;
+    if (word.compare("diz", Qt::CaseInsensitive) == 0) code = settings::dsFileIdDiz;
+    if (code == settings::kNoDescSource || import.enabled[code] ||
+        position >= settings::kDescSources)
+      throw UsageError(("unknown or repeated description source " + word).toStdString());
+    import.order[position++] = code;
+    import.enabled[code] = true;
+  }
+  return import;
+}
+
+DBNode* FindDisk(DBNode* catalog, const QString& name) {
+  for (DBNode* d : catalog->children())
+    if (util::DisplayText(d->Text) == name) return d;
+  return nullptr;
+}
+
+int Scan(const QStringList& args) {
+  const ParsedArgs a = ParseArgs(args, {}, {"--name", "--update", "--description-sources"});
+  if (a.positional.size() != 2) throw UsageError("a catalog file and a folder expected");
+  const QString catalogFile = QFileInfo(a.positional[0]).absoluteFilePath();
+  const QString folder = a.positional[1];
+  if (!QFileInfo(folder).isDir()) {
+    PrintErr(folder + " is not a folder.");
+    return kExitError;
+  }
+  const std::optional<media::TDrive> drive = scan::DriveOf(folder);
+  if (!drive) {
+    PrintErr(folder + " is not on a mounted volume.");
+    return kExitError;
+  }
+
+  settings::SettingsStore store;
+  settings::TSettings s(store);
+  if (settings::PeekRevisionMarker(store) == settings::TRevisionCheck::rcCurrent) s.LoadSettings();
+  DBTree tree;
+  catalogio::TCatalogSession session(tree, s);
+  DBNode* catalog = nullptr;
+  if (QFileInfo::exists(catalogFile)) {
+    QStringList files = {catalogFile};
+    session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
+    if (files.isEmpty() || tree.roots().empty()) {
+      PrintErr(catalogFile + " is not a catalog that can be opened.");
+      return kExitError;
+    }
+    catalog = tree.roots().back();
+  } else {
+    TCatalogRec* rec = NewCatalogRec();
+    rec->FileName = catalogFile;
+    catalog = AddCatalogNode(tree, QFileInfo(catalogFile).completeBaseName().toUtf8(), rec);
+  }
+
+  scan::TScanRequest request;
+  request.drive = *drive;
+  request.rootPath = scan::RootPathOf(drive->mountPoint, QFileInfo(folder).canonicalFilePath());
+  request.diskName = a.values.value("--name").toUtf8();
+  request.catalog = catalog;
+  request.options = scan::ScanOptionsFromSettings(s);
+  request.options.ejectMedia = false;
+  if (a.values.contains("--description-sources"))
+    request.options.descriptions = ParseSources(a.values.value("--description-sources"),
+                                                request.options.descriptions.lineLimit);
+  if (a.values.contains("--update")) {
+    request.updateDisk = FindDisk(catalog, a.values.value("--update"));
+    if (!request.updateDisk) {
+      PrintErr(QString("Disk \"%1\" is not in catalog %2.")
+                   .arg(a.values.value("--update"), catalogFile));
+      return kExitError;
+    }
+  }
+
+  scan::TScanOutcome outcome;
+  {
+    TInterruptGuard interrupts;
+    TTerminalProgress progress;
+    scan::TScanHooks hooks;
+    scan::TDiskScanner scanner(progress, hooks);
+    outcome = scanner.ScanDisk(request);
+  }
+  if (outcome.cancelled) {
+    PrintErr("Scan cancelled; the catalog was not changed.");
+    return kExitError;
+  }
+  if (!outcome.succeeded) {
+    ui::Ui().MessageBox("Error",
+                        "The disk scan was terminated and canceled due to an error encountered in "
+                        "the process. Please check if data on the media is valid, and there is no "
+                        "damage to media itself (like scratches on CD-ROM surface).",
+                        ui::mbOK, ui::MsgIcon::Error);
+    return kExitError;
+  }
+  if (!session.SaveCatalog(catalog, false)) return kExitError;
+  const TDiskRec* disk = AsDisk(outcome.disk->Data);
+  PrintOut(QString("%1\t%2 files\t%3 folders\n")
+               .arg(util::DisplayText(outcome.disk->Text))
+               .arg(disk->FileCount)
+               .arg(disk->FolderCount));
+  return kExitOk;
+}
+
+const CliRegistrar kScan(
+    {"scan", "CATALOG PATH [--name NAME] [--update DISK] [--description-sources LIST]",
+     "catalogue the drive or folder PATH as a new disk of CATALOG (created when "
+     "missing); LIST names the description sources in order (FILE_ID.DIZ, "
+     "FILES.BBS, DESCRIPT.ION, comment, or none)",
+     Scan});
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,82 @@
+// ondrak-cli scan: a folder catalogued into a catalog file, updates, and Ctrl+C.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/TestSupport.h"
+
+using testsupport::runCli;
+
+namespace {
+
+class ScanCliTest : public ::testing::Test {
+ protected:
+  ScanCliTest() {
+    QDir().mkpath(medium() + "/Docs");
+    testsupport::writeFile(medium() + "/a.txt", "hello");
+    testsupport::writeFile(medium() + "/Docs/b.txt", "world!");
+    testsupport::writeFile(medium() + "/Docs/DESCRIPT.ION", "b.txt The second file\r\n");
+  }
+  QString medium() const { return dir.filePath("medium"); }
+  QString catalog() const { return dir.filePath("shelf.ctf"); }
+  QString home() const { return dir.filePath("home"); }
+  testsupport::CliResult cli(const QStringList& args) const { return runCli(args, home()); }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ScanCliTest, ScansIntoANewCatalogAndUpdates) {
+  auto r = cli(
+      {"scan", catalog(), medium(), "--name", "Medium", "--description-sources", "DESCRIPT.ION"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "Medium\t3 files\t1 folders\n");  // DESCRIPT.ION too
+  r = cli({"ls", catalog(), "Medium", "\\Docs"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("b.txt")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("The second file")) << r.out.toStdString();
+
+  testsupport::writeFile(medium() + "/c.txt", "new");
+  r = cli({"scan", catalog(), medium(), "--name", "Medium", "--update", "Medium"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "Medium\t4 files\t1 folders\n");
+  r = cli({"info", catalog()});
+  EXPECT_TRUE(r.out.contains("Disks: 1\n")) << r.out.toStdString();
+
+  r = cli({"scan", catalog(), medium(), "--update", "Nothing"});
+  EXPECT_EQ(r.exitCode, 1);
+  r = cli({"scan", catalog(), medium(), "--description-sources", "SOMETHING"});
+  EXPECT_EQ(r.exitCode, 2);
+  r = cli({"scan", catalog(), dir.filePath("missing")});
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(ScanCliTest, InterruptCancelsAndLeavesTheCatalogFile) {
+  ASSERT_EQ(cli({"scan", catalog(), medium(), "--name", "First"}).exitCode, 0);
+  const QByteArray before = testsupport::readFile(catalog());
+  // The child starts with SIGINT blocked, so the signal sent at once waits until the
+  // command is ready for it: it then cancels the scan as Ctrl+C does.
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", home() + "/.config");
+  p.setProcessEnvironment(env);
+  p.setChildProcessModifier([] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+  });
+  p.start(testsupport::cliPath(), {"scan", catalog(), medium(), "--name", "Second"});
+  ASSERT_TRUE(p.waitForStarted());
+  ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(p.readAllStandardError().contains("Scan cancelled"));
+  EXPECT_EQ(testsupport::readFile(catalog()), before);
+}
+
+}  // namespace
