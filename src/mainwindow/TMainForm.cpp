@@ -1,6 +1,531 @@
 #include "mainwindow/TMainForm.h"
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+#include <malloc.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "app/TAboutForm.h"
+#include "app/TTipsForm.h"
+#include "mainwindow/HelpManual.h"
+#include "mainwindow/ItemTexts.h"
+#include "mainwindow/ListContents.h"
+#include "mainwindow/SizeText.h"
+#include "mainwindow/TCatalogTreeModel.h"
+#include "mainwindow/TDescriptionTips.h"
+#include "mainwindow/TFileListModel.h"
+#include "mainwindow/TIconCache.h"
+#include "model/ItemLists.h"
+#include "settings/SettingsMeasures.h"
+#include "settings/TSettings.h"
+#include "settings/forms/FontConvert.h"
+#include "settings/forms/TOptionsForm.h"
+#include "uiservices/UiServices.h"
+
+namespace {
+
+// Heap in use above which a small window keeps the user company while the program closes.
+constexpr size_t kClosingWindowHeap = 614400;
+
+QString TipOf(TItemHeader* rec) {
+  return rec ? browse::DescriptionTipText(browse::ItemDescription(rec)).replace("\r\n", "\n")
+             : QString();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, QWidget* parent)
+    : QMainWindow(parent),
+      session_(session),
+      settings_(session.Settings()),
+      settingsExisted_(settingsExisted),
+      autoSave_(session, session.Settings(), this) {
+  setObjectName("MainForm");
   setWindowTitle("Ondrak");
-  resize(900, 600);
+  setWindowIcon(browse::TIconCache::Resource("MAINICON"));
+  setAcceptDrops(true);
+  dragToken_.resize(16);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(dragToken_.data()), 4);
+
+  iconCache_ = new browse::TIconCache;
+  treeModel_ = new browse::TCatalogTreeModel(session.Tree(), *iconCache_, this);
+  listModel_ = new browse::TFileListModel(*iconCache_, this);
+
+  tree_ = new QTreeView;
+  tree_->setObjectName("DBTree");
+  tree_->setModel(treeModel_);
+  tree_->setHeaderHidden(true);
+  tree_->setUniformRowHeights(true);
+  tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  tree_->setAcceptDrops(true);
+  tree_->viewport()->setAcceptDrops(true);
+  tree_->setDropIndicatorShown(false);
+
+  details_ = new QTreeView;
+  details_->setObjectName("ListView");
+  details_->setModel(listModel_);
+  details_->setRootIsDecorated(false);
+  details_->setItemsExpandable(false);
+  details_->setUniformRowHeights(true);
+  details_->setAllColumnsShowFocus(true);
+  details_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  details_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  details_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  details_->setContextMenuPolicy(Qt::CustomContextMenu);
+  details_->header()->setSectionsClickable(true);
+  details_->header()->setSectionsMovable(false);
+  details_->header()->setStretchLastSection(false);
+  details_->header()->setResizeContentsPrecision(200);
+
+  icons_ = new QListView;
+  icons_->setObjectName("ListIcons");
+  icons_->setModel(listModel_);
+  icons_->setSelectionModel(details_->selectionModel());
+  icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  icons_->setUniformItemSizes(true);
+  icons_->setLayoutMode(QListView::Batched);
+  icons_->setBatchSize(2000);
+  icons_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  icons_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  listStack_ = new QStackedWidget;
+  listStack_->addWidget(details_);
+  listStack_->addWidget(icons_);
+  splitter_ = new QSplitter(Qt::Horizontal);
+  splitter_->setObjectName("Splitter");
+  splitter_->addWidget(tree_);
+  splitter_->addWidget(listStack_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setSizes({240, 660});
+  setCentralWidget(splitter_);
+
+  listUpdateTimer_.setObjectName("ListUpdateTimer");
+  listUpdateTimer_.setSingleShot(true);
+  connect(&listUpdateTimer_, &QTimer::timeout, this, &TMainForm::ListUpdateTimerFired);
+
+  CreateActions();
+  CreateMenus();
+  CreateToolbar();
+  CreatePopups();
+  CreateStatusBar();
+  // Commands whose windows come later are there, with their places, and stay disabled.
+  for (const char* name :
+       {"MenuReportGen",  "MenuExportDesc",  "MenuImport",       "MenuSearch",
+        "MenuDuplicates", "MenuUserList",    "MenuOpenExplorer", "MenuViewFile",
+        "MenuLaunchFile", "MenuCopyTo",      "MenuExtractTo",    "MenuAddUser",
+        "MenuSetCat",     "MenuEditDesc",    "MenuProperties",   "MenuColumnsSetup",
+        "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCatManager",
+        "MenuCategories", "MenuCatalogInfo", "MenuSetupWizard"})
+    Action(name)->setEnabled(false);
+
+  // The tree.
+  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { OnTreeCurrentChanged(current); });
+  treeModel_->OnExpanding = [this](DBNode* node) { OnExpanding(node); };
+  treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text); };
+  connect(treeModel_, &browse::TCatalogTreeModel::NodeAboutToBeRemoved, this,
+          &TMainForm::OnNodeAboutToBeRemoved);
+  connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+    if (DBNode* n = treeModel_->NodeOf(i)) n->Expanded = true;
+  });
+  connect(tree_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+    if (DBNode* n = treeModel_->NodeOf(i)) n->Expanded = false;
+  });
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const QModelIndex at = tree_->indexAt(pos);
+    if (at.isValid()) tree_->setCurrentIndex(at);
+    QApplication::processEvents();
+    ShowTreePopup(tree_->viewport()->mapToGlobal(pos), treeModel_->NodeOf(at));
+  });
+
+  // The list.
+  listModel_->OnEdited = [this](TItemHeader* rec, const QString& text) { OnListEdited(rec, text); };
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+    connect(view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { OpenLine(i.row()); });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+      if (view->indexAt(pos).isValid()) ShowListPopup(view->viewport()->mapToGlobal(pos));
+    });
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+  }
+  connect(details_->header(), &QHeaderView::sectionClicked, this,
+          [this](int section) { SortByPosition(listModel_->PositionOfColumn(section)); });
+  connect(details_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (details_->selectionModel()->hasSelection())
+      UpdateStatusBar();
+    else
+      statusDirty_ = true;
+  });
+  connect(details_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { RefreshCommands(); });
+  tree_->installEventFilter(this);
+  tree_->viewport()->installEventFilter(this);
+
+  tips_ = new browse::TDescriptionTips(this);
+  tips_->Watch(tree_, [this](const QPoint& pos, QRect* rect) {
+    const QModelIndex at = tree_->indexAt(pos);
+    *rect = tree_->visualRect(at);
+    DBNode* node = treeModel_->NodeOf(at);
+    return TipOf(node ? node->Data : nullptr);
+  });
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+    tips_->Watch(view, [this, view](const QPoint& pos, QRect* rect) {
+      const QModelIndex at = view->indexAt(pos);
+      *rect = view == details_ ? QRect(0, view->visualRect(at).top(), view->viewport()->width(),
+                                       view->visualRect(at).height())
+                               : view->visualRect(at);
+      return TipOf(listModel_->RecordAt(at.isValid() ? at.row() : -1));
+    });
+  }
+
+  SetCatalogStateHook([this](DBNode*) {
+    RefreshCommands();
+    UpdateStatusBar();
+  });
+  SetNodeShownHook([this](DBNode* node) { return node == listed_; });
+  session_.SetListener(this);
+  connect(&settings_, &settings::TSettings::Applied, this,
+          [this](const settings::TSettingsValues& previous) { ApplySettings(previous); });
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &TMainForm::OnAboutToBlock);
+
+  // The stored geometry and list state; without a whole record the list shows details.
+  if (std::optional<browse::TMainWindowPos> pos = browse::ReadMainWindowPos(settings_.Store()))
+    ApplyWindowPos(*pos);
+  else
+    resize(900, 600);
+  SetViewStyle(viewStyle_);
+  UpdateSortCaptions();
+  RefreshCommands();
+  UpdateStatusBar();
+}
+
+TMainForm::~TMainForm() {
+  session_.SetListener(nullptr);
+  SetCatalogStateHook(nullptr);
+  SetNodeShownHook(nullptr);
+  SetShuttingDown(false);
+  delete iconCache_;
+}
+
+void TMainForm::BeginBusy() { ++busy_; }
+
+void TMainForm::EndBusy() {
+  if (busy_ > 0) --busy_;
+}
+
+// ---------------------------------------------------------------- geometry
+
+browse::TMainWindowPos TMainForm::CurrentWindowPos() const {
+  const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+  browse::TMainWindowPos pos;
+  pos.bounds = {g.x(), g.y(), g.width(), g.height(), splitter_->sizes().value(0)};
+  if (QScreen* s = screen()) {
+    const QRect avail = s->availableGeometry();
+    pos.bounds = settings::UnmaximizedPos(pos.bounds, avail.width(), avail.height());
+  }
+  pos.viewStyle = viewStyle_;
+  pos.sort = sort_;
+  return pos;
+}
+
+void TMainForm::ApplyWindowPos(const browse::TMainWindowPos& pos) {
+  std::vector<settings::TScreenRect> screens;
+  for (QScreen* s : QGuiApplication::screens()) {
+    const QRect r = s->availableGeometry();
+    screens.push_back({r.x(), r.y(), r.width(), r.height()});
+  }
+  const settings::TWindowPos& b = pos.bounds;
+  if (b.width > 0 && b.height > 0 && settings::WindowPosOnScreen(b, screens)) {
+    setWindowState(Qt::WindowNoState);
+    setGeometry(b.left, b.top, b.width, b.height);
+  } else {
+    resize(900, 600);
+  }
+  if (b.extra > 0) splitter_->setSizes({b.extra, std::max(width() - b.extra, 100)});
+  viewStyle_ = pos.viewStyle;
+  sort_ = pos.sort;
+}
+
+void TMainForm::StoreWindowPos() {
+  browse::WriteMainWindowPos(settings_.Store(), CurrentWindowPos());
+}
+
+// ---------------------------------------------------------------- settings
+
+void TMainForm::ApplySettings(const settings::TSettingsValues& previous) {
+  const bool all = firstApply_;
+  firstApply_ = false;
+  statusBar()->setVisible(settings_.ViewStatusCheck);
+  Action("ViewStatusBar")->setChecked(settings_.ViewStatusCheck);
+  if (all || settings_.ToolbarDock != previous.ToolbarDock) DockToolbar(settings_.ToolbarDock);
+  if (all || settings_.CustomToolbar != previous.CustomToolbar ||
+      settings_.ButtonSizeBar != previous.ButtonSizeBar ||
+      settings_.OldButtonsCheck != previous.OldButtonsCheck)
+    ApplyToolbarLayout();
+  toolbar_->setVisible(settings_.ToolbarVisible);
+  Action("ViewToolbar")->setChecked(settings_.ToolbarVisible);
+  UpdateButtonHints();
+  tips_->SetEnabled(settings_.DescAsTipsCheck);
+  tips_->SetTiming(settings::DescriptionTipTiming(settings_));
+  tips_->SetFont(settings::forms::ToQFont(settings_.FontOfSlot(4)));
+  if (!all && settings_.ArchivesSortCheck != previous.ArchivesSortCheck) SortList(true);
+  if (all || settings_.FormattedSizesCheck != previous.FormattedSizesCheck)
+    listModel_->SetTextOptions({settings_.FormattedSizesCheck, false});
+  tree_->setAnimated(!settings_.DisableSmoothCheck);
+  if (!all && settings_.ShowPrevCheck != previous.ShowPrevCheck) {
+    // The up item comes or goes in the list as it stands.
+    std::vector<TItemHeader*> records = listModel_->Records();
+    if (!settings_.ShowPrevCheck) {
+      std::erase(records, static_cast<TItemHeader*>(UpItem()));
+    } else if (listed_ && listed_->Data && AsFolder(listed_->Data)) {
+      browse::PrepareUpItem(listed_);
+      records.insert(records.begin(), UpItem());
+    }
+    listModel_->Reorder(std::move(records));
+    SortList(true);
+  }
+  tree_->setFont(settings::forms::ToQFont(settings_.FontOfSlot(0)));
+  const QFont listFont = settings::forms::ToQFont(settings_.FontOfSlot(1));
+  details_->setFont(listFont);
+  icons_->setFont(listFont);
+  UpdateStatusBar();
+}
+
+void TMainForm::OpenSettingsAt(int page) {
+  if (!optionsForm_) optionsForm_ = new settings::forms::TOptionsForm(settings_, this);
+  auto* form = static_cast<settings::forms::TOptionsForm*>(optionsForm_.data());
+  if (form->OpenSettingsAtPage(page) && Action("MenuSetupWizard")->isEnabled())
+    Action("MenuSetupWizard")->trigger();
+}
+
+// ---------------------------------------------------------------- show, idle, close
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (firstApply_) settings_.ApplySettings();
+}
+
+bool TMainForm::IdleWorkPending() const {
+  return !startupDone_ || busy_ > 0 || listRefreshRan_ || statusDirty_ ||
+         ((autoSave_.Pending() || !pendingOpens_.isEmpty()) && !session_.Busy());
+}
+
+void TMainForm::OnAboutToBlock() {
+  // Idle work runs from the main event loop only, never inside a modal dialog's loop.
+  if (idleQueued_ || inIdle_ || closing_ || QThread::currentThread()->loopLevel() != 1 ||
+      !IdleWorkPending())
+    return;
+  idleQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    idleQueued_ = false;
+    if (!ui::Ui().ModalShowing()) RunIdle();
+  });
+}
+
+void TMainForm::RunIdle() {
+  if (inIdle_ || closing_) return;
+  inIdle_ = true;
+  if (!startupDone_) {
+    startupDone_ = true;
+    DeferredStartup();
+  } else {
+    autoSave_.IdleStep();
+    busy_ = 0;
+    if (listRefreshRan_) {
+      listRefreshRan_ = false;
+      if (CurrentRow() >= 0) RefreshCommands();
+      UpdateStatusBar();
+    }
+    if (statusDirty_) {
+      statusDirty_ = false;
+      UpdateStatusBar();
+    }
+    OpenPending();
+  }
+  inIdle_ = false;
+}
+
+void TMainForm::OpenPending() {
+  if (pendingOpens_.isEmpty() || session_.Busy()) return;
+  QStringList files = std::exchange(pendingOpens_, {});
+  session_.OpenCatalogFiles(&files, catalogio::TOpenMode::Interactive);
+}
+
+void TMainForm::DeferredStartup() {
+  auto splash = [this](const QString& text) {
+    if (SplashText) SplashText(text);
+  };
+  if (!startupFiles_.isEmpty()) {
+    splash("Opening listed catalogs...");
+    QStringList files = startupFiles_;
+    session_.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
+  }
+  if (settings_.AutoloadCheck && session_.Tree().roots().empty()) {
+    splash("Autoloading catalogs...");
+    session_.OpenAutoloadCatalogs();
+  }
+  splash("Done.");
+  QAction* wizard = Action("MenuSetupWizard");
+  const bool runWizard = !settingsExisted_ && wizard->isEnabled();
+  if ((settings_.TipsCheck || runWizard) && CloseSplash) CloseSplash();
+  if (runWizard) wizard->trigger();
+  if (settings_.TipsCheck) ShowTips();
+  RefreshCommands();
+  UpdateStatusBar();
+}
+
+bool TMainForm::CloseQuery() {
+  if (session_.SearchRunning()) {
+    if (CancelSearch) CancelSearch();
+    for (int i = 0; i < 200 && session_.SearchRunning(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
+    if (session_.SearchRunning()) {
+      ui::Ui().MessageBox("Search in progress",
+                          "There is search in progress and it does not respond to cancel "
+                          "command.\rPlease cancel the search manually and then exit the program.",
+                          ui::mbOK, ui::MsgIcon::Warning);
+      return false;
+    }
+  }
+  return session_.AskSaveAll() != catalogio::crCancelled;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  if (!CloseQuery()) {
+    event->ignore();
+    setEnabled(true);
+    ui::Ui().SetStatus({}, false);
+    RefreshCommands();
+    return;
+  }
+  ui::Ui().SetStatus("Preparing to close the program...", true);
+  tips_->Hide();
+  StoreWindowPos();
+  hide();
+  std::unique_ptr<QLabel> closingWindow;
+  if (mallinfo2().uordblks > kClosingWindowHeap) {
+    closingWindow = std::make_unique<QLabel>("  Closing...  ", nullptr, Qt::SplashScreen);
+    closingWindow->setWindowTitle(windowTitle());
+    closingWindow->setMargin(16);
+    closingWindow->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  closing_ = true;
+  listUpdateTimer_.stop();
+  listModel_->Clear();
+  listed_ = nullptr;
+  SetShuttingDown(true);
+  try {
+    session_.CloseAllCatalogs(false);
+  } catch (const std::exception&) {
+  }
+  ui::Ui().SetStatus({}, false);
+  event->accept();
+}
+
+// ---------------------------------------------------------------- help, tips, about
+
+void TMainForm::OpenHelp(int context) { browse::OpenManual(context); }
+
+void TMainForm::EnterHelpMode() {
+  helpMode_ = true;
+  QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+  qApp->installEventFilter(this);
+}
+
+void TMainForm::ShowAbout() {
+  app::TAboutForm about(this);
+  about.exec();
+}
+
+void TMainForm::ShowTips() {
+  auto* tips = new app::TTipsForm(settings_, this);
+  tips->setAttribute(Qt::WA_DeleteOnClose);
+  tips->show();
+}
+
+// ---------------------------------------------------------------- events
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (sorting_ && type == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    sortHaltRequested_ = true;
+    return true;
+  }
+  if (helpMode_ && type == QEvent::MouseButtonPress) {
+    helpMode_ = false;
+    qApp->removeEventFilter(this);
+    QApplication::restoreOverrideCursor();
+    int context = 1;
+    if (auto* button = qobject_cast<QToolButton*>(QApplication::widgetAt(QCursor::pos()))) {
+      auto it = helpContexts_.find(button->defaultAction());
+      if (it != helpContexts_.end()) context = it->second;
+    } else {
+      for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
+        const QVariant c = w->property("helpContext");
+        if (c.isValid()) {
+          context = c.toInt();
+          break;
+        }
+      }
+    }
+    OpenHelp(context);
+    return true;
+  }
+  if (watched == statusPanels_[1] && type == QEvent::MouseButtonRelease) {
+    if (Action("MenuProperties")->isEnabled()) Action("MenuProperties")->trigger();
+    return true;
+  }
+  if (watched == tree_) {
+    if (type == QEvent::KeyPress) return TreeKey(static_cast<QKeyEvent*>(event), true);
+    if (type == QEvent::KeyRelease) return TreeKey(static_cast<QKeyEvent*>(event), false);
+    if (type == QEvent::FocusIn) {
+      lastFocus_ = tree_;
+      RefreshCommands();
+    }
+    if (type == QEvent::FocusOut) {
+      FlushListUpdate();
+      RefreshCommands();
+    }
+    return false;
+  }
+  if (watched == details_ || watched == icons_) {
+    if (type == QEvent::KeyPress) return ListKey(static_cast<QKeyEvent*>(event));
+    if (type == QEvent::FocusIn) {
+      lastFocus_ = static_cast<QWidget*>(watched);
+      ListFocused(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
+    }
+    return false;
+  }
+  if (watched == tree_->viewport()) return DragEvent(watched, event, true);
+  if (watched == details_->viewport() || watched == icons_->viewport())
+    return DragEvent(watched, event, false);
+  return QMainWindow::eventFilter(watched, event);
 }

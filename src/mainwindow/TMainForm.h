@@ -1,10 +1,269 @@
 #pragma once
+// The program's main window: the catalog tree on the left, the file list on the right,
+// menus, toolbar, popups and status bar. The catalogs themselves live in the session.
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <map>
 
-// The program's main window. For now an empty frame: the tree, the list and the
-// commands arrive with the browsing work.
-class TMainForm : public QMainWindow {
+#include "catalogio/AutoSave.h"
+#include "catalogio/CatalogSession.h"
+#include "mainwindow/ItemCompare.h"
+#include "mainwindow/MainWindowPos.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QListView;
+class QMenu;
+class QModelIndex;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QTreeView;
+class QAbstractItemView;
+class QDialog;
+
+namespace settings {
+struct TSettingsValues;
+}
+
+namespace browse {
+class TCatalogTreeModel;
+class TDescriptionTips;
+class TFileListModel;
+class TIconCache;
+}  // namespace browse
+
+class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   Q_OBJECT
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // `settingsExisted`: the revision check found settings (else the setup wizard is due).
+  TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // --- start-up and hand-overs
+  // Catalogs named on the command line, opened at the first idle moment.
+  void SetStartupFiles(const QStringList& files) { startupFiles_ = files; }
+  // Text of the splash window while the deferred start-up runs.
+  std::function<void(const QString&)> SplashText;
+  // Closes the splash window at once (tips or the wizard follow).
+  std::function<void()> CloseSplash;
+  // Catalog files from a second start: the window comes to the front and opens them.
+  void HandOver(const QStringList& files);
+  // Files dropped on the window (or handed over by a test).
+  void OpenDroppedFiles(const QStringList& paths);
+  // Asks a running search to end (the search window sets it).
+  std::function<void()> CancelSearch;
+
+  // One idle moment's work; called from the main event loop when it runs dry.
+  void RunIdle();
+  bool StartupDone() const { return startupDone_; }
+
+  // --- update suspension (long operations, navigation keys)
+  void BeginBusy() override;
+  void EndBusy() override;
+  int BusyCount() const { return busy_; }
+
+  // --- the tree and the list
+  DBNode* SelectedNode() const;
+  // Selects a node as the program does (the list is rebuilt for it).
+  void SelectNode(DBNode* node);
+  DBNode* ListedNode() const { return listed_; }
+  browse::TFileListModel& ListModel() const { return *listModel_; }
+  browse::TCatalogTreeModel& TreeModel() const { return *treeModel_; }
+  TItemHeader* FocusedRecord() const;
+  std::vector<TItemHeader*> SelectedRecords() const;
+  // The view showing the list in the current style.
+  QAbstractItemView* ListWidget() const;
+  browse::TViewStyle ViewStyle() const { return viewStyle_; }
+  const browse::TListSortState& SortState() const { return sort_; }
+  // Disk mode: a catalog or nothing is selected (the sort commands name disk columns).
+  bool DiskMode() const;
+
+  // Fills the list for `node` (nothing when it is listed already).
+  void FillList(DBNode* node);
+  // Sorts the list: fully, or only reversed.
+  void SortList(bool full);
+  // Sets the sort key of the current mode (a column position), or with the same key
+  // toggles the reverse order, as a header click does.
+  void SortByPosition(int position);
+  void SetSortKey(int key);
+  void ToggleReverse();
+  void SetViewStyle(browse::TViewStyle style);
+
+  // Type-ahead: the first line from `start` on (wrapping once) whose name begins with
+  // `text`, without regard to case; -1 when none.
+  int FindItem(const QString& text, int start) const;
+
+  // --- commands
+  void Back();
+  void RenameNode(DBNode* node, const QString& text);
+  void DeleteDiskFromTree(DBNode* diskNode);
+  void DeleteDiskFromList();
+  // Moves disks to a catalog as a drop does: the dragged tree node, or the selected disk
+  // lines of the list.
+  bool CanDropOn(DBNode* target, bool fromList) const;
+  void DropDisks(DBNode* target, bool fromList);
+  // The mime type and the per-run token that mark drags of this window's disks.
+  static QString DiskDragMimeType();
+  QByteArray DragToken() const { return dragToken_; }
+  void ArmTreeDrag(DBNode* source) { dragSource_ = source; }
+
+  QString StatusPanelText(int panel) const;
+  // Shows a working text in the status bar (Ui services), or the idle description.
+  void ShowWorkingStatus(const QString& text, bool busy);
+  void UpdateStatusBar();
+  void RefreshCommands();
+
+  // The main window geometry record as it would be stored now.
+  browse::TMainWindowPos CurrentWindowPos() const;
+  void ApplyWindowPos(const browse::TMainWindowPos& pos);
+
+  // The named commands (menus, toolbar buttons and popups share them).
+  QAction* Action(const QString& name) const;
+  QMenu* TreeViewPopup() const { return treePopup_; }
+  QMenu* ListViewPopup() const { return listPopup_; }
+  QToolBar* MainToolbar() const { return toolbar_; }
+  QTreeView* TreeView() const { return tree_; }
+  QTreeView* ListDetails() const { return details_; }
+  QListView* ListIcons() const { return icons_; }
+  // Shows the tree popup for a node (nullptr: no target) as a right click does.
+  void PrepareTreePopup(DBNode* target);
+  void PrepareListPopup();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // TSessionListener
+  void CommandStatesChanged() override { RefreshCommands(); }
+  void SelectCatalog(DBNode* node) override;
+  void SortFileList() override { SortList(true); }
+  void RefreshFileList() override;
+
+  // Construction (MainActions.cpp).
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbar();
+  void CreatePopups();
+  QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
+                     const QKeySequence& shortcut = {}, const QString& shortcutText = {});
+  void ApplyToolbarLayout();
+  void UpdateButtonHints();
+  void UpdateSortCaptions();
+  void FillReopenMenu();
+  void DockToolbar(int side);
+
+  // The tree (MainTree.cpp).
+  void DBTreeChange(DBNode* node, bool byProgram);
+  void OnTreeCurrentChanged(const QModelIndex& current);
+  void OnExpanding(DBNode* node);
+  void ListUpdateTimerFired();
+  void FlushListUpdate();
+  bool TreeKey(QKeyEvent* event, bool press);
+  void OnNodeAboutToBeRemoved(DBNode* node);
+  void SortTreeChildren(DBNode* parent);
+  void ShowTreePopup(const QPoint& globalPos, DBNode* target);
+  void DeleteKeyInTree();
+
+  // The list (MainList.cpp).
+  void OpenLine(int row);
+  bool ListKey(QKeyEvent* event);
+  void ListFocused(bool byMouse);
+  void OnListEdited(TItemHeader* rec, const QString& text);
+  void ShowListPopup(const QPoint& globalPos);
+  int CurrentRow() const;
+  void SetCurrentRow(int row, bool select);
+  void SortRecords(std::vector<TItemHeader*>& records, bool full);
+  bool AskHaltSort();
+  void TypeAhead(const QString& text);
+
+  // Drag and drop, the status bar and the settings (MainDrag.cpp, MainStatus.cpp).
+  bool DragEvent(QObject* watched, QEvent* event, bool tree);
+  void StartDrag(bool fromList);
+  void CreateStatusBar();
+  void ApplySettings(const settings::TSettingsValues& previous);
+  void ApplyFirstSettings();
+
+  // Start-up, idle work and shutdown (TMainForm.cpp).
+  void DeferredStartup();
+  bool IdleWorkPending() const;
+  // Opens the handed-over and dropped catalogs unless the session is busy (they wait).
+  void OpenPending();
+  void OnAboutToBlock();
+  bool CloseQuery();
+  void StoreWindowPos();
+  void OpenSettingsAt(int page);
+  void ShowAbout();
+  void ShowTips();
+  void OpenHelp(int context);
+  void EnterHelpMode();
+
+  catalogio::TCatalogSession& session_;
+  settings::TSettings& settings_;
+  bool settingsExisted_;
+  catalogio::TAutoSave autoSave_;
+
+  browse::TIconCache* iconCache_ = nullptr;
+  browse::TCatalogTreeModel* treeModel_ = nullptr;
+  browse::TFileListModel* listModel_ = nullptr;
+  browse::TDescriptionTips* tips_ = nullptr;
+
+  QSplitter* splitter_ = nullptr;
+  QTreeView* tree_ = nullptr;
+  QStackedWidget* listStack_ = nullptr;
+  QTreeView* details_ = nullptr;
+  QListView* icons_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QMenu* treePopup_ = nullptr;
+  QMenu* listPopup_ = nullptr;
+  QMenu* toolbarPopup_ = nullptr;
+  QMenu* reopenMenu_ = nullptr;
+  QActionGroup* styleGroup_ = nullptr;
+  QActionGroup* sortGroup_ = nullptr;
+  std::map<QString, QAction*> actions_;
+  std::map<QAction*, QString> hints_;          // tooltip hint without the shortcut
+  std::map<QAction*, QString> shortcutTexts_;  // as the tooltips name them
+  std::map<QAction*, int> helpContexts_;
+  QLabel* statusPanels_[4] = {};
+
+  QStringList startupFiles_;
+  QStringList pendingOpens_;  // hand-overs and drops waiting for the session
+  bool startupDone_ = false;
+  bool idleQueued_ = false;
+  bool closing_ = false;
+  int busy_ = 0;
+
+  DBNode* listed_ = nullptr;           // the node the list shows
+  TItemHeader* backRecord_ = nullptr;  // the record the list came back from
+  DBNode* popupTarget_ = nullptr;
+  DBNode* dragSource_ = nullptr;
+  bool dragFromList_ = false;
+  QPoint dragStart_;
+  bool dragArmed_ = false;
+  QByteArray dragToken_;
+  QTimer listUpdateTimer_;
+  bool listRefreshRan_ = false;
+  bool statusDirty_ = false;
+  bool inIdle_ = false;
+  bool firstApply_ = true;
+  bool sorting_ = false;
+  bool sortHaltRequested_ = false;
+  QElapsedTimer sortPoll_;
+  QString typed_;
+  QElapsedTimer typedAt_;
+  QWidget* lastFocus_ = nullptr;  // tree or list, whichever had the focus last
+
+  browse::TViewStyle viewStyle_ = browse::vsReport;
+  browse::TListSortState sort_;
+  QString workingStatus_;
+  bool helpMode_ = false;
+  QPointer<QDialog> optionsForm_;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// The order of catalog items in every list: the up item first, then disks, folders and
+// file entries, each kind by the list's key; a stable sort that the user can halt.
+#include <QCollator>
+#include <functional>
+#include <vector>
+
+#include "model/Model.h"
+
+namespace browse {
+
+struct TSortSpec {
+  int key = 1;                   // a column position (0-7, 10-13)
+  bool reverse = false;          // the whole order negated, except the up item's place
+  bool archivesAsFiles = false;  // not ArchivesSortCheck: archives sort among the files
+};
+
+class TItemComparer {
+ public:
+  explicit TItemComparer(const TSortSpec& spec);
+
+  // <0 when a goes before b, >0 after, 0 when the key does not tell them apart.
+  int Compare(TItemHeader* a, TItemHeader* b) const;
+
+  // Sorts stably (equal items keep their order). `halt` is asked now and then; when it
+  // returns true the sort stops and the list is left partly sorted (false is returned).
+  bool Sort(std::vector<TItemHeader*>& items, const std::function<bool()>& halt = {}) const;
+
+ private:
+  struct Keyed;
+  Keyed Prepare(TItemHeader* rec) const;
+  int CompareKeyed(const Keyed& a, const Keyed& b) const;
+
+  TSortSpec spec_;
+  QCollator collator_;
+};
+
+}  // namespace browse

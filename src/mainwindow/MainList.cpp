@@ -1,0 +1,305 @@
+// The file list: filling, sorting, view styles, keys, type-ahead and opening lines.
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <unordered_set>
+
+#include "catalogfile/CatalogReader.h"
+#include "mainwindow/ItemTexts.h"
+#include "mainwindow/ListContents.h"
+#include "mainwindow/TCatalogTreeModel.h"
+#include "mainwindow/TFileListModel.h"
+#include "mainwindow/TMainForm.h"
+#include "settings/TSettings.h"
+#include "uiservices/UiServices.h"
+#include "util/Abort.h"
+#include "util/StreamErrors.h"
+
+QAbstractItemView* TMainForm::ListWidget() const {
+  return viewStyle_ == browse::vsReport ? static_cast<QAbstractItemView*>(details_) : icons_;
+}
+
+int TMainForm::CurrentRow() const {
+  const QModelIndex i = details_->selectionModel()->currentIndex();
+  return i.isValid() ? i.row() : -1;
+}
+
+void TMainForm::SetCurrentRow(int row, bool select) {
+  QItemSelectionModel* sel = details_->selectionModel();
+  const QModelIndex i = listModel_->index(row, 0);
+  sel->setCurrentIndex(i, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                 : QItemSelectionModel::NoUpdate);
+  ListWidget()->scrollTo(i);
+}
+
+TItemHeader* TMainForm::FocusedRecord() const { return listModel_->RecordAt(CurrentRow()); }
+
+std::vector<TItemHeader*> TMainForm::SelectedRecords() const {
+  std::vector<TItemHeader*> out;
+  const QItemSelection selection = details_->selectionModel()->selection();
+  for (const QItemSelectionRange& r : selection)
+    for (int row = r.top(); row <= r.bottom(); ++row) out.push_back(listModel_->RecordAt(row));
+  return out;
+}
+
+void TMainForm::FillList(DBNode* node) {
+  if (node && node == listed_) return;
+  listed_ = node;
+  ui::Ui().SetStatus("Loading files...", true);
+  ListWidget()->setUpdatesEnabled(false);
+  listModel_->Clear();
+  std::vector<TItemHeader*> records;
+  try {
+    if (node && node->Data) EnsureFiles(node);
+  } catch (const EStreamError& e) {
+    ui::Ui().MessageBox("Error", e.message(), ui::mbOK, ui::MsgIcon::Error);
+  } catch (const EAbort&) {
+  }
+  records = browse::ListedRecords(node, settings_.ShowPrevCheck);
+  const bool disks = !node || (node->Data && AsCatalog(node->Data));
+  SortRecords(records, true);
+  listModel_->SetRecords(std::move(records),
+                         disks ? browse::TColumnSet::Disks : browse::TColumnSet::Files);
+  details_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  if (backRecord_) {
+    const int row = listModel_->RowOf(backRecord_);
+    backRecord_ = nullptr;
+    if (row >= 0) SetCurrentRow(row, true);
+  }
+  ListWidget()->setUpdatesEnabled(true);
+  ui::Ui().SetStatus({}, false);
+  UpdateStatusBar();
+}
+
+bool TMainForm::AskHaltSort() {
+  // The user's Esc is seen only when events are processed; the window itself is disabled.
+  if (sortPoll_.elapsed() < 100) return false;
+  sortPoll_.restart();
+  QApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!sortHaltRequested_) return false;
+  sortHaltRequested_ = false;
+  return ui::Ui().MessageBox("Cancel sort",
+                             "Sorting was temporarily halted by user.\rWould you like to cancel "
+                             "sort and proceed with partial results?",
+                             ui::mbYes | ui::mbNo, ui::MsgIcon::Question) == ui::mbYes;
+}
+
+void TMainForm::SortRecords(std::vector<TItemHeader*>& records, bool full) {
+  if (!full) {
+    // Reversed in place, the up item staying first.
+    auto first = records.begin();
+    if (first != records.end() && *first == UpItem()) ++first;
+    std::reverse(first, records.end());
+    return;
+  }
+  const browse::TSortSpec spec{DiskMode() ? sort_.diskKey : sort_.fileKey, sort_.reverse,
+                               !settings_.ArchivesSortCheck};
+  if (records.size() < 2) return;
+  sorting_ = true;
+  sortHaltRequested_ = false;
+  sortPoll_.start();
+  qApp->installEventFilter(this);
+  browse::TItemComparer(spec).Sort(records, [this] { return AskHaltSort(); });
+  qApp->removeEventFilter(this);
+  sorting_ = false;
+}
+
+void TMainForm::SortList(bool full) {
+  if (session_.Tree().roots().empty()) return;
+  std::vector<TItemHeader*> records = listModel_->Records();
+  const bool wasEnabled = isEnabled();
+  ui::Ui().SetStatus(QStringLiteral("Sorting %1 files, please wait...").arg(records.size()), true);
+  setEnabled(false);
+  const std::vector<TItemHeader*> selected = SelectedRecords();
+  TItemHeader* focused = FocusedRecord();
+  SortRecords(records, full);
+  listModel_->Reorder(std::move(records));
+  // Selection and focus stay on the same records.
+  QItemSelection selection;
+  std::unordered_set<const TItemHeader*> wanted(selected.begin(), selected.end());
+  if (!wanted.empty()) {
+    int row = 0;
+    for (TItemHeader* rec : listModel_->Records()) {
+      if (wanted.count(rec)) selection.select(listModel_->index(row, 0), listModel_->index(row, 0));
+      ++row;
+    }
+  }
+  QItemSelectionModel* sel = details_->selectionModel();
+  sel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (focused) SetCurrentRow(listModel_->RowOf(focused), false);
+  setEnabled(wasEnabled);
+  SortTreeChildren(SelectedNode());
+  ui::Ui().SetStatus({}, false);
+  RefreshCommands();
+}
+
+void TMainForm::SetSortKey(int key) {
+  (DiskMode() ? sort_.diskKey : sort_.fileKey) = key;
+  SortList(true);
+}
+
+void TMainForm::ToggleReverse() {
+  sort_.reverse = !sort_.reverse;
+  SortList(false);
+}
+
+void TMainForm::SortByPosition(int position) {
+  if (listModel_->rowCount() == 0 || position < 0) return;
+  if (position == (DiskMode() ? sort_.diskKey : sort_.fileKey))
+    ToggleReverse();
+  else
+    SetSortKey(position);
+}
+
+void TMainForm::SetViewStyle(browse::TViewStyle style) {
+  const bool hadFocus = ListWidget()->hasFocus();
+  setUpdatesEnabled(false);
+  viewStyle_ = style;
+  switch (style) {
+    case browse::vsIcon:
+      icons_->setViewMode(QListView::IconMode);
+      icons_->setIconSize(QSize(32, 32));
+      icons_->setGridSize(QSize(96, 72));
+      icons_->setFlow(QListView::LeftToRight);
+      icons_->setWordWrap(true);
+      break;
+    case browse::vsSmallIcon:
+    case browse::vsList:
+      icons_->setViewMode(QListView::ListMode);
+      icons_->setIconSize(QSize(16, 16));
+      icons_->setGridSize(QSize());
+      icons_->setFlow(style == browse::vsList ? QListView::TopToBottom : QListView::LeftToRight);
+      icons_->setWrapping(true);
+      icons_->setWordWrap(false);
+      break;
+    case browse::vsReport:
+      break;
+  }
+  icons_->setMovement(QListView::Static);
+  icons_->setResizeMode(QListView::Adjust);
+  listStack_->setCurrentWidget(ListWidget());
+  setUpdatesEnabled(true);
+  if (hadFocus) ListWidget()->setFocus();
+  RefreshCommands();
+}
+
+int TMainForm::FindItem(const QString& text, int start) const {
+  const auto& records = listModel_->Records();
+  const int n = static_cast<int>(records.size());
+  if (n == 0 || text.isEmpty()) return -1;
+  const int from = start >= 0 && start < n ? start : 0;
+  for (int k = 0; k < n; ++k) {
+    const int row = (from + k) % n;
+    if (browse::ItemName(records[row]).startsWith(text, Qt::CaseInsensitive)) return row;
+  }
+  return -1;
+}
+
+void TMainForm::TypeAhead(const QString& text) {
+  const bool continuing =
+      typedAt_.isValid() && typedAt_.elapsed() < QApplication::keyboardInputInterval();
+  typed_ = continuing ? typed_ + text : text;
+  typedAt_.start();
+  // A new search starts after the focused line; more letters refine from the focused line.
+  const int current = CurrentRow();
+  const int row = FindItem(typed_, continuing ? std::max(current, 0) : current + 1);
+  if (row >= 0) SetCurrentRow(row, true);
+}
+
+void TMainForm::OpenLine(int row) {
+  TItemHeader* rec = listModel_->RecordAt(row);
+  if (!rec) return;
+  if (rec == UpItem()) {
+    Back();
+    ListWidget()->setFocus();
+    return;
+  }
+  if (AsFile(rec) || AsCatalog(rec)) {
+    // The double-click action of the settings; its commands follow with their windows.
+    return;
+  }
+  // The line's own node: names may repeat among siblings.
+  DBNode* node = rec->Node;
+  if (!node || !treeModel_->IndexOf(node).isValid()) return;
+  if (AsFolder(rec)) {
+    try {
+      EnsureSubfolders(node, false, false);
+    } catch (const EStreamError& e) {
+      ui::Ui().MessageBox("Error", e.message(), ui::mbOK, ui::MsgIcon::Error);
+    }
+  }
+  FillList(node);
+  ++busy_;
+  const QModelIndex index = treeModel_->IndexOf(node);
+  tree_->setCurrentIndex(index);
+  tree_->scrollTo(index);
+  --busy_;
+  UpdateSortCaptions();
+  if (listModel_->rowCount() > 0) SetCurrentRow(0, true);
+  ListWidget()->setFocus();
+  RefreshCommands();
+}
+
+bool TMainForm::ListKey(QKeyEvent* e) {
+  QAbstractItemView* view = ListWidget();
+  if (QApplication::focusWidget() != view) return false;  // the in-place editor has the keys
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  switch (e->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Escape:
+      if (Action("MenuBackLevel")->isEnabled()) {
+        Back();
+        view->setFocus();
+      }
+      return true;
+    case Qt::Key_PageUp:
+      if (!ctrl) return false;
+      if (Action("MenuBackLevel")->isEnabled()) {
+        Back();
+        view->setFocus();
+      }
+      return true;
+    case Qt::Key_Delete:
+      if (TItemHeader* rec = FocusedRecord(); rec && AsDisk(rec)) DeleteDiskFromList();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (e->modifiers() & Qt::AltModifier) {
+        if (Action("MenuProperties")->isEnabled()) Action("MenuProperties")->trigger();
+      } else {
+        OpenLine(CurrentRow());
+      }
+      return true;
+    case Qt::Key_F10:
+      if (!(e->modifiers() & Qt::ShiftModifier)) return false;
+      ShowListPopup(view->viewport()->mapToGlobal(view->visualRect(view->currentIndex()).center()));
+      return true;
+    default:
+      break;
+  }
+  const QString text = e->text();
+  if (!text.isEmpty() && text[0].isPrint() && !ctrl && !(e->modifiers() & Qt::AltModifier) &&
+      !(text == " " && typed_.isEmpty())) {
+    TypeAhead(text);
+    return true;
+  }
+  return false;
+}
+
+void TMainForm::ListFocused(bool byMouse) {
+  if (listModel_->rowCount() > 0 && CurrentRow() < 0) SetCurrentRow(0, !byMouse);
+  RefreshCommands();
+}
+
+void TMainForm::OnListEdited(TItemHeader* rec, const QString& text) {
+  if (rec && rec->Node && (AsDisk(rec) || AsCatalog(rec))) RenameNode(rec->Node, text);
+}
+
+void TMainForm::ShowListPopup(const QPoint& globalPos) {
+  PrepareListPopup();
+  listPopup_->popup(globalPos);
+}

@@ -1,0 +1,112 @@
+#include "mainwindow/SizeText.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace browse {
+
+QString FormatSize(double bytes) {
+  static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};
+  float x = static_cast<float>(bytes);
+  float r = 0;
+  int i = 0;
+  while (x >= 1024 && i < 6) {
+    const float q = x / 1024;
+    r = (q - std::floor(q)) * 1024;
+    x = std::floor(q);
+    ++i;
+  }
+  QString text = QString::number(static_cast<qint64>(x));
+  if (text.size() <= 2 && x != 0 && i > 0 && r > 0) {
+    // "0.29..." as the locale writes it: keep its separator and one or two digits, so
+    // that the result has three significant digits.
+    const QString fraction = QLocale().toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
+    text += fraction.mid(1, 4 - text.size());
+  }
+  return text + ' ' + kUnits[i];
+}
+
+QString FormatBytes(int64_t bytes) { return QLocale().toString(static_cast<qlonglong>(bytes)); }
+
+QString SizeText(int64_t bytes, bool formatted) {
+  return formatted ? FormatSize(static_cast<double>(bytes)) : FormatBytes(bytes);
+}
+
+namespace {
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// Blanks, tabs, end-of-file marks and the filler character 255 around a line.
+bool IsFiller(QChar c) { return c == u' ' || c == u'\t' || c == QChar(26) || c == QChar(0xFF); }
+
+QString TrimFillers(QString s, bool leading) {
+  qsizetype end = s.size();
+  while (end > 0 && (IsFiller(s[end - 1]) || IsLineBreak(s[end - 1]))) --end;
+  s.truncate(end);
+  if (leading) {
+    qsizetype start = 0;
+    while (start < s.size() && IsFiller(s[start])) ++start;
+    s.remove(0, start);
+  }
+  return s;
+}
+
+}  // namespace
+
+QString DescriptionLine(const QString& description) {
+  qsizetype start = 0;
+  while (start < description.size() && IsLineBreak(description[start])) ++start;
+  const QString text = description.mid(start);
+  qsizetype breakAt = 0;
+  while (breakAt < text.size() && !IsLineBreak(text[breakAt])) ++breakAt;
+  // `a` is the position of the line break (counted from 1), or the length, at most 70.
+  const qsizetype a = std::min<qsizetype>(breakAt < text.size() ? breakAt + 1 : text.size(), 70);
+  if (text.size() <= a) return text;
+  QString line = text.left(a - 1);
+  qsizetype end = line.size();
+  while (end > 0 && IsFiller(line[end - 1])) --end;
+  qsizetype first = 0;
+  while (first < end && IsFiller(line[first])) ++first;
+  return line.mid(first, end - first) + " (more...)";
+}
+
+QString WrapText(const QString& text, int width, int maxLines, bool* truncated) {
+  if (truncated) *truncated = false;
+  if (width <= 0) return text;
+  QString s = text;
+  qsizetype b = 0;
+  int lines = 0;
+  auto overLimit = [&]() { return maxLines > 0 && lines > maxLines; };
+  while (b < s.size()) {
+    const qsizetype cr = s.indexOf(u'\r', b);
+    qsizetype next;
+    if (cr >= 0 && cr <= b + width) {
+      next = cr + 1;
+      if (next < s.size() && s[next] == u'\n') ++next;
+    } else if (s.size() - b <= width) {
+      next = s.size();
+    } else {
+      qsizetype p = b + width;
+      while (p > b && s[p] != u' ' && s[p] != u',' && s[p] != u'-' && s[p] != u'.') --p;
+      if (p <= b) p = b + width;
+      s.insert(p, QStringLiteral("\r\n"));
+      next = p + 2;
+    }
+    ++lines;
+    if (overLimit()) {
+      if (truncated) *truncated = true;
+      return TrimFillers(s.left(b), false);
+    }
+    b = next;
+  }
+  return s;
+}
+
+QString DescriptionTipText(const QString& description) {
+  bool cut = false;
+  QString text = WrapText(description, 80, 15, &cut);
+  if (cut) text += QStringLiteral("\r\n(more...)");
+  return text;
+}
+
+}  // namespace browse
