@@ -237,3 +237,91 @@ TEST_F(ScanTest, AnotherVolumeBelowTheRootIsNotEntered) {
   EXPECT_EQ(m->Data->Next, nullptr);
   EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 1u);
 }
+
+TEST_F(ScanTest, EmptyMedium) {
+  const scan::TScanOutcome out = run();
+  ASSERT_TRUE(out.succeeded);
+  EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 0u);
+  EXPECT_EQ(AsDisk(out.disk->Data)->FileCount, 0);
+  EXPECT_EQ(out.disk->Data->Next, nullptr);
+}
+
+TEST_F(ScanTest, NamesAreTidiedOnlyWhereLookupsIgnoreCase) {
+  file("README.TXT", "r");
+  file("DOCS/INDEX.HTM", "i");
+  file("DOCS/DESCRIPT.ION", "index.htm The index\r\n");
+  file("ReadMe.Now", "n");
+  scan::TScanRequest r = request();
+  r.options.descriptions = descfiles::DescImportFromSettings(settings::TSettingsValues{});
+  r.options.descriptions.enabled.fill(true);
+  r.drive.fsType = "vfat";  // as a FAT medium would be mounted
+  const scan::TScanOutcome out = run(r);
+  ASSERT_TRUE(out.succeeded);
+  EXPECT_EQ(fileNames(out.disk), QStringList({"ReadMe.Now", "Readme.txt"}));
+  DBNode* docs = folderAt(out.disk, "Docs");
+  ASSERT_NE(docs, nullptr);  // walked under its real name
+  EXPECT_EQ(PText(fileIn(docs, "Index.htm")->Description), "The index");
+}
+
+// Records what the walk hands to the archive listing and the carry-over.
+class TRecordingHooks : public scan::TScanHooks {
+ public:
+  void CollectOldDescriptions(const scan::TScanRequest&, scan::TScanProgress&) override {
+    collected = true;
+  }
+  void CarryOverDescription(TItemHeader* item, DBNode*) override {
+    carried << QString::fromUtf8(AsFile(item) ? AsFile(item)->name().toByteArray()
+                                              : item->Node->Text);
+  }
+  bool ListArchive(scan::TScanDirectory& dir, const scan::TArchiveFile& f, DBNode*) override {
+    listed << QString::fromUtf8(f.name);
+    if (f.name == "listed.zip") {
+      ++dir.disk->FileCount;
+      return true;
+    }
+    dir.pendingDizText = "From the archive's FILE_ID.DIZ";
+    return false;
+  }
+  void EndScan(bool succeeded) override { ended << succeeded; }
+
+  bool collected = false;
+  QStringList carried, listed;
+  QList<bool> ended;
+};
+
+TEST_F(ScanTest, HooksOfTheArchiveListingAndTheCarryOver) {
+  file("listed.zip", "zip");
+  file("plain.arj", "arj");
+  file("off.rar", "rar");
+  file("Sub/x.txt", "x");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/pipe.zip").constData(), 0600), 0);
+  scan::TScanRequest r = request();
+  r.options.keepCurrent = true;
+  r.options.archiveTypes[8 - 1] = false;  // RAR switched off
+  TRecordingHooks hooks;
+  scan::TDiskScanner scanner(progress, hooks);
+  const scan::TScanOutcome out = scanner.ScanDisk(r);
+  ASSERT_TRUE(out.succeeded);
+  EXPECT_TRUE(hooks.collected);
+  hooks.listed.sort();
+  EXPECT_EQ(hooks.listed, QStringList({"listed.zip", "plain.arj"}));
+  EXPECT_EQ(fileNames(out.disk), QStringList({"off.rar", "pipe.zip", "plain.arj"}));
+  EXPECT_EQ(AsDisk(out.disk->Data)->FileCount, 5);
+  EXPECT_EQ(PText(fileIn(out.disk, "plain.arj")->Description), "From the archive's FILE_ID.DIZ");
+  hooks.carried.sort();
+  EXPECT_EQ(hooks.carried, QStringList({"Sub", "off.rar", "pipe.zip", "plain.arj", "x.txt"}));
+  EXPECT_EQ(hooks.ended, QList<bool>({true}));
+
+  // Without browsing, archives are never offered to the listing.
+  r.options.browseArchives = false;
+  r.options.keepCurrent = false;
+  hooks.listed.clear();
+  hooks.carried.clear();
+  r.diskName = "Unbrowsed";
+  ASSERT_TRUE(scanner.ScanDisk(r).succeeded);
+  EXPECT_TRUE(hooks.listed.isEmpty());
+  EXPECT_TRUE(hooks.carried.isEmpty());
+  progress.cancel = true;
+  EXPECT_TRUE(scanner.ScanDisk(r).cancelled);
+  EXPECT_EQ(hooks.ended, QList<bool>({true, true, false}));
+}
