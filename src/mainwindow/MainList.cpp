@@ -51,7 +51,6 @@ void TMainForm::FillList(DBNode* node) {
   listed_ = node;
   ui::Ui().SetStatus("Loading files...", true);
   ListWidget()->setUpdatesEnabled(false);
-  listModel_->Clear();
   std::vector<TItemHeader*> records;
   try {
     if (node && node->Data) EnsureFiles(node);
@@ -246,7 +245,7 @@ void TMainForm::OpenLine(int row) {
 
 bool TMainForm::ListKey(QKeyEvent* e) {
   QAbstractItemView* view = ListWidget();
-  if (QApplication::focusWidget() != view) return false;  // the in-place editor has the keys
+  if (view->indexWidget(view->currentIndex())) return false;  // the in-place editor has the keys
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   switch (e->key()) {
     case Qt::Key_Backspace:

@@ -99,20 +99,20 @@ void TMainForm::ListUpdateTimerFired() {
     listUpdateTimer_.start(500);
     return;
   }
-  FlushListUpdate();
-}
-
-void TMainForm::FlushListUpdate() {
-  if (!listUpdateTimer_.isActive()) return;
-  listUpdateTimer_.stop();
   if (busy_ > 0) --busy_;
   DBNode* selected = SelectedNode();
   if (selected != listed_) DBTreeChange(selected, true);
   listRefreshRan_ = true;
 }
 
+void TMainForm::FlushListUpdate() {
+  if (!listUpdateTimer_.isActive()) return;
+  listUpdateTimer_.stop();
+  ListUpdateTimerFired();
+}
+
 bool TMainForm::TreeKey(QKeyEvent* e, bool press) {
-  if (QApplication::focusWidget() != tree_) return false;  // the in-place editor has the keys
+  if (tree_->indexWidget(tree_->currentIndex())) return false;  // the in-place editor has the keys
   const bool ctrlPgUp = e->key() == Qt::Key_PageUp && (e->modifiers() & Qt::ControlModifier);
   if (IsNavigationKey(e)) {
     if (press) {
