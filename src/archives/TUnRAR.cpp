@@ -123,6 +123,9 @@ void TUnRAR::Run() {
       done = qMin(done + got, m.unpackedSize);
       Progress(target, done, m.unpackedSize);
     }
+    // A member cut short (a volume of the set is missing) is not written at all; one that
+    // is whole but fails its checksum is, and says so at its end.
+    if (!dataOk && done < m.unpackedSize) Fail(a.get(), ArchiveFile(), aeReadError);
     out.Commit();
     EndMember(name, target, dataOk, m.date.ToDateTime());
     if (!dataOk) Fail(a.get(), ArchiveFile(), aeInvalidCode);

@@ -127,7 +127,8 @@ void WalkZip(TWalk& w) {
     m.versionNeeded = Le16(h + 6);
     m.internalAttributes = Le16(h + 36);
     m.encrypted = m.flags & 1;
-    m.directory = m.name.endsWith('\\');
+    // DOS attributes mark folders even where the name has no final slash.
+    m.directory = m.name.endsWith('\\') || (m.attributes & 0x10);
     if (!w.Emit(m)) return;
     pos = at + commentLength;
   }

@@ -309,3 +309,47 @@ TEST(ArchiveExtract, FailuresGiveTheirCodes) {
   EXPECT_EQ(MakeExtractor(atCAB), nullptr);
   EXPECT_EQ(MakeExtractor(atHA), nullptr);
 }
+
+TEST(ArchiveExtract, RarVolumeSetsFromSharedFixtures) {
+  ONDRAK_REQUIRE_SHARED();
+  const QString rar = testsupport::sharedDir() + "/fixtures/archives/rar/";
+  for (const char* first :
+       {"rarfile_rar3-vols/rar3-vols.part1.rar", "rarfile_rar5-vols/rar5-vols.part1.rar",
+        "rarfile_rar3-old/rar3-old.rar"}) {
+    SCOPED_TRACE(first);
+    QTemporaryDir dest;
+    Outcome r = ExtractFile(rar + first, dest.path(), {"vols/bigfile.txt"});
+    EXPECT_TRUE(r.ok);
+    QByteArray big = testsupport::readFile(dest.filePath("vols/bigfile.txt"));
+    EXPECT_EQ(big.size(), 205000);
+    EXPECT_EQ(codecs::Crc32(0, big.constData(), big.size()), 0x509AD74Cu);
+  }
+  // Without the rest of the set the member spanning it fails and is not left half written.
+  QTemporaryDir alone, dest;
+  QFile::copy(rar + "rarfile_rar3-vols/rar3-vols.part1.rar", alone.filePath("rar3-vols.part1.rar"));
+  Outcome r = ExtractFile(alone.filePath("rar3-vols.part1.rar"), dest.path());
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.result, aeReadError);
+  EXPECT_FALSE(QFile::exists(dest.filePath("vols/bigfile.txt")));
+}
+
+TEST(ArchiveExtract, EverySharedFixtureListsAndExtractsOrFailsCleanly) {
+  ONDRAK_REQUIRE_SHARED();
+  QDirIterator it(testsupport::sharedDir() + "/fixtures/archives", QDir::Files,
+                  QDirIterator::Subdirectories);
+  int files = 0;
+  while (it.hasNext()) {
+    QString path = it.next();
+    if (path.endsWith(".md")) continue;
+    ++files;
+    SCOPED_TRACE(path.toStdString());
+    archivetest::Listing l = archivetest::ListFile(path);
+    EXPECT_TRUE(l.ok || !l.errors.empty());
+    if (std::unique_ptr<TUnBase> x = ExtractorFor(path)) {
+      QTemporaryDir dest;
+      Outcome r = Extract(*x, dest.path());
+      EXPECT_TRUE(r.ok || r.result != 0);
+    }
+  }
+  EXPECT_GT(files, 200);
+}
