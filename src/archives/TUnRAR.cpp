@@ -44,13 +44,13 @@ struct ArchiveFree {
 using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
 
 // What the library reports, as an extractor error.
+// Every failure of a RAR extraction reaches the error event as "RAR Error" with its code.
+[[noreturn]] void Fail(int code, const QString& archiveName) {
+  throw EArchiveError(code, QStringLiteral("RAR Error"), archiveName);
+}
+
 [[noreturn]] void Fail(archive* a, const QString& archiveName, int fallback) {
-  int code = fallback;
-  if (archive_errno(a) == ENOMEM) code = aeOutOfMemory;
-  QString text = ArcErrorText(code);
-  if (const char* detail = archive_error_string(a))
-    text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(detail));
-  throw EArchiveError(code, text, archiveName);
+  Fail(archive_errno(a) == ENOMEM ? int(aeOutOfMemory) : fallback, archiveName);
 }
 
 }  // namespace
@@ -61,13 +61,13 @@ void TUnRAR::Run() {
   // The directory walk knows what the library does not tell: the version each member
   // needs to be unpacked. Members of RAR before 2.0 cannot be.
   Walk([&](TArcMember& m) {
-    if (m.versionNeeded < kMinUnpackVersion) throw EArchiveError(aeVersionError, ArchiveFile());
+    if (m.versionNeeded < kMinUnpackVersion) Fail(aeVersionError, ArchiveFile());
     return TVisit::vsSkipped;
   });
 
   TUtf8ThreadLocale utf8;
   ArchivePtr a(archive_read_new());
-  if (!a) throw EArchiveError(aeOutOfMemory, ArchiveFile());
+  if (!a) Fail(aeOutOfMemory, ArchiveFile());
   archive_read_support_format_rar(a.get());
   archive_read_support_format_rar5(a.get());
   const QStringList volumes = RarVolumeSet(ArchiveFile());
@@ -100,8 +100,7 @@ void TUnRAR::Run() {
       NoteSkipping();
       continue;
     }
-    if (archive_entry_is_data_encrypted(entry))
-      throw EArchiveError(aePasswordProtected, ArchiveFile());
+    if (archive_entry_is_data_encrypted(entry)) Fail(aePasswordProtected, ArchiveFile());
     TArcMember m;
     m.name = name;
     m.unpackedSize = archive_entry_size(entry);
@@ -119,7 +118,7 @@ void TUnRAR::Run() {
         dataOk = false;
         break;
       }
-      if (!out.Write(buffer.data(), got)) throw EArchiveError(aeWriteError, target);
+      if (!out.Write(buffer.data(), got)) Fail(aeWriteError, target);
       done = qMin(done + got, m.unpackedSize);
       Progress(target, done, m.unpackedSize);
     }

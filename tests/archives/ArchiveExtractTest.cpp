@@ -26,6 +26,7 @@ struct Outcome {
   int result = 0;
   std::vector<std::pair<QString, bool>> ends;  // path, CRC passed
   std::vector<int> errors;
+  QStringList texts;
 };
 
 std::unique_ptr<TUnBase> ExtractorFor(const QString& archive) {
@@ -38,7 +39,10 @@ Outcome Extract(TUnBase& x, const QString& dest) {
   Outcome r;
   x.SetExtractDir(dest);
   x.OnEnd = [&](TUnBase&, const QString& path, bool passed) { r.ends.push_back({path, passed}); };
-  x.OnError = [&](int code, const QString&, const QString&) { r.errors.push_back(code); };
+  x.OnError = [&](int code, const QString& text, const QString&) {
+    r.errors.push_back(code);
+    r.texts << text;
+  };
   r.ok = x.Extract();
   r.result = x.ResultCode();
   return r;
@@ -303,6 +307,7 @@ TEST(ArchiveExtract, FailuresGiveTheirCodes) {
   // Old RAR methods (unpack version below 2.0) and formats no kind extracts.
   Outcome old = ExtractFile(Fixture("rarfile_rar15-comment.rar"), dest.path());
   EXPECT_EQ(old.result, aeVersionError);
+  EXPECT_EQ(old.texts, QStringList{"RAR Error"});
   std::unique_ptr<TUnBase> zipKind = MakeExtractor(atZIP);
   zipKind->SetArchiveFile(Fixture("made_gcab_mszip.cab"));
   EXPECT_EQ(Extract(*zipKind, dest.path()).result, aeUnsupportedType);
