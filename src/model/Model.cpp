@@ -112,6 +112,32 @@ void SetHolderFileBlock(TItemHeader* holder, TFileBlock* block) {
   SetItemKind(holder, ifFileBlock, block != nullptr);
 }
 
+void PackChain(TItemHeader* holder) {
+  if (!holder->Next || HolderFileBlock(holder)) return;
+  size_t bytes = 0;
+  for (TFileEntryRec* e = holder->Next; e; e = e->Next) bytes += FileEntryBytes(e->NameLength);
+  TFileBlock* block = TFileBlock::Alloc(bytes);
+  if (!block) return;  // the separate entries stay: correct, only larger
+  char* at = block->data();
+  TFileEntryRec* tail = nullptr;
+  for (TFileEntryRec* e = holder->Next; e;) {
+    TFileEntryRec* next = e->Next;
+    const size_t n = FileEntryBytes(e->NameLength);
+    std::memcpy(at, static_cast<void*>(e), n);
+    auto* moved = reinterpret_cast<TFileEntryRec*>(at);
+    moved->Next = nullptr;
+    if (tail)
+      tail->Next = moved;
+    else
+      holder->Next = moved;
+    tail = moved;
+    std::free(e);
+    at += n;
+    e = next;
+  }
+  SetHolderFileBlock(holder, block);
+}
+
 void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry) {
   FreePText(entry->Description);
   entry->Description = nullptr;

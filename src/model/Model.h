@@ -35,6 +35,10 @@ TTreeIcon DiskIcon(const TDiskRec* disk);
 TFileEntryRec* AppendFileEntry(DBNode* holder, TFileEntryRec* entry, TFileEntryRec* tail = nullptr);
 // Gives a disk or folder the block its chain was read into (ifFileBlock).
 void SetHolderFileBlock(TItemHeader* holder, TFileBlock* block);
+// Moves a chain of individually allocated entries into one block, as a chain read from
+// the file lies: a scanned entry then costs what a loaded one does (56 bytes plus its
+// name) instead of a heap allocation each. Only for chains nothing else points into yet.
+void PackChain(TItemHeader* holder);
 // Frees one entry of a chain that was already unlinked: entries inside the holder's
 // block go with the block, others are freed on their own.
 void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry);

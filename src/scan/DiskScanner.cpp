@@ -152,6 +152,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     disk_->ScanFlags |= 1;
   }
   reader.EndListing();
+  PackChain(node->Data);
 
   for (auto k = kept.rbegin(); k != kept.rend() && !Cancelled(); ++k) {
     TFolderRec* folder = NewFolderRec(diskNode_);

@@ -132,6 +132,37 @@ TEST_F(ModelTest, ListSlotsFindRecordsByProbingAndIgnoreStaleHints) {
   users.Clear();
 }
 
+TEST_F(ModelTest, PackedChainKeepsEntriesInOneBlock) {
+  DBNode* f = b.folder(b.disk("D"), "F");
+  TFileEntryRec* tail = nullptr;
+  for (int i = 0; i < 100; ++i) {
+    QByteArray name = "entry" + QByteArray::number(i);
+    tail = AppendFileEntry(f, NewFileEntry(name), tail);
+    SetEntryDescription(tail, i % 10 ? QByteArray() : name);
+    tail->Size = i;
+  }
+  PackChain(f->Data);
+  TFileBlock* block = AsFolder(f->Data)->FileBlock;
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(f->Data->Kind & ifFileBlock);
+  int i = 0;
+  size_t bytes = 0;
+  for (TFileEntryRec* e = f->Data->Next; e; e = e->Next, ++i) {
+    QByteArray name = "entry" + QByteArray::number(i);
+    EXPECT_TRUE(block->holds(e));
+    EXPECT_EQ(e->name(), name);
+    EXPECT_EQ(e->Size, i);
+    EXPECT_EQ(e->Node, f);
+    EXPECT_EQ(PText(e->Description), i % 10 ? QByteArrayView() : QByteArrayView(name));
+    bytes += FileEntryBytes(name.size());
+  }
+  EXPECT_EQ(i, 100);
+  EXPECT_EQ(block->Bytes, bytes);
+  // An entry appended later lives on its own and is freed with the rest.
+  AppendFileEntry(f, NewFileEntry("late"));
+  EXPECT_EQ(AsFolder(f->Data)->FileCount, 101);
+}
+
 TEST(UpItem, IsAFolderInNoCatalog) {
   TFolderRec* up = UpItem();
   EXPECT_EQ(up->Kind, ikFolder);

@@ -64,7 +64,7 @@ TEST_F(ScanTest, CataloguesTheTreeWithTotalsAndCounts) {
   EXPECT_EQ(folderNames(d), folders);
   DBNode* sub = folderAt(d, "Sub");
   TFolderRec* subRec = AsFolder(sub->Data);
-  EXPECT_EQ(subRec->Kind, ikFolder);
+  EXPECT_EQ(subRec->Kind & ~kMemoryStateBits, ikFolder);
   EXPECT_EQ(subRec->Attributes & 16, 16);
   EXPECT_EQ(subRec->FileCount, 1);
   EXPECT_EQ(subRec->TotalSize, 5001 * 10000LL);
