@@ -45,7 +45,8 @@ TItemComparer::TItemComparer(const TSortSpec& spec) : spec_(spec) {
   collator_.setNumericMode(false);
 }
 
-TItemComparer::Keyed TItemComparer::Prepare(TItemHeader* rec) const {
+TItemComparer::Keyed TItemComparer::Prepare(TItemHeader* rec,
+                                            QHash<QString, QCollatorSortKey>* repeated) const {
   Keyed k;
   k.rec = rec;
   k.up = rec == UpItem();
@@ -94,7 +95,14 @@ TItemComparer::Keyed TItemComparer::Prepare(TItemHeader* rec) const {
       break;
     case cpExt: {
       const QString name = ItemName(rec);
-      k.text1 = text(ExtensionOf(name));
+      const QString ext = ExtensionOf(name);
+      if (!repeated) {
+        k.text1 = text(ext);
+      } else {
+        auto it = repeated->find(ext);
+        if (it == repeated->end()) it = repeated->insert(ext, collator_.sortKey(ext));
+        k.text1 = *it;
+      }
       k.text2 = text(name);
       break;
     }
@@ -145,7 +153,8 @@ bool TItemComparer::Sort(std::vector<TItemHeader*>& items,
   if (n < 2) return true;
   std::vector<Keyed> keyed;
   keyed.reserve(n);
-  for (TItemHeader* rec : items) keyed.push_back(Prepare(rec));
+  QHash<QString, QCollatorSortKey> repeated;
+  for (TItemHeader* rec : items) keyed.push_back(Prepare(rec, &repeated));
 
   // Bottom-up merge sort over indices: stable, n log n, and every pass leaves a complete
   // list behind, so a halt between two merges keeps every item.

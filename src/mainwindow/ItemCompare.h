@@ -2,6 +2,7 @@
 // The order of catalog items in every list: the up item first, then disks, folders and
 // file entries, each kind by the list's key; a stable sort that the user can halt.
 #include <QCollator>
+#include <QHash>
 #include <functional>
 #include <vector>
 
@@ -28,7 +29,8 @@ class TItemComparer {
 
  private:
   struct Keyed;
-  Keyed Prepare(TItemHeader* rec) const;
+  // `repeated` keeps the collation keys of texts that repeat (extensions) during a sort.
+  Keyed Prepare(TItemHeader* rec, QHash<QString, QCollatorSortKey>* repeated = nullptr) const;
   int CompareKeyed(const Keyed& a, const Keyed& b) const;
 
   TSortSpec spec_;

@@ -61,8 +61,23 @@ void TMainForm::FillList(DBNode* node) {
   records = browse::ListedRecords(node, settings_.ShowPrevCheck);
   const bool disks = !node || (node->Data && AsCatalog(node->Data));
   SortRecords(records, true);
-  listModel_->SetRecords(std::move(records),
-                         disks ? browse::TColumnSet::Disks : browse::TColumnSet::Files);
+  // Each column set keeps the widths the user gave it; a set shown the first time takes
+  // widths that fit its texts (measured on the first lines only).
+  const browse::TColumnSet set = disks ? browse::TColumnSet::Disks : browse::TColumnSet::Files;
+  QHeaderView* header = details_->header();
+  const browse::TColumnSet before = listModel_->ColumnSetShown();
+  if (listModel_->columnCount() > 0 && !columnWidths_[int(before)].isEmpty())
+    for (int c = 0; c < header->count(); ++c)
+      columnWidths_[int(before)][c] = header->sectionSize(c);
+  listModel_->SetRecords(std::move(records), set);
+  QList<int>& widths = columnWidths_[int(set)];
+  if (widths.isEmpty() && listModel_->rowCount() > 0) {
+    header->resizeSections(QHeaderView::ResizeToContents);
+    for (int c = 0; c < header->count(); ++c)
+      widths << std::clamp(header->sectionSize(c) + 12, 40, c == 0 ? 320 : 260);
+  }
+  for (int c = 0; c < widths.size() && c < header->count(); ++c)
+    header->resizeSection(c, widths[c]);
   details_->header()->setSortIndicator(-1, Qt::AscendingOrder);
   if (backRecord_) {
     const int row = listModel_->RowOf(backRecord_);

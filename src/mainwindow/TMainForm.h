@@ -261,6 +261,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QElapsedTimer typedAt_;
   QWidget* lastFocus_ = nullptr;  // tree or list, whichever had the focus last
 
+  QList<int> columnWidths_[2];  // per column set (disks, files)
   browse::TViewStyle viewStyle_ = browse::vsReport;
   browse::TListSortState sort_;
   QString workingStatus_;
