@@ -6,7 +6,11 @@ namespace archives {
 
 TArcDate TArcDate::FromDos(quint32 packed) {
   TArcDate d;
-  if (util::UnpackDosDateTime(packed).isValid()) d.value_ = packed;
+  // Checked field by field: a local date-time would cost a time-zone lookup per member.
+  if (packed &&
+      QDate::isValid(1980 + int(packed >> 25), int(packed >> 21) & 15, int(packed >> 16) & 31) &&
+      QTime::isValid(int(packed >> 11) & 31, int(packed >> 5) & 63, int(packed & 31) * 2))
+    d.value_ = packed;
   return d;
 }
 
