@@ -189,6 +189,8 @@ TEST_F(Drag, DiskLinesOfAListedCatalogMoveTogether) {
   form->ListWidget()->selectAll();
   QTest::mousePress(form->ListWidget()->viewport(), Qt::LeftButton, {},
                     form->ListWidget()->visualRect(form->ListModel().index(0, 0)).center());
+  QTest::mouseRelease(form->ListWidget()->viewport(), Qt::LeftButton, {},
+                      form->ListWidget()->visualRect(form->ListModel().index(0, 0)).center());
   form->TreeView()->expand(IndexOf(second));
   ASSERT_TRUE(form->CanDropOn(second, true));
   form->DropDisks(second, true);
