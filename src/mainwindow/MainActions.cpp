@@ -229,6 +229,9 @@ void TMainForm::CreateActions() {
   NewAction("MenuTips", "More &Tips...")->setIcon(browse::TIconCache::Resource("MENUPICT3"));
   NewAction("MenuAbout", "&About...");
 
+  // Further keys of the same commands.
+  Action("MenuSearch")->setShortcuts({QS("Ctrl+F"), QS("F3")});
+  Action("MenuProperties")->setShortcuts({QS("Ctrl+P"), QS("F4"), QS("Alt+Return")});
   for (const auto& h : kHelpContexts) helpContexts_[Action(h.action)] = h.context;
 
   // What the wired commands do.

@@ -233,7 +233,12 @@ void TMainForm::OpenLine(int row) {
     return;
   }
   if (AsFile(rec) || AsCatalog(rec)) {
-    // The double-click action of the settings; its commands follow with their windows.
+    // The double-click action of the settings, when its command is available.
+    static const char* const kActions[] = {nullptr,          "MenuProperties", "MenuOpenExplorer",
+                                           "MenuLaunchFile", "MenuViewFile",   "MenuEditDesc"};
+    const int choice = settings_.FileDoubleClickCombo;
+    if (choice > 0 && choice < 6 && Action(kActions[choice])->isEnabled())
+      Action(kActions[choice])->trigger();
     return;
   }
   // The line's own node: names may repeat among siblings.
