@@ -14,6 +14,7 @@
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/WorkingStatus.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Abort.h"
@@ -49,7 +50,7 @@ std::vector<TItemHeader*> TMainForm::SelectedRecords() const {
 void TMainForm::FillList(DBNode* node) {
   if (node && node == listed_) return;
   listed_ = node;
-  ui::Ui().SetStatus("Loading files...", true);
+  browse::TWorkingStatus status("Loading files...");
   ListWidget()->setUpdatesEnabled(false);
   std::vector<TItemHeader*> records;
   try {
@@ -85,7 +86,6 @@ void TMainForm::FillList(DBNode* node) {
     if (row >= 0) SetCurrentRow(row, true);
   }
   ListWidget()->setUpdatesEnabled(true);
-  ui::Ui().SetStatus({}, false);
   UpdateStatusBar();
 }
 
@@ -126,7 +126,8 @@ void TMainForm::SortList(bool full) {
   if (session_.Tree().roots().empty()) return;
   std::vector<TItemHeader*> records = listModel_->Records();
   const bool wasEnabled = isEnabled();
-  ui::Ui().SetStatus(QStringLiteral("Sorting %1 files, please wait...").arg(records.size()), true);
+  browse::TWorkingStatus status(
+      QStringLiteral("Sorting %1 files, please wait...").arg(records.size()));
   setEnabled(false);
   const std::vector<TItemHeader*> selected = SelectedRecords();
   TItemHeader* focused = FocusedRecord();
@@ -147,7 +148,6 @@ void TMainForm::SortList(bool full) {
   if (focused) SetCurrentRow(listModel_->RowOf(focused), false);
   setEnabled(wasEnabled);
   SortTreeChildren(SelectedNode());
-  ui::Ui().SetStatus({}, false);
   RefreshCommands();
 }
 

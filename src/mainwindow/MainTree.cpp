@@ -10,6 +10,7 @@
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/UniqueDiskName.h"
+#include "mainwindow/WorkingStatus.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Abort.h"
@@ -89,9 +90,8 @@ void TMainForm::DBTreeChange(DBNode* node, bool byProgram) {
 }
 
 void TMainForm::OnExpanding(DBNode* node) {
-  ui::Ui().SetStatus("Loading sub-folders...", true);
+  browse::TWorkingStatus status("Loading sub-folders...");
   ReadNextLevel(node);
-  ui::Ui().SetStatus({}, false);
 }
 
 void TMainForm::ListUpdateTimerFired() {
