@@ -1,7 +1,7 @@
 #include "mainwindow/DiskMove.h"
 
 #include "catalogfile/CatalogReader.h"
-#include "mainwindow/UniqueDiskName.h"
+#include "model/DiskNames.h"
 #include "util/StreamErrors.h"
 
 namespace browse {

@@ -9,7 +9,7 @@
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/UniqueDiskName.h"
+#include "model/DiskNames.h"
 #include "mainwindow/WorkingStatus.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
@@ -240,7 +240,7 @@ void TMainForm::RenameNode(DBNode* node, const QString& text) {
     node->Text = name;
     MarkCatalogModified(node, true);
   } else if (AsDisk(node->Data)) {
-    node->Text = browse::UniqueDiskName(name, node->parent(), node);
+    node->Text = UniqueDiskName(name, node->parent(), node);
     MarkDiskModified(node, true);
   } else {
     return;

@@ -15,7 +15,7 @@
 #include "media/DriveReady.h"
 #include "media/Eject.h"
 #include "media/MediaInfo.h"
-#include "scan/DiskNames.h"
+#include "model/DiskNames.h"
 #include "scan/TidyName.h"
 #include "uiservices/UiServices.h"
 #include "util/Abort.h"
@@ -212,7 +212,8 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   progress_.SetTopLine("Initializing catalog update...");
   QByteArray name = request.diskName;
   if (name.isEmpty()) name = "Disk " + media::DriveCaption(request.drive).toUtf8();
-  name = UniqueDiskName(name, request.updateDisk ? request.updateDisk : request.catalog);
+  name = request.updateDisk ? UniqueDiskName(name, request.updateDisk->parent(), request.updateDisk)
+                            : UniqueDiskName(name, request.catalog);
   try {
     if (request.changeSerial)
       media::SetMediaSerial(request.drive, QRandomGenerator::global()->generate());

@@ -8,7 +8,7 @@
 #include "mainwindow/ItemTexts.h"
 #include "mainwindow/SizeText.h"
 #include "mainwindow/StatusTexts.h"
-#include "mainwindow/UniqueDiskName.h"
+#include "model/DiskNames.h"
 #include "support/CatalogBuilder.h"
 
 using namespace browse;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DiskNames.h"
 #include "model/Model.h"
 #include "support/CatalogBuilder.h"
 
@@ -161,6 +162,23 @@ TEST_F(ModelTest, PackedChainKeepsEntriesInOneBlock) {
   // An entry appended later lives on its own and is freed with the rest.
   AppendFileEntry(f, NewFileEntry("late"));
   EXPECT_EQ(AsFolder(f->Data)->FileCount, 101);
+}
+
+TEST(UniqueDiskName, Rule) {
+  DBTree tree;
+  testsupport::CatalogBuilder cat(tree, "Cat");
+  EXPECT_EQ(UniqueDiskName("Backup", cat.catalog()), "Backup");
+  cat.disk("Backup");
+  EXPECT_EQ(UniqueDiskName("Backup", cat.catalog()), "Backup (2)");
+  DBNode* two = cat.disk("Backup (2)");
+  DBNode* three = cat.disk("Backup (3)");
+  EXPECT_EQ(UniqueDiskName("Backup", cat.catalog()), "Backup (4)");
+  EXPECT_EQ(UniqueDiskName("Backup (3)", cat.catalog(), three),
+            "Backup (3)");  // its own name is no clash
+  tree.Delete(cat.catalog()->child(0));
+  EXPECT_EQ(UniqueDiskName("Backup (2)", cat.catalog(), three), "Backup");
+  EXPECT_EQ(UniqueDiskName("Backup (2)", cat.catalog(), two), "Backup (2)");
+  EXPECT_EQ(UniqueDiskName("Odd (1)", cat.catalog()), "Odd (1)");
 }
 
 TEST(UpItem, IsAFolderInNoCatalog) {

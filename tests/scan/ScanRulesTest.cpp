@@ -4,7 +4,6 @@
 #include <QDateTime>
 
 #include "scan/Clusters.h"
-#include "scan/DiskNames.h"
 #include "scan/DosClock.h"
 #include "scan/ScanOptions.h"
 #include "scan/TidyName.h"
@@ -68,22 +67,6 @@ TEST(Clusters, CountingAndReconciling) {
   EXPECT_EQ(meter.Add(1), 1);  // 0.5 % rounds up
   EXPECT_EQ(meter.Add(99), 50);
   EXPECT_EQ(TClusterMeter(0).Add(5), 0);
-}
-
-TEST(UniqueDiskName, Rule) {
-  DBTree tree;
-  testsupport::CatalogBuilder cat(tree, "Cat");
-  EXPECT_EQ(UniqueDiskName("Backup", cat.catalog()), "Backup");
-  cat.disk("Backup");
-  EXPECT_EQ(UniqueDiskName("Backup", cat.catalog()), "Backup (2)");
-  DBNode* two = cat.disk("Backup (2)");
-  DBNode* three = cat.disk("Backup (3)");
-  EXPECT_EQ(UniqueDiskName("Backup", cat.catalog()), "Backup (4)");
-  EXPECT_EQ(UniqueDiskName("Backup (3)", three), "Backup (3)");  // its own name is no clash
-  tree.Delete(cat.catalog()->child(0));
-  EXPECT_EQ(UniqueDiskName("Backup (2)", three), "Backup");
-  EXPECT_EQ(UniqueDiskName("Backup (2)", two), "Backup (2)");
-  EXPECT_EQ(UniqueDiskName("Odd (1)", cat.catalog()), "Odd (1)");
 }
 
 TEST(RootPathOf, Forms) {

@@ -1,10 +1,8 @@
-#include "mainwindow/UniqueDiskName.h"
+#include "model/DiskNames.h"
 
 #include <QSet>
 
 #include "model/DBTree.h"
-
-namespace browse {
 
 namespace {
 
@@ -32,5 +30,3 @@ QByteArray UniqueDiskName(const QByteArray& requested, DBNode* catalogNode, cons
     if (!taken.contains(candidate)) return candidate;
   }
 }
-
-}  // namespace browse
