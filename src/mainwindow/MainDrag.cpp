@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QTreeView>
 
-#include "mainwindow/DiskMove.h"
+#include "browse/DiskMove.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"

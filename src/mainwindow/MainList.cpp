@@ -9,8 +9,8 @@
 #include <unordered_set>
 
 #include "catalogfile/CatalogReader.h"
-#include "mainwindow/ItemTexts.h"
-#include "mainwindow/ListContents.h"
+#include "browse/ItemTexts.h"
+#include "browse/ListContents.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"

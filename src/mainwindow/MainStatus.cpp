@@ -7,7 +7,7 @@
 #include <QTreeView>
 
 #include "catalogfile/CatalogReader.h"
-#include "mainwindow/StatusTexts.h"
+#include "browse/StatusTexts.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"

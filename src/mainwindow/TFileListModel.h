@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "mainwindow/ItemTexts.h"
+#include "browse/ItemTexts.h"
 
 namespace browse {
 

@@ -10,8 +10,8 @@
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
-#include "mainwindow/ItemCompare.h"
-#include "mainwindow/MainWindowPos.h"
+#include "browse/ItemCompare.h"
+#include "browse/MainWindowPos.h"
 
 class QAction;
 class QActionGroup;

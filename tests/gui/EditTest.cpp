@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "GuiFixture.h"
-#include "mainwindow/MainWindowPos.h"
+#include "browse/MainWindowPos.h"
 #include "support/TestSupport.h"
 
 namespace guitest {

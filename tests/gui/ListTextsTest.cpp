@@ -4,10 +4,10 @@
 
 #include <QLocale>
 
-#include "mainwindow/ItemCompare.h"
-#include "mainwindow/ItemTexts.h"
-#include "mainwindow/SizeText.h"
-#include "mainwindow/StatusTexts.h"
+#include "browse/ItemCompare.h"
+#include "browse/ItemTexts.h"
+#include "browse/SizeText.h"
+#include "browse/StatusTexts.h"
 #include "model/DiskNames.h"
 #include "support/CatalogBuilder.h"
 

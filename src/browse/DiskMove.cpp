@@ -1,4 +1,4 @@
-#include "mainwindow/DiskMove.h"
+#include "browse/DiskMove.h"
 
 #include "catalogfile/CatalogReader.h"
 #include "model/DiskNames.h"

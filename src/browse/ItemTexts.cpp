@@ -1,8 +1,8 @@
-#include "mainwindow/ItemTexts.h"
+#include "browse/ItemTexts.h"
 
 #include <QLocale>
 
-#include "mainwindow/SizeText.h"
+#include "browse/SizeText.h"
 #include "media/MediaKinds.h"
 #include "util/DateTime.h"
 #include "util/Text.h"

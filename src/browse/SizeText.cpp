@@ -1,4 +1,4 @@
-#include "mainwindow/SizeText.h"
+#include "browse/SizeText.h"
 
 #include <QLocale>
 #include <cmath>

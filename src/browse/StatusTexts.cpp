@@ -1,9 +1,9 @@
-#include "mainwindow/StatusTexts.h"
+#include "browse/StatusTexts.h"
 
 #include <QLocale>
 
-#include "mainwindow/ItemTexts.h"
-#include "mainwindow/SizeText.h"
+#include "browse/ItemTexts.h"
+#include "browse/SizeText.h"
 #include "media/MediaKinds.h"
 #include "util/DateTime.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/MainWindowPos.h"
+#include "browse/MainWindowPos.h"
 
 #include <QtEndian>
 

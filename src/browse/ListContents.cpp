@@ -1,4 +1,4 @@
-#include "mainwindow/ListContents.h"
+#include "browse/ListContents.h"
 
 namespace browse {
 

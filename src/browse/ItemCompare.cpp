@@ -1,8 +1,8 @@
-#include "mainwindow/ItemCompare.h"
+#include "browse/ItemCompare.h"
 
 #include <optional>
 
-#include "mainwindow/ItemTexts.h"
+#include "browse/ItemTexts.h"
 
 namespace browse {
 
