@@ -25,6 +25,7 @@ void TWriteStream::fail(int err) {
 }
 
 void TWriteStream::write(const void* data, int64_t count) {
+  if (count <= 0) return;
   const char* in = static_cast<const char*>(data);
   if (fill_ + count > kBufferSize) {
     flush();

@@ -163,7 +163,7 @@ TEST_F(CatalogFileTest, OpeningReadsOneLevelAndExpandingReadsTheNext) {
   EXPECT_FALSE(rLeaf->HasChildren);
   EXPECT_EQ(AsFolder(rLeaf->Data)->SubfoldersOffset, 0);
   EXPECT_EQ(fTop->FilesLoaded, 0);
-  EXPECT_EQ(rTop->Data->Next, nullptr);
+  EXPECT_EQ(+rTop->Data->Next, nullptr);
 
   EnsureSubfolders(rTop, false, false);
   ASSERT_EQ(rTop->childCount(), 2);
@@ -179,7 +179,7 @@ TEST_F(CatalogFileTest, OpeningReadsOneLevelAndExpandingReadsTheNext) {
   ASSERT_NE(EnsureFiles(rTop), nullptr);
   EXPECT_TRUE(rTop->Data->Kind & ifFileBlock);
   EXPECT_EQ(rTop->Data->Next->name(), "t");
-  EXPECT_EQ(rTop->Data->Next->Node, rTop);
+  EXPECT_EQ(+rTop->Data->Next->Node, rTop);
 
   // A chain read from the file can be unloaded and read again, but not while listed.
   ItemList(ilSearchResults).Add(rTop->Data->Next);
@@ -188,7 +188,7 @@ TEST_F(CatalogFileTest, OpeningReadsOneLevelAndExpandingReadsTheNext) {
   ItemList(ilSearchResults).Clear();
   ReleaseItems(rTop, false, true);
   EXPECT_EQ(fTop->FilesLoaded, 0);
-  EXPECT_EQ(rTop->Data->Next, nullptr);
+  EXPECT_EQ(+rTop->Data->Next, nullptr);
   EnsureFiles(rTop);
   EXPECT_EQ(rTop->Data->Next->name(), "t");
 }

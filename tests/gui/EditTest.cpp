@@ -168,8 +168,8 @@ TEST_F(Drag, ADiskDroppedOnAnotherCatalogMovesWithEverythingBelowIt) {
   DBNode* photos = Child(moved, "Photos");
   ASSERT_NE(photos, nullptr);
   EXPECT_EQ(Child(photos, "2020")->parent(), photos);
-  ASSERT_NE(photos->Data->Next, nullptr);
-  EXPECT_EQ(photos->Data->Next->Node, photos);
+  ASSERT_NE(+photos->Data->Next, nullptr);
+  EXPECT_EQ(+photos->Data->Next->Node, photos);
   EXPECT_EQ(AsFolder(photos->Data)->DiskNode, moved);
   EXPECT_EQ(ui.callsOf("wait").at(0).caption, "Moving disks to selected catalog...");
 

@@ -118,7 +118,7 @@ TEST_F(ModelTest, ListSlotsFindRecordsByProbingAndIgnoreStaleHints) {
   std::vector<TFolderRec> padding(32768 + 5);
   for (auto& p : padding) users.Add(&p);
   users.Add(entries[0]);
-  EXPECT_EQ(entries[0]->ListSlot[ilUserList], 5);
+  EXPECT_EQ(+entries[0]->ListSlot[ilUserList], 5);
   users.Add(entries[1]);
   // A slot whose probes run past the end is ignored without harm.
   entries[2]->ListSlot[ilUserList] = 30000;
@@ -128,7 +128,7 @@ TEST_F(ModelTest, ListSlotsFindRecordsByProbingAndIgnoreStaleHints) {
   DeleteItemNode(disk);
   EXPECT_TRUE(repainted);
   ASSERT_EQ(users.count(), 32768 + 5);  // both entries gone, padding kept
-  for (int i = 0; i < users.count(); ++i) EXPECT_EQ(users.at(i)->ListSlot[ilUserList], i % 32768);
+  for (int i = 0; i < users.count(); ++i) EXPECT_EQ(+users.at(i)->ListSlot[ilUserList], i % 32768);
   users.OnCompacted = {};
   users.Clear();
 }
@@ -152,8 +152,8 @@ TEST_F(ModelTest, PackedChainKeepsEntriesInOneBlock) {
     QByteArray name = "entry" + QByteArray::number(i);
     EXPECT_TRUE(block->holds(e));
     EXPECT_EQ(e->name(), name);
-    EXPECT_EQ(e->Size, i);
-    EXPECT_EQ(e->Node, f);
+    EXPECT_EQ(+e->Size, i);
+    EXPECT_EQ(+e->Node, f);
     EXPECT_EQ(PText(e->Description), i % 10 ? QByteArrayView() : QByteArrayView(name));
     bytes += FileEntryBytes(name.size());
   }
@@ -187,7 +187,7 @@ TEST(UpItem, IsAFolderInNoCatalog) {
   EXPECT_EQ(up->Attributes, 16);
   EXPECT_EQ(up->Node->Text, "..");
   EXPECT_EQ(up->Node->tree(), nullptr);
-  EXPECT_EQ(up->ListSlot[0], -1);
+  EXPECT_EQ(+up->ListSlot[0], -1);
   EXPECT_EQ(UpItem(), up);
 }
 

@@ -72,10 +72,10 @@ TEST_F(ScanTest, CataloguesTheTreeWithTotalsAndCounts) {
   EXPECT_EQ(AsFolder(folderAt(d, "Sub/Deeper")->Data)->TotalSize, 10000);
   TFileEntryRec* a = fileIn(d, "a.txt");
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->Size, 10);
-  EXPECT_EQ(a->Node, d);
-  EXPECT_EQ(a->IconIndex, -1);
-  EXPECT_EQ(a->WriteTime, util::PackDosDateTime(QFileInfo(root + "/a.txt").lastModified()));
+  EXPECT_EQ(+a->Size, 10);
+  EXPECT_EQ(+a->Node, d);
+  EXPECT_EQ(+a->IconIndex, -1);
+  EXPECT_EQ(+a->WriteTime, util::PackDosDateTime(QFileInfo(root + "/a.txt").lastModified()));
   // Clusters: each non-empty file takes whole clusters; the rest of the volume is other.
   const int64_t cluster = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
   const int64_t counted = 2 + (5000 + cluster - 1) / cluster;  // a.txt, c and b.bin
@@ -120,7 +120,7 @@ TEST_F(ScanTest, FilesOfFiveGibibytesKeepTheirSize) {
   ASSERT_TRUE(out.succeeded);
   TFileEntryRec* e = fileIn(out.disk, "sparse.img");
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->Size, 5LL << 30);
+  EXPECT_EQ(+e->Size, 5LL << 30);
   TDiskRec* disk = AsDisk(out.disk->Data);
   const int64_t cluster = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
   EXPECT_EQ(DiskSize(disk, dsUsed), ((5LL << 30) / cluster + 1) * cluster * 10000);
@@ -138,7 +138,7 @@ TEST_F(ScanTest, LinksAndPipesAreCataloguedNotFollowedOrOpened) {
   const scan::TScanOutcome out = run(r);
   ASSERT_TRUE(out.succeeded);
   EXPECT_EQ(fileNames(out.disk), QStringList({"FILE_ID.DIZ", "etc-link"}));
-  EXPECT_EQ(fileIn(out.disk, "etc-link")->Size, 4);  // the link itself
+  EXPECT_EQ(+fileIn(out.disk, "etc-link")->Size, 4);  // the link itself
   DBNode* dir = folderAt(out.disk, "Dir");
   EXPECT_EQ(fileNames(dir), QStringList({"f", "loop"}));
   EXPECT_EQ(dir->childCount(), 0);
@@ -163,7 +163,7 @@ TEST_F(ScanTest, UnreadableFolderKeepsWhatCouldBeRead) {
   EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
   DBNode* closed = folderAt(out.disk, "Closed");
   ASSERT_NE(closed, nullptr);
-  EXPECT_EQ(closed->Data->Next, nullptr);
+  EXPECT_EQ(+closed->Data->Next, nullptr);
   EXPECT_EQ(closed->childCount(), 0);
   EXPECT_EQ(fileNames(folderAt(out.disk, "Open")), QStringList({"readable"}));
   const auto messages = fakeUi.messages();
@@ -234,7 +234,7 @@ TEST_F(ScanTest, AnotherVolumeBelowTheRootIsNotEntered) {
   ASSERT_TRUE(out.succeeded);
   DBNode* m = folderAt(out.disk, "Mnt");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->Data->Next, nullptr);
+  EXPECT_EQ(+m->Data->Next, nullptr);
   EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 1u);
 }
 
@@ -243,7 +243,7 @@ TEST_F(ScanTest, EmptyMedium) {
   ASSERT_TRUE(out.succeeded);
   EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 0u);
   EXPECT_EQ(AsDisk(out.disk->Data)->FileCount, 0);
-  EXPECT_EQ(out.disk->Data->Next, nullptr);
+  EXPECT_EQ(+out.disk->Data->Next, nullptr);
 }
 
 TEST_F(ScanTest, NamesAreTidiedOnlyWhereLookupsIgnoreCase) {
