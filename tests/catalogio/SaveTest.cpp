@@ -128,7 +128,7 @@ TEST_F(SaveTest, BackupHoldsThePreviousContentByLinkOrCopy) {
     SCOPED_TRACE(linksWork ? "hard link" : "copy");
     QFile::remove(path("shelf.BAK"));
     SetFileStepFault(
-        [&](const char* step) { return !linksWork && !qstrcmp(step, "link") ? EPERM : 0; });
+        [linksWork](const char* step) { return !linksWork && !qstrcmp(step, "link") ? EPERM : 0; });
     DBNode* cat = OpenModified(path("shelf.ctf"));
     const QByteArray old = readFile(path("shelf.ctf"));
     ASSERT_TRUE(session.SaveCatalog(cat, false));
