@@ -45,12 +45,6 @@ constexpr ButtonName kButtonNames[] = {{ui::mbYes, "yes"},         {ui::mbNo, "n
                                        {ui::mbIgnore, "ignore"},   {ui::mbYesToAll, "yestoall"},
                                        {ui::mbNoToAll, "notoall"}, {ui::mbAll, "all"}};
 
-ui::MsgButton DefaultButton(ui::MsgButtons buttons) {
-  for (ui::MsgButton b : {ui::mbCancel, ui::mbNo, ui::mbOK})
-    if (buttons & b) return b;
-  return ui::mbNone;
-}
-
 // Asks on the terminal until an offered button is named (in full or by a prefix that
 // names only one of them).
 ui::MsgButton AskButton(ui::MsgButtons buttons) {
@@ -59,7 +53,7 @@ ui::MsgButton AskButton(ui::MsgButtons buttons) {
     if (buttons & n.button) names << n.name;
   for (;;) {
     std::optional<QString> line = ReadLine("[" + names.join('/') + "]? ");
-    if (!line) return DefaultButton(buttons);
+    if (!line) return ui::DismissedAnswer(buttons);
     ui::MsgButton match = ui::mbNone;
     int matches = 0;
     for (const ButtonName& n : kButtonNames) {
@@ -96,7 +90,7 @@ ui::MsgButton TerminalUi::MessageBox(const QString& caption, const QString& text
     for (ui::MsgButton b : kPreferred[*yes_ ? 1 : 0])
       if (buttons & b) return b;
   }
-  return Interactive() ? AskButton(buttons) : DefaultButton(buttons);
+  return Interactive() ? AskButton(buttons) : ui::DismissedAnswer(buttons);
 }
 
 bool TerminalUi::Prompt(const QString& caption, const QString& label, QString& value) {

@@ -7,9 +7,7 @@ namespace {
 class SilentUi final : public UiServices {
  public:
   MsgButton MessageBox(const QString&, const QString&, MsgButtons buttons, MsgIcon) override {
-    for (MsgButton b : {mbCancel, mbNo, mbOK})
-      if (buttons & b) return b;
-    return mbNone;
+    return DismissedAnswer(buttons);
   }
   bool Prompt(const QString&, const QString&, QString&) override { return false; }
   QStringList OpenFiles(const FileDialogOptions&) override { return {}; }
@@ -37,6 +35,12 @@ SilentUi g_silent;
 UiServices* g_current = &g_silent;
 
 }  // namespace
+
+MsgButton DismissedAnswer(MsgButtons buttons) {
+  for (MsgButton b : {mbCancel, mbNo, mbOK})
+    if (buttons & b) return b;
+  return mbNone;
+}
 
 UiServices& Ui() { return *g_current; }
 void SetUi(UiServices* services) { g_current = services ? services : &g_silent; }

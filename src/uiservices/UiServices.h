@@ -84,6 +84,10 @@ class UiServices {
 // The services of this process. Every program installs its own at start; until then
 // (and in code run without one) a silent instance answers every question with its
 // default: the first of Cancel, No, OK present, and Cancel for choosers.
+// The answer of a box closed without a choice: the first of Cancel, No, OK it offers
+// (mbNone when it offers none of them).
+MsgButton DismissedAnswer(MsgButtons buttons);
+
 UiServices& Ui();
 void SetUi(UiServices* services);
 

@@ -41,11 +41,9 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// The answer of a box closed without a choice: the first of Cancel, No, OK it offers.
 MsgButton Dismissed(MsgButtons buttons) {
-  for (MsgButton b : {mbCancel, mbNo, mbOK})
-    if (buttons & b) return b;
-  return mbCancel;
+  MsgButton b = DismissedAnswer(buttons);
+  return b != mbNone ? b : mbCancel;
 }
 
 }  // namespace
