@@ -32,6 +32,9 @@ bool TCatalogSession::RefusedWhileSearching(TGuarded command) const {
       {"Can't close catalog",
        "You can not close catalog(s) because search for files is in progress.\rPlease cancel "
        "the search or wait for search to finish."},
+      {"Can't Update Data",
+       "Sorry, updating catalog is not possible while search is in progress.\rPlease cancel the "
+       "search or wait for search to finish."},
   };
   const Refusal& r = kRefusals[static_cast<int>(command)];
   ui::Ui().MessageBox(r.caption, r.text, ui::mbOK, ui::MsgIcon::Information);

@@ -30,7 +30,7 @@ enum TCloseResult : int {
 };
 
 // The commands that are refused while a search runs.
-enum class TGuarded { Open, Save, Close };
+enum class TGuarded { Open, Save, Close, Update };
 
 // What the desktop does around the session's operations; every member does nothing
 // unless overridden (ondrak-cli needs none of it).

@@ -12,6 +12,8 @@ TScanOptions ScanOptionsFromSettings(const settings::TSettings& s) {
   TScanOptions o;
   o.browseArchives = s.InsideZipCheck;
   o.ejectMedia = s.EjectMediaCheck;
+  o.archiveDescOnly = s.ArchiveDescOnly;
+  o.archiveQuickScan = s.ArchiveQuickScan;
   o.descriptions = descfiles::DescImportFromSettings(s);
   o.ignoreHiddenFolders = s.IgnoreFoldersCheck;
   o.ignoreHiddenFiles = s.IgnoreFilesCheck;

@@ -15,6 +15,11 @@ namespace scan {
 struct TScanOptions {
   bool browseArchives = true;  // BrowseArchiveCheck
   bool keepCurrent = false;    // KeepCurrentCheck
+  // ImportDescCombo on "all disks in the catalog": an update carries descriptions over from
+  // every disk of the catalog, not only from the disk it replaces.
+  bool carryFromAllDisks = false;
+  bool archiveDescOnly = false;   // ArchiveDescOnly
+  bool archiveQuickScan = false;  // ArchiveQuickScan
   bool ejectMedia = false;     // EjectMediaCheck
   descfiles::TDescImport descriptions;
   bool ignoreHiddenFolders = true;                           // IgnoreFoldersCheck

@@ -1,0 +1,47 @@
+#pragma once
+// Carrying descriptions over to a new image of a disk: before the walk, the descriptions,
+// categories and flags of the old image (or of every disk of the catalog) are gathered;
+// during the walk each new file or folder without a description takes those of an old item
+// with the same name that is plainly the same thing.
+#include <QByteArray>
+#include <vector>
+
+#include "model/Model.h"
+#include "scan/ScanHooks.h"
+
+namespace adddisk {
+
+class TCarryOverList {
+ public:
+  // Gathers from `disks` (in this order) every file entry with a description or a
+  // category, and every folder with a description, a category or flags. The progress
+  // shows each disk's name and the number found so far. Chains are read as needed.
+  void Collect(const std::vector<DBNode*>& disks, scan::TScanProgress& progress);
+  // A new file entry or folder (with its holding node) without a description takes the
+  // description and category (folders also the flags) of its old counterpart, if any.
+  void CarryOver(TItemHeader* item, DBNode* holder) const;
+  void Clear();
+  size_t size() const { return items_.size(); }
+
+ private:
+  struct TOldItem {
+    QByteArray key;  // the name folded for comparison without regard to case
+    TItemHeader* rec;
+  };
+  std::vector<TOldItem> items_;
+};
+
+// The hooks of an add/update-disk scan: the carry-over (from the updated disk, or from
+// every disk of the target catalog).
+class TAddDiskHooks : public scan::TScanHooks {
+ public:
+  void CollectOldDescriptions(const scan::TScanRequest& request,
+                              scan::TScanProgress& progress) override;
+  void CarryOverDescription(TItemHeader* item, DBNode* holder) override;
+  void EndScan(bool succeeded) override;
+
+ private:
+  TCarryOverList list_;
+};
+
+}  // namespace adddisk
