@@ -32,11 +32,11 @@ struct TAddDiskOptions {
   // ImportDizCheck, ImportBBSCheck, Import4DOSCheck, ImportCommentCheck, by source code
   // (settings::TDescSource).
   std::array<bool, settings::kDescSources> importSources = {};
-  bool browseArchives = true;     // BrowseArchiveCheck
-  bool archiveDescOnly = false;   // ArchiveDescOnly
-  bool archiveQuickScan = false;  // ArchiveQuickScan
-  bool ejectMedia = false;        // EjectMediaCheck
-  bool keepCurrent = false;       // KeepCurrentCheck
+  bool browseArchives = true;       // BrowseArchiveCheck
+  bool archiveDescOnly = false;     // ArchiveDescOnly
+  bool archiveQuickScan = false;    // ArchiveQuickScan
+  bool ejectMedia = false;          // EjectMediaCheck
+  bool keepCurrent = false;         // KeepCurrentCheck
   int carrySource = csUpdatedDisk;  // ImportDescCombo
   bool saveAsDefault = false;       // DefaultCheck
 };
@@ -126,7 +126,8 @@ class TAddDiskState {
   // --- closing
   // The OK button: the questions "Update Old Data?", "Warning" and the lost-descriptions
   // warning; `selectDisk` shows the "Select Disk" dialog when several disks match. The
-  // medium is read again first, so a medium swapped since it was selected is caught.
+  // medium is read again first, so a medium swapped since it was selected is caught. The
+  // dialog passes the typed name with SetDiskName first.
   TOkStep ConfirmOk(const TSelectDisk& selectDisk);
   // After OK with DefaultCheck on: the options go back into the settings (marked modified).
   void StoreDefaults();
@@ -139,7 +140,10 @@ class TAddDiskState {
 
  private:
   void FindTargetDisk();
+  // Reads the medium of the selected drive again; true when it is not the one read before.
   bool ReadMedium();
+  // An update that carries nothing over: "All existing descriptions will be lost!"
+  bool LostDescriptionsConfirmed() const;
 
   DBTree& tree_;
   settings::TSettings& settings_;

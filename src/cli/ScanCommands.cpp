@@ -9,8 +9,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include "adddisk/AddDiskRun.h"
+#include "adddisk/AddDiskState.h"
 #include "catalogio/CatalogSession.h"
 #include "cli/CliCommand.h"
+#include "cli/TerminalUi.h"
 #include "scan/DiskScanner.h"
 #include "settings/Revision.h"
 #include "settings/SettingsStore.h"
@@ -117,9 +120,30 @@ DBNode* FindDisk(DBNode* catalog, const QString& name) {
   return nullptr;
 }
 
+// "--carry none|disk|all": whether and from where an update carries descriptions over.
+void ApplyCarry(const ParsedArgs& a, adddisk::TAddDiskState& state) {
+  if (!a.values.contains("--carry")) return;
+  const QString carry = a.values.value("--carry");
+  adddisk::TAddDiskOptions& o = state.Options();
+  const bool update = state.Mode() == adddisk::TAddDiskMode::amUpdateDisk;
+  if (carry == "none") {
+    o.keepCurrent = false;
+  } else if (carry == "all" || (carry == "disk" && update)) {
+    o.keepCurrent = true;
+    o.carrySource = carry == "all" ? adddisk::csAllDisks : adddisk::csUpdatedDisk;
+  } else {
+    throw UsageError(("--carry " + carry + ": none, all, or disk with --update").toStdString());
+  }
+}
+
 int Scan(const QStringList& args) {
-  const ParsedArgs a = ParseArgs(args, {}, {"--name", "--update", "--description-sources"});
+  const ParsedArgs a =
+      ParseArgs(args, {"--yes", "--change-serial"},
+                {"--name", "--update", "--description-sources", "--carry", "--if-catalogued"});
   if (a.positional.size() != 2) throw UsageError("a catalog file and a folder expected");
+  const QString ifCatalogued = a.values.value("--if-catalogued", "add");
+  if (ifCatalogued != "add" && ifCatalogued != "update")
+    throw UsageError("--if-catalogued takes add or update");
   const QString catalogFile = QFileInfo(a.positional[0]).absoluteFilePath();
   const QString folder = a.positional[1];
   if (!QFileInfo(folder).isDir()) {
@@ -152,46 +176,69 @@ int Scan(const QStringList& args) {
     catalog = AddCatalogNode(tree, QFileInfo(catalogFile).completeBaseName().toUtf8(), rec);
   }
 
-  scan::TScanRequest request;
-  request.drive = *drive;
-  request.rootPath = scan::RootPathOf(drive->mountPoint, QFileInfo(folder).canonicalFilePath());
-  request.diskName = a.values.value("--name").toUtf8();
-  request.catalog = catalog;
-  request.options = scan::ScanOptionsFromSettings(s);
-  request.options.ejectMedia = false;
-  if (a.values.contains("--description-sources"))
-    request.options.descriptions = ParseSources(a.values.value("--description-sources"),
-                                                request.options.descriptions.lineLimit);
+  DBNode* updateDisk = nullptr;
   if (a.values.contains("--update")) {
-    request.updateDisk = FindDisk(catalog, a.values.value("--update"));
-    if (!request.updateDisk) {
+    updateDisk = FindDisk(catalog, a.values.value("--update"));
+    if (!updateDisk) {
       PrintErr(QString("Disk \"%1\" is not in catalog %2.")
                    .arg(a.values.value("--update"), catalogFile));
       return kExitError;
     }
   }
+  adddisk::TAddDiskState state(tree, s);
+  state.Prepare(updateDisk ? adddisk::TAddDiskMode::amUpdateDisk : adddisk::TAddDiskMode::amNewDisk,
+                updateDisk, catalog);
+  ApplyCarry(a, state);
+  state.Options().ejectMedia = false;
+  descfiles::TDescImport sources;
+  if (a.values.contains("--description-sources")) {
+    sources = ParseSources(a.values.value("--description-sources"),
+                           descfiles::DescImportFromSettings(s).lineLimit);
+    state.Options().importSources = sources.enabled;
+  }
+  const QByteArray root =
+      scan::RootPathOf(drive->mountPoint, QFileInfo(folder).canonicalFilePath());
+  if (!state.SelectDrive(*drive, root)) {
+    PrintErr("Scan cancelled; the catalog was not changed.");
+    return kExitError;
+  }
+  if (a.values.contains("--name")) state.SetDiskName(a.values.value("--name").toUtf8());
+
+  // A catalogued medium found again is updated or added as new as the option says; other
+  // questions take --yes or are asked on the terminal.
+  const bool updateFound = ifCatalogued == "update";
+  if (state.Mode() == adddisk::TAddDiskMode::amNewDisk)
+    Terminal().AnswerYes(updateFound);
+  else if (a.has("--yes"))
+    Terminal().AnswerYes(true);
+  const adddisk::TOkStep step =
+      state.ConfirmOk([&](const std::vector<DBNode*>& disks, DBNode*& chosen) {
+        chosen = disks.front();
+        return updateFound ? adddisk::TDiskSelectAnswer::dsUpdate
+                           : adddisk::TDiskSelectAnswer::dsAddNew;
+      });
+  if (step != adddisk::TOkStep::okClose) {
+    PrintErr("Scan cancelled; the catalog was not changed.");
+    return kExitError;
+  }
+  // A medium's serial number is written only when asked for on the command line.
+  const bool changeSerial = a.has("--change-serial") &&
+                            state.DecideSerialChange([] { return adddisk::TSerialAnswer{true}; });
+  scan::TScanRequest request = state.Request(changeSerial);
+  if (a.values.contains("--description-sources")) request.options.descriptions = sources;
 
   scan::TScanOutcome outcome;
   {
     TInterruptGuard interrupts;
     TTerminalProgress progress;
-    scan::TScanHooks hooks;
-    scan::TDiskScanner scanner(progress, hooks);
-    outcome = scanner.ScanDisk(request);
+    outcome = adddisk::RunAddDisk(request, progress);
   }
   if (outcome.cancelled) {
     PrintErr("Scan cancelled; the catalog was not changed.");
     return kExitError;
   }
-  if (!outcome.succeeded) {
-    ui::Ui().MessageBox("Error",
-                        "The disk scan was terminated and canceled due to an error encountered in "
-                        "the process. Please check if data on the media is valid, and there is no "
-                        "damage to media itself (like scratches on CD-ROM surface).",
-                        ui::mbOK, ui::MsgIcon::Error);
-    return kExitError;
-  }
-  if (!session.SaveCatalog(catalog, false)) return kExitError;
+  if (!outcome.succeeded) return kExitError;
+  if (!session.SaveCatalog(request.catalog, false)) return kExitError;
   const TDiskRec* disk = AsDisk(outcome.disk->Data);
   PrintOut(QString("%1\t%2 files\t%3 folders\n")
                .arg(util::DisplayText(outcome.disk->Text))
@@ -201,10 +248,18 @@ int Scan(const QStringList& args) {
 }
 
 const CliRegistrar kScan(
-    {"scan", "CATALOG PATH [--name NAME] [--update DISK] [--description-sources LIST]",
+    {"scan",
+     "CATALOG PATH [--name NAME] [--update DISK] [--description-sources LIST] "
+     "[--carry none|disk|all] [--if-catalogued add|update] [--change-serial] [--yes]",
      "catalogue the drive or folder PATH as a new disk of CATALOG (created when "
-     "missing); LIST names the description sources in order (FILE_ID.DIZ, "
-     "FILES.BBS, DESCRIPT.ION, comment, or none)",
+     "missing), or as a new image of DISK; LIST names the description sources in order "
+     "(FILE_ID.DIZ, FILES.BBS, DESCRIPT.ION, comment, or none); --carry: carry "
+     "descriptions over from no disk, the updated disk or every disk of the catalog "
+     "(the settings decide for an update, none for a new disk); --if-catalogued: a "
+     "medium already in the catalog is added as new (default) or its disk updated; "
+     "--change-serial: a medium added as new although it matches catalogued disks gets a "
+     "new serial number as the settings allow; --yes: proceed when the medium does not "
+     "match DISK or descriptions would be lost",
      Scan});
 
 }  // namespace

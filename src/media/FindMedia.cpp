@@ -43,10 +43,13 @@ std::optional<TDrive> SearchPass(const TDiskRec& disk) {
 
 }  // namespace
 
+bool SameMediumIdentity(const TDiskRec& disk, const TDiskRec& scratch) {
+  return scratch.SerialNumber == disk.SerialNumber && scratch.VolumeLabel == disk.VolumeLabel &&
+         SameMediaFamily(disk.MediaKind, scratch.MediaKind);
+}
+
 bool MediaMatches(const TDiskRec& disk, const TDiskRec& scratch, const TDrive& drive) {
-  if (scratch.SerialNumber != disk.SerialNumber || scratch.VolumeLabel != disk.VolumeLabel ||
-      !SameMediaFamily(disk.MediaKind, scratch.MediaKind))
-    return false;
+  if (!SameMediumIdentity(disk, scratch)) return false;
   if (ItemIs(disk.Kind, ifVirtualRoot)) {
     const QString root = QFile::decodeName(QByteArray(disk.RootPath).replace('\\', '/'));
     return System().FolderReadable(QDir::cleanPath(drive.mountPoint + '/' + root));

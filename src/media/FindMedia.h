@@ -13,6 +13,10 @@ struct TFoundMedia {
   TDrive drive;  // with fmFound
 };
 
+// Same serial number, exactly the same label and media kinds of one family: the identity
+// every recognition of a medium starts with.
+bool SameMediumIdentity(const TDiskRec& disk, const TDiskRec& scratch);
+
 // Whether the medium read into `scratch` from `drive` is the catalogued `disk`: same
 // serial, label and media family, and then the virtual root folder present, or a
 // compressed disk, or the same capacity.

@@ -54,6 +54,41 @@ TEST_F(ScanCliTest, ScansIntoANewCatalogAndUpdates) {
   EXPECT_EQ(r.exitCode, 1);
 }
 
+TEST_F(ScanCliTest, UpdatesCarryDescriptionsOverAndRecogniseTheMedium) {
+  ASSERT_EQ(cli({"scan", catalog(), medium(), "--name", "Medium", "--description-sources",
+                 "DESCRIPT.ION"})
+                .exitCode,
+            0);
+  QFile::remove(medium() + "/Docs/DESCRIPT.ION");
+  auto described = [&] {
+    return cli({"ls", catalog(), "Medium", "\\Docs"}).out.contains("The second file");
+  };
+  // The settings carry descriptions over into an update; --carry none drops them.
+  auto r =
+      cli({"scan", catalog(), medium(), "--update", "Medium", "--description-sources", "none"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(described());
+
+  // The same folder scanned again is recognised: added as new by default, or updated.
+  // (Updating a recognised medium always carries its descriptions over.)
+  r = cli({"scan", catalog(), medium(), "--if-catalogued", "update", "--carry", "none"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "Medium\t2 files\t1 folders\n");
+  EXPECT_TRUE(described());
+  r = cli({"scan", catalog(), medium()});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.startsWith("Medium (2)\t")) << r.out.toStdString();  // a unique name
+  EXPECT_TRUE(cli({"info", catalog()}).out.contains("Disks: 2\n"));
+
+  r = cli({"scan", catalog(), medium(), "--update", "Medium", "--carry", "none"});
+  ASSERT_EQ(r.exitCode, 1);  // descriptions would be lost: asked, and No without a terminal
+  EXPECT_TRUE(r.err.contains("All existing descriptions will be lost!")) << r.err.toStdString();
+  r = cli({"scan", catalog(), medium(), "--update", "Medium", "--carry", "none", "--yes"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_FALSE(described());
+  EXPECT_EQ(cli({"scan", catalog(), medium(), "--carry", "disk"}).exitCode, 2);
+}
+
 TEST_F(ScanCliTest, InterruptCancelsAndLeavesTheCatalogFile) {
   ASSERT_EQ(cli({"scan", catalog(), medium(), "--name", "First"}).exitCode, 0);
   const QByteArray before = testsupport::readFile(catalog());
