@@ -13,11 +13,13 @@ namespace adddisk {
 
 class TCarryOverList {
  public:
-  // Gathers from `disks` (in this order) every file entry with a description or a
-  // category, and every folder with a description, a category or flags. The progress
-  // shows each disk's name and the number found so far. Chains are read as needed.
+  // Replaces the list with every file entry of `disks` (in this order) that has a
+  // description or a category, and every folder with a description, a category or flags.
+  // The progress shows each disk's name and the number found so far. Chains are read as
+  // needed; a read error propagates (the list is then incomplete, the scan fails).
   void Collect(const std::vector<DBNode*>& disks, scan::TScanProgress& progress);
-  // A new file entry or folder (with its holding node) without a description takes the
+  // A new file entry or folder (with its holding node: the folder or disk whose chain
+  // holds the entry, or the folder's own node) without a description takes the
   // description and category (folders also the flags) of its old counterpart, if any.
   void CarryOver(TItemHeader* item, DBNode* holder) const;
   void Clear();
@@ -28,7 +30,12 @@ class TCarryOverList {
     QByteArray key;  // the name folded for comparison without regard to case
     TItemHeader* rec;
   };
+  void CollectNode(DBNode* node, bool everyFolder, scan::TScanProgress& progress);
+  void Add(TItemHeader* rec, QByteArrayView name);
+  TItemHeader* Counterpart(const TItemHeader* item, QByteArrayView name) const;
+
   std::vector<TOldItem> items_;
+  int visited_ = 0;  // folders walked by Collect, to let the user's events through now and then
 };
 
 // The hooks of an add/update-disk scan: the carry-over (from the updated disk, or from
