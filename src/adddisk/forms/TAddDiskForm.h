@@ -1,0 +1,102 @@
+#pragma once
+// The "Add New Disk" / "Update Disk" dialog: a button per drive, the disk name, the target
+// catalog and, behind "Advanced >>", the scan options. What it decides lives in
+// TAddDiskState; this window shows that state and passes the user's choices to it.
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include "adddisk/AddDiskState.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace media {
+class TDriveButton;
+}
+
+namespace adddisk::forms {
+
+class TBrowseFolderForm;
+
+class TAddDiskForm : public QDialog {
+  Q_OBJECT
+ public:
+  TAddDiskForm(DBTree& tree, settings::TSettings& settings, QWidget* parent = nullptr);
+
+  // The drives of the machine are no longer those the dialog was built with: it is to be
+  // made anew.
+  bool DrivesChanged() const;
+  // Prepares the dialog for `mode` (the disk to update, the node selected in the tree) and
+  // shows it modally; true when it was closed with OK.
+  bool Execute(TAddDiskMode mode, DBNode* updateDisk, DBNode* selectedNode);
+
+  TAddDiskState& State() { return state_; }
+  const QList<media::TDriveButton*>& DriveButtons() const { return buttons_; }
+  media::TDriveButton* SelectedButton() const { return selected_; }
+  TBrowseFolderForm* FolderChooser() const { return folders_; }
+  // Shows "Select Disk" when several catalogued disks match the medium.
+  TSelectDisk SelectDisk;
+
+  QLabel* EmptyDriveLabel;
+  QLineEdit* DiskName;
+  QComboBox* DatabaseList;
+  QWidget* OptionsPanel;
+  QCheckBox* VirtualRootCheck;
+  QLabel* VirtualRootLabel;
+  QCheckBox* BrowseArchiveCheck;
+  QCheckBox* ArchiveDescOnly;
+  QCheckBox* ArchiveQuickScan;
+  QCheckBox* EjectMediaCheck;
+  QCheckBox* ImportDizCheck;
+  QCheckBox* ImportBBSCheck;
+  QCheckBox* Import4DOSCheck;
+  QCheckBox* ImportCommentCheck;
+  QCheckBox* KeepCurrentCheck;
+  QComboBox* ImportDescCombo;
+  QCheckBox* DefaultCheck;
+  QPushButton* AdvancedBtn;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+  QPushButton* DiskInfoBtn;
+  QLabel* StatusBar;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateDriveButtons();
+  void ConnectOptions();
+  // Places the visible drive buttons and sizes the dialog; unless only the options panel
+  // was toggled, also centres it and releases every drive.
+  void Arrange(bool optionsOnly);
+  QList<media::TDriveButton*> VisibleButtons() const;
+  // The first moment the prepared dialog is active: the medium of the disk to update is
+  // looked for.
+  void Activate();
+  void DriveClicked(media::TDriveButton* button, bool down);
+  void VirtualRootClicked(bool on);
+  void OkClicked();
+  // The state shown again: the options with their enabling, the drive's virtual root, OK
+  // and the status line, the proposed disk name.
+  void ShowOptions();
+  void ShowDrive();
+  void ShowDiskName();
+
+  settings::TSettings& settings_;
+  TAddDiskState state_;
+  QWidget* drivePanel_ = nullptr;
+  QList<media::TDriveButton*> buttons_;
+  QStringList builtWith_;  // the mount points of the drives the buttons stand for
+  media::TDriveButton* selected_ = nullptr;
+  TBrowseFolderForm* folders_ = nullptr;
+  bool activationPending_ = false;
+  bool busy_ = false;  // a drive is being read
+};
+
+}  // namespace adddisk::forms
