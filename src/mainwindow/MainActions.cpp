@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "adddisk/AddDiskState.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TIconCache.h"
@@ -252,6 +253,8 @@ void TMainForm::CreateActions() {
           [this] { session_.CloseAllCommand(); });
   connect(Action("MenuExit"), &QAction::triggered, this, &QWidget::close);
   connect(Action("MenuBackLevel"), &QAction::triggered, this, &TMainForm::Back);
+  connect(Action("MenuAddDisk"), &QAction::triggered, this,
+          [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {
     DBNode* selected = SelectedNode();
@@ -446,7 +449,7 @@ void TMainForm::CreatePopups() {
   const Item kTree[] = {
       {"TreeMenuRename", "Rename", nullptr},
       {"TreeMenuNewDisk", "Add New Disk Image", "MenuAddDisk"},
-      {"TreeMenuUpdateDisk", "Update Disk Image", "MenuAddDisk"},
+      {"TreeMenuUpdateDisk", "Update Disk Image", nullptr},
       {"TreeMenuDeleteDisk", "Delete Disk", nullptr},
       {"TreeMenuDescription", "Edit Description", "MenuEditDesc"},
       {"TreeMenuEditGroups", "Categories Setup", "MenuCategories"},
@@ -472,7 +475,7 @@ void TMainForm::CreatePopups() {
   const Item kList[] = {
       {"ListMenuSwitch", "Move To...", nullptr},
       {"ListMenuRename", "Rename", nullptr},
-      {"ListMenuUpdateDisk", "Update Disk Image", "MenuAddDisk"},
+      {"ListMenuUpdateDisk", "Update Disk Image", nullptr},
       {"ListMenuDeleteDisk", "Delete Disk", nullptr},
       {"ListMenuDescription", "Edit Description", "MenuEditDesc"},
       {"ListMenuOpenExplorer", "Open in Explorer", "MenuOpenExplorer"},
@@ -517,6 +520,15 @@ void TMainForm::CreatePopups() {
     if (CurrentRow() >= 0) ListWidget()->edit(listModel_->index(CurrentRow(), 0));
   });
   connect(Action("ListMenuDeleteDisk"), &QAction::triggered, this, &TMainForm::DeleteDiskFromList);
+  // Updating takes the disk the popup was opened for.
+  for (const char* name : {"TreeMenuUpdateDisk", "ListMenuUpdateDisk"})
+    Action(name)->setIcon(Action("MenuAddDisk")->icon());
+  connect(Action("TreeMenuUpdateDisk"), &QAction::triggered, this,
+          [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amUpdateDisk, popupTarget_); });
+  connect(Action("ListMenuUpdateDisk"), &QAction::triggered, this, [this] {
+    TItemHeader* rec = FocusedRecord();
+    if (rec && AsDisk(rec)) MenuAddDiskClick(adddisk::TAddDiskMode::amUpdateDisk, rec->Node);
+  });
 }
 
 void TMainForm::PrepareTreePopup(DBNode* target) {

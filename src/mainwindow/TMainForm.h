@@ -30,6 +30,13 @@ namespace settings {
 struct TSettingsValues;
 }
 
+namespace adddisk {
+enum class TAddDiskMode;
+namespace forms {
+class TAddDiskForm;
+}
+}  // namespace adddisk
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -107,6 +114,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // lines of the list.
   bool CanDropOn(DBNode* target, bool fromList) const;
   void DropDisks(DBNode* target, bool fromList);
+  // Adds a new disk, or updates `updateDisk`, through the add/update-disk dialog and a scan.
+  void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr);
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -267,4 +276,5 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QString workingStatus_;
   bool helpMode_ = false;
   QPointer<QDialog> optionsForm_;
+  QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
 };

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "adddisk/forms/TAddDiskForm.h"
+#include "adddisk/forms/WhenShown.h"
 #include "media/FakeMachine.h"
 #include "media/InsertMediaPrompt.h"
 #include "media/MediaInfo.h"
@@ -30,20 +31,6 @@ inline media::TBlockFacts Block(const QString& name, bool removable) {
   f.sizeBytes = 16000000000;
   f.logicalSectorSize = 512;
   return f;
-}
-
-// Runs `body` once a modal dialog of the program is up (after the steps it queues on being
-// shown), then closes whatever modal dialog is left with Cancel. Nothing runs once `context`
-// is gone.
-inline void WhenShown(QObject* context, const std::function<void()>& body) {
-  QTimer::singleShot(0, context, [context, body] {
-    QTimer::singleShot(0, context, [body] {
-      body();
-      for (int i = 0; i < 4; ++i)
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-          dialog->reject();
-    });
-  });
 }
 
 // A medium asked for is never inserted: the user picks the drive by hand.

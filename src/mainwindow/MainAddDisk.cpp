@@ -1,0 +1,45 @@
+// The add/update-disk command: the dialog, the serial question, the scan with its progress
+// window, and the tree and list afterwards.
+#include <QApplication>
+
+#include "adddisk/AddDiskRun.h"
+#include "adddisk/forms/TAddDiskForm.h"
+#include "adddisk/forms/TSerialAskForm.h"
+#include "mainwindow/TMainForm.h"
+#include "scan/forms/TWaitUpdateForm.h"
+
+void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk) {
+  if (session_.RefusedWhileSearching(catalogio::TGuarded::Update)) return;
+  if (session_.Tree().roots().empty()) return;
+  const bool update = mode == adddisk::TAddDiskMode::amUpdateDisk;
+  if (update && !(updateDisk && updateDisk->Data && AsDisk(updateDisk->Data))) return;
+  // The dialog is kept for the program's life, unless the drives have changed since.
+  if (!addDiskForm_ || addDiskForm_->DrivesChanged()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    delete addDiskForm_;
+    addDiskForm_ = new adddisk::forms::TAddDiskForm(session_.Tree(), settings_, this);
+    QApplication::restoreOverrideCursor();
+  }
+  if (!addDiskForm_->Execute(mode, updateDisk, SelectedNode())) return;
+
+  adddisk::TAddDiskState& state = addDiskForm_->State();
+  const bool changeSerial = state.DecideSerialChange([this] {
+    adddisk::forms::TSerialAskForm ask(this);
+    return ask.Ask();
+  });
+  const scan::TScanRequest request = state.Request(changeSerial);
+  catalogio::TCatalogSession::TOperation operation(session_);
+  scan::forms::TWaitUpdateForm progress(this);
+  progress.Start();
+  BeginBusy();
+  const scan::TScanOutcome outcome = adddisk::RunAddDisk(request, progress);
+  EndBusy();
+  CatalogsChanged();
+  progress.Finish();
+  if (outcome.succeeded && outcome.disk) {
+    SortTreeChildren(request.catalog);
+    SelectNode(outcome.disk);
+  } else {
+    DBTreeChange(SelectedNode(), true);
+  }
+}

@@ -1,0 +1,120 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "GuiFixture.h"
+#include "adddisk/forms/TAddDiskForm.h"
+#include "adddisk/forms/TBrowseFolderForm.h"
+#include "adddisk/forms/WhenShown.h"
+#include "media/FakeMachine.h"
+#include "media/forms/TDriveButton.h"
+#include "support/TestSupport.h"
+
+using adddisk::forms::TAddDiskForm;
+using adddisk::forms::TBrowseFolderForm;
+
+namespace {
+
+class AddDisk : public guitest::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    // A real folder stands for the volume, so that it can be scanned.
+    ASSERT_TRUE(QDir(volume.path()).mkpath("medium/photos"));
+    testsupport::writeFile(volume.filePath("medium/photos/beach.jpg"), "jpeg");
+    testsupport::writeFile(volume.filePath("medium/notes.txt"), "notes");
+    testsupport::writeFile(volume.filePath("outside.txt"), "not catalogued");
+    media::TBlockFacts block;
+    block.known = true;
+    block.kernelName = "sdd1";
+    block.removable = true;
+    block.sizeBytes = 1000000000;
+    block.logicalSectorSize = 512;
+    m.blocks["/dev/sdd1"] = block;
+    m.links["/dev/sdd1"] = media::TVolumeTags{true, "VOL", "0bad-cafe", ""};
+    m.spaces[volume.path()] = media::TSpaceFacts{4096, 200000, 100000, 255};
+    m.mount(volume.path(), "/dev/sdd1", "ext4");
+    MainWindowFixture::SetUp();
+  }
+
+  // Runs the command `action` and `body` while its dialog shows.
+  void RunCommand(const QString& action, const std::function<void(TAddDiskForm&)>& body) {
+    QObject context;
+    bool ran = false;
+    adddisktest::WhenShown(&context, [&] {
+      auto* dialog = qobject_cast<TAddDiskForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog);
+      ran = true;
+      body(*dialog);
+    });
+    form->Action(action)->trigger();
+    EXPECT_TRUE(ran);
+  }
+
+  testsupport::FakeMachine m;
+  QTemporaryDir volume;
+};
+
+TEST_F(AddDisk, AddsAFolderAsANewDisk) {
+  DBNode* cat = OpenBuilt("Photos", [](testsupport::CatalogBuilder&) {});
+  ClickNode(cat);
+  ASSERT_TRUE(form->Action("MenuAddDisk")->isEnabled());
+  RunCommand("MenuAddDisk", [&](TAddDiskForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Add New Disk");
+    media::TDriveButton* drive = nullptr;
+    for (media::TDriveButton* b : dialog.DriveButtons())
+      if (b->drive().mountPoint == volume.path()) drive = b;
+    ASSERT_TRUE(drive);
+    QTest::mouseClick(drive, Qt::LeftButton);
+    QTest::mouseClick(dialog.AdvancedBtn, Qt::LeftButton);
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<TBrowseFolderForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(chooser);
+      EXPECT_TRUE(chooser->SelectFolder(volume.filePath("medium")));
+      chooser->OKBtn->click();
+    });
+    QTest::mouseClick(dialog.VirtualRootCheck, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(dialog.VirtualRootLabel->text(), "\\medium\\");
+    dialog.DiskName->selectAll();
+    QTest::keyClicks(dialog.DiskName, "Holiday");
+    QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+  });
+  DBNode* disk = Child(cat, "Holiday");
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(AsDisk(disk->Data)->RootPath, "\\medium\\");
+  EXPECT_TRUE(AsCatalog(cat->Data)->Modified);
+  EXPECT_EQ(form->SelectedNode(), disk);
+  EXPECT_EQ(ListNames(), (QStringList{"photos", "notes.txt"}));
+}
+
+TEST_F(AddDisk, CancelledUpdateFromTheTreeKeepsTheDisk) {
+  media::TBlockFacts fixed;
+  fixed.known = true;
+  fixed.kernelName = "sda1";
+  m.blocks["/dev/sda1"] = fixed;
+  m.mount("/", "/dev/sda1", "ext4");
+  DBNode* cat = OpenBuilt("Photos", [](testsupport::CatalogBuilder& b) {
+    DBNode* d = b.disk("Old disk");
+    b.file(d, "kept.txt", 10);
+  });
+  DBNode* disk = Child(cat, "Old disk");
+  ClickNode(disk);
+  form->PrepareTreePopup(disk);
+  ASSERT_TRUE(form->Action("TreeMenuUpdateDisk")->isVisible());
+  ASSERT_TRUE(form->Action("TreeMenuUpdateDisk")->isEnabled());
+  RunCommand("TreeMenuUpdateDisk", [&](TAddDiskForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Update Disk");
+    EXPECT_EQ(dialog.State().TargetDisk(), disk);
+    // The catalogued hard disk is nowhere: the user is told so and left to pick the drive.
+    EXPECT_FALSE(dialog.SelectedButton());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, "Non-Removable Media");
+    dialog.CancelBtn->click();
+  });
+  EXPECT_EQ(Child(cat, "Old disk"), disk);
+  EXPECT_FALSE(AsCatalog(cat->Data)->Modified);
+  EXPECT_EQ(form->SelectedNode(), disk);
+}
+
+}  // namespace
