@@ -71,9 +71,11 @@ TAddDiskForm::TAddDiskForm(DBTree& tree, settings::TSettings& settings, QWidget*
     TDiskSelectForm form(disks, {settings_.FormattedSizesCheck, false}, this);
     return form.Ask(chosen);
   };
-  // Letter keys press drive buttons wherever the focus is in the dialog.
+  // Letter keys press drive buttons wherever the focus is in this dialog (not in the dialogs
+  // it owns).
   installEventFilter(this);
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->window() == this) w->installEventFilter(this);
 }
 
 void TAddDiskForm::CreateControls() {

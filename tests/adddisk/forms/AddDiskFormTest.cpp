@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTreeView>
 
 #include "AddDiskFixture.h"
 #include "adddisk/forms/TBrowseFolderForm.h"
@@ -280,6 +281,32 @@ TEST_F(AddDiskForm, UpdateFindsItsMediumAndWarnsOfLostDescriptions) {
   form->AdvancedBtn->setChecked(false);
 }
 
+TEST_F(AddDiskForm, UpdateOfAFolderSelectsItsDriveWithTheFolder) {
+  DBNode* disk = Catalogue("/media/stick", "Camera folder");
+  AsDisk(disk->Data)->Kind |= ifVirtualRoot;
+  AsDisk(disk->Data)->RootPath = "\\DCIM\\";
+  m.folders.insert("/media/stick/DCIM");
+  Run(TAddDiskMode::amUpdateDisk, disk, [&] {
+    ASSERT_EQ(form->SelectedButton(), Button(*form, "/media/stick"));
+    EXPECT_EQ(form->SelectedButton()->VirtualRoot, "\\DCIM\\");
+    EXPECT_TRUE(form->VirtualRootCheck->isChecked());
+    EXPECT_EQ(form->VirtualRootLabel->text(), "\\DCIM\\");
+    EXPECT_EQ(form->StatusBar->text(),
+              "Removable drive (stick), media match confirmed, ready to update");
+  });
+  // The next showing starts without it.
+  Run(TAddDiskMode::amNewDisk, nullptr, [&] {
+    EXPECT_TRUE(Button(*form, "/media/stick")->VirtualRoot.isEmpty());
+    EXPECT_FALSE(form->VirtualRootCheck->isChecked());
+  });
+}
+
+TEST_F(AddDiskForm, KnowsWhenTheDrivesHaveChanged) {
+  EXPECT_FALSE(form->DrivesChanged());
+  m.mount("/media/new", "/dev/sde1", "vfat");
+  EXPECT_TRUE(form->DrivesChanged());
+}
+
 TEST_F(AddDiskForm, SaveAsDefaultStoresTheOptions) {
   settings.EjectMediaCheck = false;
   const bool ok = Run(TAddDiskMode::amNewDisk, nullptr, [&] {
@@ -348,6 +375,9 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
         ASSERT_TRUE(chooser);
         EXPECT_EQ(chooser->windowTitle(), "Select virtual root folder");
         EXPECT_EQ(chooser->Folder(), volume.path());
+        // Letters typed here are the chooser's, not the drive buttons' ("stick" has S).
+        QTest::keyClick(chooser->FolderTree, Qt::Key_S);
+        EXPECT_EQ(form->SelectedButton(), Button(*form, volume.path()));
         if (c.folder.isEmpty()) return chooser->CancelBtn->click();
         EXPECT_TRUE(chooser->SelectFolder(c.folder));
         chooser->OKBtn->click();

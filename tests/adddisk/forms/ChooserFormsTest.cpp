@@ -124,6 +124,12 @@ TEST_F(FolderChooser, ShowsTheFoldersOfOneDrive) {
   EXPECT_EQ(form.PathLabel->text(), volume.filePath("docs/old"));
   EXPECT_FALSE(form.SelectFolder(volume.filePath("link")));
   EXPECT_FALSE(form.SelectFolder("/elsewhere"));
+
+  form.ShowAllDrives();
+  QStringList roots;
+  for (int row = 0; row < form.FolderTree->model()->rowCount(); ++row)
+    roots << form.FolderTree->model()->index(row, 0).data().toString();
+  EXPECT_EQ(roots, (QStringList{"/", "/media/cd", "/media/stick"}));
 }
 
 TEST_F(FolderChooser, MakesRenamesAndDeletesFolders) {
