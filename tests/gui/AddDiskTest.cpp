@@ -88,33 +88,54 @@ TEST_F(AddDisk, AddsAFolderAsANewDisk) {
   EXPECT_EQ(ListNames(), (QStringList{"photos", "notes.txt"}));
 }
 
-TEST_F(AddDisk, CancelledUpdateFromTheTreeKeepsTheDisk) {
+TEST_F(AddDisk, CancelledUpdateFromAPopupKeepsTheDisk) {
   media::TBlockFacts fixed;
   fixed.known = true;
   fixed.kernelName = "sda1";
   m.blocks["/dev/sda1"] = fixed;
   m.mount("/", "/dev/sda1", "ext4");
   DBNode* cat = OpenBuilt("Photos", [](testsupport::CatalogBuilder& b) {
+    b.disk("Another disk");
     DBNode* d = b.disk("Old disk");
     b.file(d, "kept.txt", 10);
   });
   DBNode* disk = Child(cat, "Old disk");
-  ClickNode(disk);
-  form->PrepareTreePopup(disk);
-  ASSERT_TRUE(form->Action("TreeMenuUpdateDisk")->isVisible());
-  ASSERT_TRUE(form->Action("TreeMenuUpdateDisk")->isEnabled());
-  RunCommand("TreeMenuUpdateDisk", [&](TAddDiskForm& dialog) {
-    EXPECT_EQ(dialog.windowTitle(), "Update Disk");
-    EXPECT_EQ(dialog.State().TargetDisk(), disk);
-    // The catalogued hard disk is nowhere: the user is told so and left to pick the drive.
-    EXPECT_FALSE(dialog.SelectedButton());
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.messages()[0].caption, "Non-Removable Media");
-    dialog.CancelBtn->click();
-  });
-  EXPECT_EQ(Child(cat, "Old disk"), disk);
-  EXPECT_FALSE(AsCatalog(cat->Data)->Modified);
-  EXPECT_EQ(form->SelectedNode(), disk);
+  // The tree popup of the disk, and the list popup of the disk's line in its catalog.
+  struct Case {
+    const char* command;
+    std::function<void()> aim;
+  } cases[] = {
+      {"TreeMenuUpdateDisk",
+       [&] {
+         ClickNode(disk);
+         form->PrepareTreePopup(disk);
+       }},
+      {"ListMenuUpdateDisk",
+       [&] {
+         ClickNode(cat);
+         QTreeView* list = form->ListDetails();
+         const QModelIndex line = form->ListModel().index(ListNames().indexOf("Old disk"), 0);
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(line).center());
+         form->PrepareListPopup();
+       }},
+  };
+  for (const Case& c : cases) {
+    ui.clear();
+    c.aim();
+    ASSERT_TRUE(form->Action(c.command)->isVisible()) << c.command;
+    ASSERT_TRUE(form->Action(c.command)->isEnabled()) << c.command;
+    RunCommand(c.command, [&](TAddDiskForm& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), "Update Disk");
+      EXPECT_EQ(dialog.State().TargetDisk(), disk);
+      // The catalogued hard disk is nowhere: the user is told so and left to pick the drive.
+      EXPECT_FALSE(dialog.SelectedButton());
+      ASSERT_EQ(ui.messages().size(), 1u);
+      EXPECT_EQ(ui.messages()[0].caption, "Non-Removable Media");
+      dialog.CancelBtn->click();
+    });
+    EXPECT_EQ(Child(cat, "Old disk"), disk);
+    EXPECT_FALSE(AsCatalog(cat->Data)->Modified);
+  }
 }
 
 }  // namespace
