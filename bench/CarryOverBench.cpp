@@ -14,18 +14,6 @@ constexpr int kFolders = 1000;
 constexpr int kFilesPerFolder = 100;
 constexpr int64_t kFiles = int64_t(kFolders) * kFilesPerFolder;
 
-class TQuietProgress : public scan::TScanProgress {
- public:
-  void SetTopLine(const QString&) override {}
-  void SetSecondLine(const QString&) override {}
-  void SetPathLine(const QString&) override {}
-  void SetFoundLine(const QString&) override {}
-  void ShowBar(bool) override {}
-  void SetProgress(int, int64_t, int64_t) override {}
-  void ProcessEvents() override {}
-  bool CancelRequested() const override { return false; }
-};
-
 // Names beginning with letters of either case, digits, punctuation and accents.
 QByteArray FileName(int64_t n) {
   static const char* const kStems[] = {
@@ -61,7 +49,7 @@ TBenchCatalog& Catalog() {
 
 void BM_Collect(benchmark::State& state) {
   TBenchCatalog& c = Catalog();
-  TQuietProgress progress;
+  scan::TScanProgress progress;
   adddisk::TCarryOverList list;
   for (auto _ : state) {
     list.Collect({c.oldDisk}, progress);
@@ -73,7 +61,7 @@ BENCHMARK(BM_Collect)->Unit(benchmark::kMillisecond);
 
 void BM_LookupEveryFile(benchmark::State& state) {
   TBenchCatalog& c = Catalog();
-  TQuietProgress progress;
+  scan::TScanProgress progress;
   adddisk::TCarryOverList list;
   list.Collect({c.oldDisk}, progress);
   for (auto _ : state) {

@@ -17,18 +17,6 @@ namespace {
 constexpr int kFolders = 20000;
 constexpr int kFilesPerFolder = 10;
 
-class TQuietProgress final : public scan::TScanProgress {
- public:
-  void SetTopLine(const QString&) override {}
-  void SetSecondLine(const QString&) override {}
-  void SetPathLine(const QString&) override {}
-  void SetFoundLine(const QString&) override {}
-  void ShowBar(bool) override {}
-  void SetProgress(int, int64_t, int64_t) override {}
-  void ProcessEvents() override {}
-  bool CancelRequested() const override { return false; }
-};
-
 // 20 top folders of 1,000 folders each, every folder with 10 files of a few bytes.
 const QTemporaryDir& Tree() {
   static QTemporaryDir dir;
@@ -61,7 +49,7 @@ void ScanInto(TScanned& s) {
   r.diskName = "Tree";
   r.catalog = cat;
   r.options.ignoreHiddenFiles = r.options.ignoreHiddenFolders = false;
-  TQuietProgress progress;
+  scan::TScanProgress progress;
   scan::TScanHooks hooks;
   scan::TDiskScanner scanner(progress, hooks);
   s.disk = scanner.ScanDisk(r).disk;

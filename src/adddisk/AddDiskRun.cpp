@@ -8,14 +8,16 @@ namespace adddisk {
 scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProgress& progress) {
   TAddDiskHooks hooks;
   scan::TDiskScanner scanner(progress, hooks);
-  const scan::TScanOutcome outcome = scanner.ScanDisk(request);
+  return scanner.ScanDisk(request);
+}
+
+void ReportFailedScan(const scan::TScanOutcome& outcome) {
   if (!outcome.succeeded && !outcome.cancelled)
     ui::Ui().MessageBox("Error",
                         "The disk scan was terminated and canceled due to an error encountered in "
                         "the process. Please check if data on the media is valid, and there is no "
                         "damage to media itself (like scratches on CD-ROM surface).",
                         ui::mbOK, ui::MsgIcon::Error);
-  return outcome;
 }
 
 }  // namespace adddisk

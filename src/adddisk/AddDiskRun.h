@@ -5,8 +5,11 @@
 
 namespace adddisk {
 
-// ScanDisk with this program's hooks. A scan that neither succeeded nor was cancelled
-// shows the scan-error message.
+// ScanDisk with this program's hooks.
 scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProgress& progress);
+
+// A scan that neither succeeded nor was cancelled: the scan-error message (shown once the
+// progress window is gone).
+void ReportFailedScan(const scan::TScanOutcome& outcome);
 
 }  // namespace adddisk

@@ -67,11 +67,6 @@ class TTerminalProgress final : public scan::TScanProgress {
   ~TTerminalProgress() override {
     if (drawn_) std::fputc('\n', stderr);
   }
-  void SetTopLine(const QString&) override {}
-  void SetSecondLine(const QString&) override {}
-  void SetPathLine(const QString&) override {}
-  void SetFoundLine(const QString&) override {}
-  void ShowBar(bool) override {}
   void SetProgress(int percent, int64_t files, int64_t bytes) override {
     if (!tty_ || (shown_.isValid() && shown_.elapsed() < 100 && percent < 100)) return;
     shown_.start();
@@ -85,7 +80,6 @@ class TTerminalProgress final : public scan::TScanProgress {
     std::fflush(stderr);
     drawn_ = true;
   }
-  void ProcessEvents() override {}
   bool CancelRequested() const override { return g_interrupted != 0; }
 
  private:
@@ -237,6 +231,7 @@ int Scan(const QStringList& args) {
     PrintErr("Scan cancelled; the catalog was not changed.");
     return kExitError;
   }
+  adddisk::ReportFailedScan(outcome);
   if (!outcome.succeeded) return kExitError;
   if (!session.SaveCatalog(request.catalog, false)) return kExitError;
   const TDiskRec* disk = AsDisk(outcome.disk->Data);

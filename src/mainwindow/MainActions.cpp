@@ -123,7 +123,8 @@ void TMainForm::CreateActions() {
   NewAction("MenuImport", "&Import from Quillbox");
   NewAction("MenuExit", "E&xit", "Exit", QS("Alt+F4"));
   // Catalog
-  NewAction("MenuAddDisk", "&Add/Update Disk Image...", "Add New Disk Image", QS("Ctrl+A"))
+  NewAction("MenuAddDisk", "&Add/Update Disk Image", "Add/Update Disk Image in Catalog",
+            QS("Ctrl+A"))
       ->setIcon(Themed("list-add", QStyle::SP_DriveHDIcon));
   NewAction("MenuCompare", "Co&mpare to Media...", "Compare to Media")
       ->setIcon(Themed("view-refresh", QStyle::SP_BrowserReload));

@@ -36,6 +36,7 @@ void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk)
   EndBusy();
   CatalogsChanged();
   progress.Finish();
+  adddisk::ReportFailedScan(outcome);
   if (outcome.succeeded && outcome.disk) {
     SortTreeChildren(request.catalog);
     SelectNode(outcome.disk);

@@ -2,6 +2,7 @@
 // medium, the status line, the questions of OK, the serial decision and the request.
 #include <gtest/gtest.h>
 
+#include "adddisk/AddDiskRun.h"
 #include "adddisk/AddDiskState.h"
 #include "media/FakeMachine.h"
 #include "media/MediaInfo.h"
@@ -336,4 +337,42 @@ TEST_F(AddDiskStateTest, OptionRulesAndDefaults) {
   EXPECT_FALSE(state.DriveSelected());
   EXPECT_EQ(state.DiskName(), "");
   EXPECT_EQ(ui.messages().at(0).caption, "Drive Not Ready");
+}
+
+TEST_F(AddDiskStateTest, AFailedSerialWriteEndsTheScanWithTheErrorAndAddsNothing) {
+  // A FAT16 boot sector on the stick, whose writing fails.
+  QByteArray boot(512, '\0');
+  boot[11] = 0;
+  boot[12] = 2;     // 512 bytes per sector
+  boot[13] = 4;     // sectors per cluster
+  boot[14] = 1;     // reserved sectors
+  boot[16] = 2;     // FATs
+  boot[22] = 32;    // sectors per FAT
+  boot[38] = 0x29;  // extended boot record
+  boot[510] = char(0x55);
+  boot[511] = char(0xAA);
+  m.devices["/dev/sdb1"] = boot;
+  m.writesBeforeFailure = 0;
+  DBNode* old = catalogue(catalog, "Holiday");
+  state.Prepare(TAddDiskMode::amNewDisk, nullptr, catalog);
+  ASSERT_TRUE(state.SelectDrive(stickDrive(), {}));
+  ui.answer(ui::mbNo);  // add as new: the medium needs a serial of its own
+  ASSERT_EQ(ok(), TOkStep::okClose);
+  settings.SerialAskCheck = false;
+  const scan::TScanRequest request = state.Request(state.DecideSerialChange({}));
+  ASSERT_TRUE(request.changeSerial);
+
+  scan::TScanProgress progress;  // shows nothing, never cancelled
+  ui.clear();
+  const scan::TScanOutcome outcome = RunAddDisk(request, progress);
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_FALSE(outcome.cancelled);
+  EXPECT_TRUE(ui.messages().empty());  // shown once the progress window is gone
+  ReportFailedScan(outcome);
+  const auto shown = ui.messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Error");
+  EXPECT_TRUE(shown[0].text.startsWith("The disk scan was terminated and canceled"));
+  EXPECT_EQ(catalog->children(), (std::vector<DBNode*>{old}));
+  EXPECT_EQ(m.devices["/dev/sdb1"], boot);
 }

@@ -22,7 +22,6 @@ class TRecordingProgress : public scan::TScanProgress {
     paths << p;
     if (cancelAtPath >= 0 && paths.size() > cancelAtPath) cancel = true;
   }
-  void SetFoundLine(const QString&) override {}
   void ShowBar(bool shown) override { barShown = shown; }
   void SetProgress(int p, int64_t, int64_t) override { percents << p; }
   void ProcessEvents() override { ++events; }
