@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include "adddisk/forms/TAddDiskForm.h"
 #include "adddisk/forms/TBrowseFolderForm.h"
 #include "adddisk/forms/WhenShown.h"
+#include "catalogfile/CatalogReader.h"
 #include "media/FakeMachine.h"
 #include "media/forms/TDriveButton.h"
 #include "support/TestSupport.h"
@@ -52,6 +54,31 @@ class AddDisk : public guitest::MainWindowFixture {
     EXPECT_TRUE(ran);
   }
 
+  // Adds the volume's folder "medium" as a new disk through the dialog.
+  DBNode* AddMediumAs(DBNode* cat, const QString& name) {
+    RunCommand("MenuAddDisk", [&](TAddDiskForm& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), "Add New Disk");
+      media::TDriveButton* drive = nullptr;
+      for (media::TDriveButton* b : dialog.DriveButtons())
+        if (b->drive().mountPoint == volume.path()) drive = b;
+      ASSERT_TRUE(drive);
+      QTest::mouseClick(drive, Qt::LeftButton);
+      if (!dialog.OptionsPanel->isVisible()) QTest::mouseClick(dialog.AdvancedBtn, Qt::LeftButton);
+      QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<TBrowseFolderForm*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(chooser);
+        EXPECT_TRUE(chooser->SelectFolder(volume.filePath("medium")));
+        chooser->OKBtn->click();
+      });
+      QTest::mouseClick(dialog.VirtualRootCheck, Qt::LeftButton, {}, QPoint(4, 4));
+      EXPECT_EQ(dialog.VirtualRootLabel->text(), "\\medium\\");
+      dialog.DiskName->selectAll();
+      QTest::keyClicks(dialog.DiskName, name);
+      QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    });
+    return Child(cat, name.toUtf8());
+  }
+
   testsupport::FakeMachine m;
   QTemporaryDir volume;
 };
@@ -60,32 +87,46 @@ TEST_F(AddDisk, AddsAFolderAsANewDisk) {
   DBNode* cat = OpenBuilt("Photos", [](testsupport::CatalogBuilder&) {});
   ClickNode(cat);
   ASSERT_TRUE(form->Action("MenuAddDisk")->isEnabled());
-  RunCommand("MenuAddDisk", [&](TAddDiskForm& dialog) {
-    EXPECT_EQ(dialog.windowTitle(), "Add New Disk");
-    media::TDriveButton* drive = nullptr;
-    for (media::TDriveButton* b : dialog.DriveButtons())
-      if (b->drive().mountPoint == volume.path()) drive = b;
-    ASSERT_TRUE(drive);
-    QTest::mouseClick(drive, Qt::LeftButton);
-    QTest::mouseClick(dialog.AdvancedBtn, Qt::LeftButton);
-    QTimer::singleShot(0, [&] {
-      auto* chooser = qobject_cast<TBrowseFolderForm*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(chooser);
-      EXPECT_TRUE(chooser->SelectFolder(volume.filePath("medium")));
-      chooser->OKBtn->click();
-    });
-    QTest::mouseClick(dialog.VirtualRootCheck, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(dialog.VirtualRootLabel->text(), "\\medium\\");
-    dialog.DiskName->selectAll();
-    QTest::keyClicks(dialog.DiskName, "Holiday");
-    QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
-  });
-  DBNode* disk = Child(cat, "Holiday");
+  DBNode* disk = AddMediumAs(cat, "Holiday");
   ASSERT_TRUE(disk);
   EXPECT_EQ(AsDisk(disk->Data)->RootPath, "\\medium\\");
   EXPECT_TRUE(AsCatalog(cat->Data)->Modified);
   EXPECT_EQ(form->SelectedNode(), disk);
   EXPECT_EQ(ListNames(), (QStringList{"photos", "notes.txt"}));
+}
+
+TEST_F(AddDisk, UpdatingTheDiskOnViewCarriesItsDescriptionsOver) {
+  DBNode* cat = OpenBuilt("Photos", [](testsupport::CatalogBuilder&) {});
+  ClickNode(cat);
+  DBNode* old = AddMediumAs(cat, "Holiday");
+  ASSERT_TRUE(old);
+  EnsureFiles(old);
+  for (TFileEntryRec* e = old->Data->Next; e; e = e->Next)
+    if (e->name() == "notes.txt") SetEntryDescription(e, "Kept notes");
+  testsupport::writeFile(volume.filePath("medium/new.txt"), "new");
+  m.folders.insert(volume.filePath("medium"));  // FindMedia looks for the disk's folder
+  ClickNode(Child(old, "photos"));              // the list shows a folder of the old disk
+  form->PrepareTreePopup(old);
+  RunCommand("TreeMenuUpdateDisk", [&](TAddDiskForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Update Disk");
+    ASSERT_TRUE(dialog.SelectedButton());  // found with its folder
+    EXPECT_EQ(dialog.VirtualRootLabel->text(), "\\medium\\");
+    EXPECT_EQ(dialog.StatusBar->text().toStdString(),
+              "Removable drive (" + QFileInfo(volume.path()).fileName().toStdString() +
+                  "), media match confirmed, ready to update");
+    QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+  });
+  ASSERT_EQ(cat->childCount(), 1);
+  DBNode* disk = Child(cat, "Holiday");
+  ASSERT_TRUE(disk);
+  EXPECT_NE(disk->Data, nullptr);
+  EXPECT_EQ(form->SelectedNode(), disk);
+  EXPECT_EQ(ListNames(), (QStringList{"photos", "new.txt", "notes.txt"}));
+  TFileEntryRec* notes = nullptr;
+  for (TFileEntryRec* e = disk->Data->Next; e; e = e->Next)
+    if (e->name() == "notes.txt") notes = e;
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(PText(notes->Description), "Kept notes");
 }
 
 TEST_F(AddDisk, CancelledUpdateFromAPopupKeepsTheDisk) {
