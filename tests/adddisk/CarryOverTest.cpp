@@ -151,7 +151,7 @@ TEST_F(CarryOverTest, NamesAreFoundByTheirExactBytesWhateverTheirFirstCharacter)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(PText(e->Description), "About " + n);
   }
-  EXPECT_EQ(fileIn(out.disk, "renamed.txt")->Description, nullptr);
+  EXPECT_TRUE(PText(fileIn(out.disk, "renamed.txt")->Description).isEmpty());
 }
 
 TEST_F(CarryOverTest, SourceDisksFollowTheModeAndTheChosenSource) {
