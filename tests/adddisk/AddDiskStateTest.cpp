@@ -19,13 +19,7 @@ namespace {
 class AddDiskStateTest : public ::testing::Test {
  protected:
   AddDiskStateTest() : settings(store), state(tree, settings) {
-    media::TBlockFacts stick;
-    stick.known = true;
-    stick.kernelName = "sdb1";
-    stick.removable = true;
-    stick.sizeBytes = 4000000000;
-    stick.logicalSectorSize = 512;
-    m.blocks["/dev/sdb1"] = stick;
+    m.blocks["/dev/sdb1"] = testsupport::BlockFacts("sdb1", true, 4000000000);
     m.links["/dev/sdb1"] = media::TVolumeTags{true, "STICK", "1234-ABCD", ""};
     m.spaces["/media/stick"] = media::TSpaceFacts{4096, 1000000, 500000, 1530};
     m.mount("/media/stick", "/dev/sdb1", "vfat");

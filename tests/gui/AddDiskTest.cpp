@@ -27,13 +27,7 @@ class AddDisk : public guitest::MainWindowFixture {
     testsupport::writeFile(volume.filePath("medium/photos/beach.jpg"), "jpeg");
     testsupport::writeFile(volume.filePath("medium/notes.txt"), "notes");
     testsupport::writeFile(volume.filePath("outside.txt"), "not catalogued");
-    media::TBlockFacts block;
-    block.known = true;
-    block.kernelName = "sdd1";
-    block.removable = true;
-    block.sizeBytes = 1000000000;
-    block.logicalSectorSize = 512;
-    m.blocks["/dev/sdd1"] = block;
+    m.blocks["/dev/sdd1"] = testsupport::BlockFacts("sdd1", true, 1000000000);
     m.links["/dev/sdd1"] = media::TVolumeTags{true, "VOL", "0bad-cafe", ""};
     m.spaces[volume.path()] = media::TSpaceFacts{4096, 200000, 100000, 255};
     m.mount(volume.path(), "/dev/sdd1", "ext4");
@@ -130,10 +124,7 @@ TEST_F(AddDisk, UpdatingTheDiskOnViewCarriesItsDescriptionsOver) {
 }
 
 TEST_F(AddDisk, CancelledUpdateFromAPopupKeepsTheDisk) {
-  media::TBlockFacts fixed;
-  fixed.known = true;
-  fixed.kernelName = "sda1";
-  m.blocks["/dev/sda1"] = fixed;
+  m.blocks["/dev/sda1"] = testsupport::BlockFacts("sda1", false);
   m.mount("/", "/dev/sda1", "ext4");
   DBNode* cat = OpenBuilt("Photos", [](testsupport::CatalogBuilder& b) {
     b.disk("Another disk");

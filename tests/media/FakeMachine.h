@@ -10,6 +10,19 @@
 
 namespace testsupport {
 
+// What sysfs tells of a disk or partition with 512-byte sectors.
+inline media::TBlockFacts BlockFacts(const QString& kernelName, bool removable,
+                                     qint64 sizeBytes = 16000000000, const QString& model = {}) {
+  media::TBlockFacts f;
+  f.known = true;
+  f.kernelName = kernelName;
+  f.removable = removable;
+  f.sizeBytes = sizeBytes;
+  f.model = model;
+  f.logicalSectorSize = 512;
+  return f;
+}
+
 class FakeMachine final : public media::TSystemAccess {
  public:
   FakeMachine() { media::SetSystem(this); }

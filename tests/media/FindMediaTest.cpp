@@ -36,24 +36,13 @@ class FakePrompt final : public TInsertMediaPrompt {
   std::function<void()> onAsk;
 };
 
-TBlockFacts Block(const QString& name, bool removable, const QString& model = {}) {
-  TBlockFacts f;
-  f.known = true;
-  f.kernelName = name;
-  f.removable = removable;
-  f.sizeBytes = 16000000000;
-  f.model = model;
-  f.logicalSectorSize = 512;
-  return f;
-}
-
 class FindMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     catalogNode = AddCatalogNode(tree, "Catalog", NewCatalogRec());
-    m.blocks["/dev/sda1"] = Block("sda1", false);
-    m.blocks["/dev/sdb1"] = Block("sdb1", true);
-    m.blocks["/dev/sr0"] = Block("sr0", true);
+    m.blocks["/dev/sda1"] = testsupport::BlockFacts("sda1", false);
+    m.blocks["/dev/sdb1"] = testsupport::BlockFacts("sdb1", true);
+    m.blocks["/dev/sr0"] = testsupport::BlockFacts("sr0", true);
     m.links["/dev/sda1"] = TVolumeTags{true, "", "3f8e2c10-5d6b-4c1e-9a7f-0b1c2d3e4f50", ""};
     m.links["/dev/sdb1"] = TVolumeTags{true, "STICK", "1234-5678", ""};
     m.links["/dev/sr0"] = TVolumeTags{true, "DISC1", "2020-01-01-12-00-00-00", ""};

@@ -12,16 +12,6 @@ TDrive Drive(const QString& mountPoint, const QString& device, const QString& fs
   return TDrive{mountPoint, device, fsType, {}, {}};
 }
 
-TBlockFacts Block(const QString& name, bool removable, qint64 size, const QString& model = {}) {
-  TBlockFacts f;
-  f.known = true;
-  f.kernelName = name;
-  f.removable = removable;
-  f.sizeBytes = size;
-  f.model = model;
-  return f;
-}
-
 }  // namespace
 
 TEST(MediaKindProbe, FloppyMediaTypesByPriority) {
@@ -66,12 +56,12 @@ TEST(MediaKindProbe, RemovableModels) {
 
 TEST(MediaKindProbe, KindOfEachClassOfDrive) {
   testsupport::FakeMachine m;
-  m.blocks["/dev/sda1"] = Block("sda1", false, 500107862016);
-  m.blocks["/dev/sr0"] = Block("sr0", true, 700000000);
-  m.blocks["/dev/zram0"] = Block("zram0", false, 1 << 30);
-  m.blocks["/dev/sdc1"] = Block("sdc1", true, 1474560);
-  m.blocks["/dev/sdd"] = Block("sdd", true, 100663296, "ZIP 100");
-  m.blocks["/dev/sde1"] = Block("sde1", true, 16000000000, "Cruzer Blade");
+  m.blocks["/dev/sda1"] = testsupport::BlockFacts("sda1", false, 500107862016);
+  m.blocks["/dev/sr0"] = testsupport::BlockFacts("sr0", true, 700000000);
+  m.blocks["/dev/zram0"] = testsupport::BlockFacts("zram0", false, 1 << 30);
+  m.blocks["/dev/sdc1"] = testsupport::BlockFacts("sdc1", true, 1474560);
+  m.blocks["/dev/sdd"] = testsupport::BlockFacts("sdd", true, 100663296, "ZIP 100");
+  m.blocks["/dev/sde1"] = testsupport::BlockFacts("sde1", true, 16000000000, "Cruzer Blade");
   struct Case {
     TDrive drive;
     MediaKindCode kind;
@@ -97,10 +87,10 @@ TEST(MediaKindProbe, KindOfEachClassOfDrive) {
 TEST(MediaKindProbe, RemovableKindIsProbedOncePerRun) {
   testsupport::FakeMachine m;
   const TDrive zip = Drive("/media/zip", "/dev/sdd", "vfat");
-  m.blocks["/dev/sdd"] = Block("sdd", true, 100663296, "ZIP 100");
+  m.blocks["/dev/sdd"] = testsupport::BlockFacts("sdd", true, 100663296, "ZIP 100");
   EXPECT_EQ(MediaKindOf(zip), mkZip100);
   // A floppy inserted later (or another model) does not change what was learnt.
-  m.blocks["/dev/sdd"] = Block("sdd", true, 1474560, "Other");
+  m.blocks["/dev/sdd"] = testsupport::BlockFacts("sdd", true, 1474560, "Other");
   EXPECT_EQ(MediaKindOf(zip), mkZip100);
   EXPECT_EQ(MediaKindOf(Drive("/media/zip2", "/dev/sdd", "vfat")), mkFloppy35HD);
 }
@@ -109,7 +99,7 @@ TEST(MediaKindProbe, UndeterminedKindIsProbedAgain) {
   testsupport::FakeMachine m;
   const TDrive drive = Drive("/mnt/x", "/dev/sdx", "ext4");
   EXPECT_EQ(MediaKindOf(drive), mkUndetermined);  // sysfs does not know the device yet
-  m.blocks["/dev/sdx"] = Block("sdx", true, 737280);
+  m.blocks["/dev/sdx"] = testsupport::BlockFacts("sdx", true, 737280);
   EXPECT_EQ(MediaKindOf(drive), mkFloppy35DD);
 }
 
@@ -125,10 +115,10 @@ TEST(MediaKindProbe, CacheEndsWithTheMachine) {
   const TDrive zip = Drive("/media/zip", "/dev/sdd", "vfat");
   {
     testsupport::FakeMachine m;
-    m.blocks["/dev/sdd"] = Block("sdd", true, 100663296, "ZIP 100");
+    m.blocks["/dev/sdd"] = testsupport::BlockFacts("sdd", true, 100663296, "ZIP 100");
     EXPECT_EQ(MediaKindOf(zip), mkZip100);
   }
   testsupport::FakeMachine m;
-  m.blocks["/dev/sdd"] = Block("sdd", true, 100663296, "JAZ 1GB");
+  m.blocks["/dev/sdd"] = testsupport::BlockFacts("sdd", true, 100663296, "JAZ 1GB");
   EXPECT_EQ(MediaKindOf(zip), mkJaz1GB);
 }

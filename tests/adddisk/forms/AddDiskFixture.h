@@ -23,16 +23,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace adddisktest {
 
-inline media::TBlockFacts Block(const QString& name, bool removable) {
-  media::TBlockFacts f;
-  f.known = true;
-  f.kernelName = name;
-  f.removable = removable;
-  f.sizeBytes = 16000000000;
-  f.logicalSectorSize = 512;
-  return f;
-}
-
 // A medium asked for is never inserted: the user picks the drive by hand.
 class ManualSelectPrompt final : public media::TInsertMediaPrompt {
  public:
@@ -53,9 +43,9 @@ class AddDiskFixture : public ::testing::Test {
     new QApplication(argc, argv);
   }
   void SetUp() override {
-    m.blocks["/dev/sda1"] = Block("sda1", false);
-    m.blocks["/dev/sdb1"] = Block("sdb1", true);
-    m.blocks["/dev/sr0"] = Block("sr0", true);
+    m.blocks["/dev/sda1"] = testsupport::BlockFacts("sda1", false);
+    m.blocks["/dev/sdb1"] = testsupport::BlockFacts("sdb1", true);
+    m.blocks["/dev/sr0"] = testsupport::BlockFacts("sr0", true);
     m.links["/dev/sda1"] = media::TVolumeTags{true, "", "3f8e2c10-5d6b-4c1e-9a7f-0b1c2d3e4f50", ""};
     m.links["/dev/sdb1"] = media::TVolumeTags{true, "STICK", "1234-5678", ""};
     m.links["/dev/sr0"] = media::TVolumeTags{true, "DISC1", "2020-01-01-12-00-00-00", ""};

@@ -62,7 +62,7 @@ TEST_F(AddDiskForm, LaysOutTheDrivesInRows) {
   for (const Case& c : cases) {
     for (int i = 0; i < c.extraDrives; ++i) {
       const QString device = QStringLiteral("/dev/sdc%1").arg(i + 1);
-      m.blocks[device] = adddisktest::Block(device.mid(5), false);
+      m.blocks[device] = testsupport::BlockFacts(device.mid(5), false);
       m.mount(QStringLiteral("/srv/d%1").arg(i + 10), device, "ext4");
     }
     form = std::make_unique<TAddDiskForm>(tree, settings);
@@ -103,7 +103,7 @@ TEST_F(AddDiskForm, UpdateShowsOnlyDrivesThatTakeTheMedium) {
   m.mount("/", "/dev/sda1", "ext4");
   m.mount("/media/stick", "/dev/sdb1", "vfat");
   m.mount("/media/cd", "/dev/sr9", "iso9660");
-  m.blocks["/dev/sr9"] = adddisktest::Block("sr9", true);
+  m.blocks["/dev/sr9"] = testsupport::BlockFacts("sr9", true);
   form = std::make_unique<TAddDiskForm>(tree, settings);
   DBNode* tape = Catalogue("/media/stick", "Tape");
   AsDisk(tape->Data)->MediaKind = media::mkTape;
@@ -353,7 +353,7 @@ TEST_F(AddDiskForm, DontAskAgainTurnsTheSerialQuestionOff) {
 TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
   QTemporaryDir volume;
   ASSERT_TRUE(QDir(volume.path()).mkpath("photos/1999"));
-  m.blocks["/dev/sdd1"] = adddisktest::Block("sdd1", true);
+  m.blocks["/dev/sdd1"] = testsupport::BlockFacts("sdd1", true);
   m.links["/dev/sdd1"] = media::TVolumeTags{true, "VOL", "0000-0001", ""};
   m.spaces[volume.path()] = media::TSpaceFacts{4096, 1000, 500, 255};
   m.mount(volume.path(), "/dev/sdd1", "vfat");

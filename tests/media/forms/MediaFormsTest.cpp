@@ -24,12 +24,7 @@ class MediaForms : public ::testing::Test {
   void SetUp() override {
     m.mount("/media/cd", "/dev/sr0", "iso9660");
     m.mount("/media/ann/CAMERA", "/dev/sdb1", "vfat");
-    TBlockFacts stick;
-    stick.known = true;
-    stick.kernelName = "sdb1";
-    stick.removable = true;
-    stick.sizeBytes = 8000000000;
-    m.blocks["/dev/sdb1"] = stick;
+    m.blocks["/dev/sdb1"] = testsupport::BlockFacts("sdb1", true, 8000000000);
   }
   testsupport::FakeMachine m;
 };
