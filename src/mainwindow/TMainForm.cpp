@@ -20,10 +20,10 @@
 
 #include "app/TAboutForm.h"
 #include "app/TTipsForm.h"
-#include "mainwindow/HelpManual.h"
 #include "browse/ItemTexts.h"
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
+#include "mainwindow/HelpManual.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
 #include "mainwindow/TFileListModel.h"
@@ -220,6 +220,9 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
 }
 
 TMainForm::~TMainForm() {
+  // Hidden while everything it paints from still exists: a window destroyed while shown
+  // would otherwise lay out its list again from the base class, after the icon cache.
+  hide();
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);

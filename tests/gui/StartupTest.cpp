@@ -67,6 +67,22 @@ TEST_F(Startup, HandedOverCatalogsOpenInTheWindow) {
   EXPECT_EQ(tree.roots().size(), 1u);
 }
 
+// The window may go while shown, its list full and not yet laid out. Destroyed in the
+// wrong order it read its freed icon cache; a memory checker (valgrind) shows that here.
+TEST_F(Startup, AWindowDestroyedWhileShownWithAFullListGoesQuietly) {
+  DBNode* cat = OpenBuilt("Full", [](testsupport::CatalogBuilder& b) {
+    DBNode* d = b.disk("D");
+    for (int i = 0; i < 2000; ++i) b.file(d, "file" + QByteArray::number(i) + ".txt", i);
+  });
+  for (int round = 0; round < 2; ++round) {
+    form->FillList(cat);
+    form->FillList(cat->children().front());
+  }
+  ASSERT_EQ(form->ListModel().rowCount(), 2000);
+  form.reset();  // no close() first, and its list not yet laid out
+  EXPECT_FALSE(form);
+}
+
 TEST(HandOver, MessagesAreCheckedAndCapped) {
   const QStringList args{"/a b/c.ctf", QString::fromUtf8("/ü/\n.ctf")};
   const QByteArray message = app::EncodeHandOver(args);
