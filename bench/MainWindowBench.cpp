@@ -10,15 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "catalogfile/CatalogWriter.h"
-#include "catalogio/CatalogSession.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
-#include "settings/TSettings.h"
 #include "support/CatalogBuilder.h"
+#include "support/WindowSession.h"
 
 namespace {
 
@@ -51,10 +49,8 @@ QString Generated(const QString& name, int64_t bigFolder, int64_t spread) {
 }
 
 // A main window on a settings store of its own.
-struct TWindow {
+struct TWindow : testsupport::TWindowSession {
   TWindow() {
-    settings.TipsCheck = false;
-    settings.CatalogPathEdit = home.path();
     form = std::make_unique<TMainForm>(session, true);
     form->show();
     form->RunIdle();
@@ -62,11 +58,6 @@ struct TWindow {
   ~TWindow() {
     form.reset();
     session.CloseAllCatalogs(false);
-  }
-  DBNode* Open(const QString& file) {
-    QStringList files{file};
-    session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
-    return tree.roots().back();
   }
   void CloseAll() {
     form->FillList(nullptr);
@@ -78,11 +69,6 @@ struct TWindow {
     return nullptr;
   }
 
-  QTemporaryDir home;
-  settings::SettingsStore store{home.filePath("settings.store")};
-  settings::TSettings settings{store};
-  DBTree tree;
-  catalogio::TCatalogSession session{tree, settings};
   std::unique_ptr<TMainForm> form;
 };
 

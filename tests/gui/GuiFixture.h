@@ -18,6 +18,7 @@
 #include "settings/TSettings.h"
 #include "support/CatalogBuilder.h"
 #include "support/FakeUi.h"
+#include "support/WindowSession.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -31,7 +32,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
   return done();
 }
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public ::testing::Test, protected testsupport::TWindowSession {
  protected:
   static void SetUpTestSuite() {
     if (qApp) return;
@@ -43,8 +44,6 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   void SetUp() override {
-    settings.TipsCheck = false;
-    settings.CatalogPathEdit = home.path();
     settings.ExtractDir = home.path();
     OpenForm();
   }
@@ -81,9 +80,7 @@ class MainWindowFixture : public ::testing::Test {
       WriteCatalog(b.catalog(), out);
       out.close();
     }
-    QStringList files{path};
-    session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
-    return tree.roots().back();
+    return Open(path);
   }
 
   DBNode* Child(DBNode* node, const QByteArray& text) const {
@@ -106,11 +103,6 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   testsupport::FakeUi ui;
-  QTemporaryDir home;
-  settings::SettingsStore store{home.filePath("settings.store")};
-  settings::TSettings settings{store};
-  DBTree tree;
-  catalogio::TCatalogSession session{tree, settings};
   std::unique_ptr<TMainForm> form;
 };
 
