@@ -8,6 +8,7 @@
 #include "catalogio/CatalogSession.h"
 #include "catalogio/FileSteps.h"
 #include "cli/CliCommand.h"
+#include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
 #include "settings/TSettings.h"
 #include "util/DateTime.h"
@@ -17,16 +18,6 @@ namespace cli {
 namespace {
 
 QString Show(QByteArrayView bytes) { return util::DisplayText(bytes.data(), bytes.size()); }
-
-// Opens a catalog for a command; on failure prints the reason and returns nullptr.
-DBNode* OpenCatalog(DBTree& tree, const QString& fileName) {
-  try {
-    return ReadCatalogFile(tree, fileName);
-  } catch (const EStreamError& e) {
-    PrintErr(QString("%1: %2").arg(fileName, e.message()));
-    return nullptr;
-  }
-}
 
 QString Bytes(Currency c) { return QString::number((c + 5000) / 10000); }
 
@@ -85,25 +76,6 @@ QString FirstLine(QByteArrayView desc) {
   return cut < 0 ? s : s.left(cut);
 }
 
-// The folder node at `path` ("\" = the disk itself) below a disk, reading the levels on
-// the way; nullptr when a component does not exist.
-DBNode* FindFolder(DBNode* disk, const QByteArray& path) {
-  DBNode* node = disk;
-  for (const QByteArray& part : path.split('\\')) {
-    if (part.isEmpty()) continue;
-    EnsureSubfolders(node, false, false);
-    DBNode* next = nullptr;
-    for (DBNode* c : node->children())
-      if (c->Text == part) {
-        next = c;
-        break;
-      }
-    if (!next) return nullptr;
-    node = next;
-  }
-  return node;
-}
-
 int Ls(const QStringList& args) {
   ParsedArgs a = ParseArgs(args, {});
   if (a.positional.isEmpty() || a.positional.size() > 3)
@@ -118,19 +90,12 @@ int Ls(const QStringList& args) {
     PrintOut(out);
     return kExitOk;
   }
-  const QByteArray diskName = a.positional[1].toUtf8();
-  DBNode* disk = nullptr;
-  for (DBNode* d : cat->children())
-    if (d->Text == diskName || Show(d->Text) == a.positional[1]) {
-      disk = d;
-      break;
-    }
+  DBNode* disk = FindDisk(cat, a.positional[1]);
   if (!disk) {
     PrintErr(QString("Disk \"%1\" is not in catalog %2.").arg(a.positional[1], a.positional[0]));
     return kExitError;
   }
-  const QByteArray path = a.positional.size() == 3 ? a.positional[2].toUtf8() : "\\";
-  DBNode* node = FindFolder(disk, path);
+  DBNode* node = FindFolder(disk, a.positional.size() == 3 ? a.positional[2] : "\\");
   if (!node) {
     PrintErr(QString("Folder \"%1\" is not on disk \"%2\".").arg(a.positional[2], a.positional[1]));
     return kExitError;
