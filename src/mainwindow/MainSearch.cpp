@@ -5,6 +5,8 @@
 #include "model/Model.h"
 #include "search/forms/TSearchForm.h"
 
+search::forms::TSearchForm* TMainForm::SearchForm() const { return searchForm_; }
+
 void TMainForm::MenuSearchClick(bool duplicates) {
   if (!searchForm_) {
     searchForm_ = new search::forms::TSearchForm(session_, *iconCache_, this);

@@ -123,7 +123,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr);
   // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
   void MenuSearchClick(bool duplicates);
-  search::forms::TSearchForm* SearchForm() const { return searchForm_; }
+  search::forms::TSearchForm* SearchForm() const;
   // The items a command acts on, by where it was given (MainSearch.cpp).
   TCommandItems CommandItems(TItemSource source) const;
   // Selects the node holding the item and shows the item in the list.

@@ -178,7 +178,7 @@ bool NameMatches(const TSearchCriteria& c, QByteArrayView name) {
     default: {
       const qsizetype dot = n.lastIndexOf('.');
       if (dot < 0 || dot == n.size() - 1) return false;
-      QByteArray ext = n.mid(dot).toByteArray();
+      QByteArray ext = n.sliced(dot).toByteArray();
       ext += '\x01';
       return Contains(c.NamePattern, ext);
     }

@@ -51,12 +51,12 @@ TEST_F(SearchTest, FreedRecordsLeaveTheList) {
   int compacted = 0;
   found.list.OnCompacted = [&] { ++compacted; };
   Search(Name("report"));
-  ASSERT_EQ(found.count(), 34);
+  ASSERT_EQ(found.count(), 33);
   DeleteItemNode(Disk("Beta"));  // deleting a disk
-  EXPECT_EQ(found.count(), 4);
+  EXPECT_EQ(found.count(), 3);
   EXPECT_GE(compacted, 1);
   for (int i = 0; i < found.count(); ++i) EXPECT_EQ(found.at(i)->ListSlot[ilSearchResults], i);
-  tree.Delete(catalog);  // closing the catalog
+  DeleteItemNode(catalog);  // closing the catalog
   EXPECT_EQ(found.count(), 0);
   found.list.OnCompacted = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "model/Records.h"
 #include "search/SearchInput.h"
 #include "search/SearchMatch.h"
 #include "util/DateTime.h"

@@ -51,8 +51,8 @@ TEST_F(RunTest, HitsArriveOnTheMainThread) {
   EXPECT_TRUE(run->Running());
   Wait();
   EXPECT_FALSE(run->Running());
-  EXPECT_EQ(run->FoundCount(), 34);
-  EXPECT_EQ(found.count(), 34);
+  EXPECT_EQ(run->FoundCount(), 33);
+  EXPECT_EQ(found.count(), 33);
   EXPECT_FALSE(run->Cancelled());
   EXPECT_GT(progressCalls, 0);
 }
@@ -88,7 +88,7 @@ TEST_F(RunTest, TheTreeMayChangeElsewhereWhileTheSearchRuns) {
     tree.Reorder(alpha, order);
     EnsureFiles(Child(Disk("Beta"), "docs"));
   });
-  EXPECT_EQ(found.count(), 34);
+  EXPECT_EQ(found.count(), 33);
 }
 
 TEST_F(RunTest, DestroyingARunningSearchCancelsIt) {

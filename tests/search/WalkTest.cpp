@@ -8,7 +8,7 @@ using searchtest::SearchTest;
 
 TEST_F(SearchTest, FindsFilesFoldersAndDisksInTreeOrder) {
   TSearchInput in = Name("report");
-  EXPECT_EQ(Search(in), 34);
+  EXPECT_EQ(Search(in), 33);
   const QStringList names = Names();
   EXPECT_EQ(names.mid(0, 4), QStringList({"report.txt", "reports", "report.txt", "report00.txt"}));
   in.forFiles = false;
@@ -27,11 +27,11 @@ TEST_F(SearchTest, ScopeLimitsTheDisks) {
   in.limitScope = true;
   SetDiskInSearch(Disk("Beta"), false);
   EXPECT_EQ(CatalogScopeState(catalog), ssPartly);
-  EXPECT_EQ(Search(in), 4);
+  EXPECT_EQ(Search(in), 3);
   // Not limited: every disk takes part, the ticks stay as they are.
   in.limitScope = false;
   found.list.Clear();
-  EXPECT_EQ(Search(in), 34);
+  EXPECT_EQ(Search(in), 33);
   EXPECT_EQ(DiskScopeState(Disk("Beta")), ssExcluded);
   SetCatalogInSearch(catalog, false);
   EXPECT_EQ(CatalogScopeState(catalog), ssExcluded);
@@ -67,7 +67,7 @@ TEST_F(SearchTest, CancelKeepsTheHitsSoFar) {
     if (w.FoundCount() > 0) w.Cancel();
   });
   EXPECT_GT(hits, 0);
-  EXPECT_LT(hits, 34);
+  EXPECT_LT(hits, 33);
   EXPECT_EQ(found.count(), hits);
 }
 

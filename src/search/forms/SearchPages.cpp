@@ -18,6 +18,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "catalogio/CatalogSession.h"
+#include "search/SearchScope.h"
+#include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 
 namespace search::forms {
