@@ -11,7 +11,7 @@ if [ "${1:-}" = "--tsan" ]; then
   cmake -S . -B build-tsan -G Ninja -DONDRAK_CORE_ONLY=ON -DONDRAK_TSAN=ON -DONDRAK_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-tsan -j "$(nproc)" --target test_search
-  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/search/tsan.supp"
   exec build-tsan/tests/test_search
 elif [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-asan

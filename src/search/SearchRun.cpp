@@ -1,13 +1,8 @@
 #include "search/SearchRun.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 
 namespace search {
-
-namespace {
-const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-}
 
 TSearchRun::TSearchRun(TSearchCriteria criteria, TSearchScope scope,
                        QSet<const TItemHeader*> listed, QObject* parent)
@@ -33,18 +28,12 @@ void TSearchRun::Start() {
   thread_->start();
 }
 
-bool TSearchRun::event(QEvent* e) {
-  if (e->type() != kWakeEvent) return QObject::event(e);
-  RunTasks();
-  return true;
-}
-
 void TSearchRun::Post(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
   }
-  QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
+  QMetaObject::invokeMethod(this, "RunTasks", Qt::QueuedConnection);
 }
 
 void TSearchRun::Call(const std::function<void()>& task) {

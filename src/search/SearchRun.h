@@ -2,8 +2,9 @@
 // A search on its own thread. The walk asks the main thread (this object's thread) for
 // every loading and unloading of catalog data and waits for the answer; hits and
 // progress come back as queued calls, so the main thread alone touches the result list
-// and the windows. Requests pass through a queue of our own (a standard mutex), and Qt's
-// event only wakes the main thread: the hand-over stays visible to ThreadSanitizer.
+// and the windows. Requests pass through a queue of our own (a standard mutex), and a
+// queued call without arguments only wakes the main thread: the hand-over stays visible
+// to ThreadSanitizer (Qt's own locks are not).
 #include <QObject>
 #include <QThread>
 #include <condition_variable>
@@ -37,9 +38,6 @@ class TSearchRun : public QObject, private TSearchHost {
   bool Cancelled() const { return walk_.Cancelled() && !walk_.LimitReached(); }
   int FoundCount() const { return walk_.FoundCount(); }
 
- protected:
-  bool event(QEvent* e) override;
-
  private:
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override;
   void Release(DBNode* node) override;
@@ -48,7 +46,7 @@ class TSearchRun : public QObject, private TSearchHost {
   // Runs `task` on the main thread later (Post) or now, waiting for it (Call).
   void Post(std::function<void()> task);
   void Call(const std::function<void()>& task);
-  void RunTasks();
+  Q_INVOKABLE void RunTasks();
   void Finish();
 
   TSearchWalk walk_;
