@@ -167,7 +167,18 @@ QByteArrayView ComparableName(QByteArrayView name, bool caseSensitive, QByteArra
 bool NameMatches(const TSearchCriteria& c, QByteArrayView name) {
   QByteArray buffer;
   const bool cs = c.NameCaseSensitive && (c.NameMode == nmPart || c.NameMode == nmExact);
-  const QByteArrayView n = ComparableName(name, cs, buffer);
+  // Most names are ASCII: upper-cased on the stack, without an allocation per name.
+  char ascii[256];
+  QByteArrayView n;
+  if (!cs && name.size() <= qsizetype(sizeof ascii) && IsAscii(name)) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+      const char ch = name[i];
+      ascii[i] = ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
+    }
+    n = QByteArrayView(ascii, name.size());
+  } else {
+    n = ComparableName(name, cs, buffer);
+  }
   switch (c.NameMode) {
     case nmPart:
       return Contains(n, c.NamePattern);

@@ -12,20 +12,25 @@ TSearchRun::~TSearchRun() {
   OnHits = nullptr;
   OnProgress = nullptr;
   OnFinished = nullptr;
-  if (!thread_) return;
+  if (!thread_.joinable()) return;
   walk_.Cancel();
   // The walk may be waiting for a main-thread call: keep answering until it ends.
-  while (!thread_->wait(5)) RunTasks();
+  while (!walkEnded_) {
+    RunTasks();
+    std::unique_lock lock(mutex_);
+    done_.wait_for(lock, std::chrono::milliseconds(5), [this] { return !tasks_.empty(); });
+  }
+  if (thread_.joinable()) thread_.join();
   RunTasks();
 }
 
 void TSearchRun::Start() {
   running_ = true;
-  thread_.reset(QThread::create([this] {
+  thread_ = std::thread([this] {
     walk_.Run();
     Post([this] { Finish(); });
-  }));
-  thread_->start();
+    walkEnded_ = true;
+  });
 }
 
 void TSearchRun::Post(std::function<void()> task) {
@@ -33,6 +38,7 @@ void TSearchRun::Post(std::function<void()> task) {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
   }
+  done_.notify_all();
   QMetaObject::invokeMethod(this, "RunTasks", Qt::QueuedConnection);
 }
 
@@ -58,7 +64,7 @@ void TSearchRun::RunTasks() {
 }
 
 void TSearchRun::Finish() {
-  thread_->wait();
+  if (thread_.joinable()) thread_.join();
   running_ = false;
   if (OnFinished) OnFinished();
 }

@@ -6,12 +6,13 @@
 // queued call without arguments only wakes the main thread: the hand-over stays visible
 // to ThreadSanitizer (Qt's own locks are not).
 #include <QObject>
-#include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "search/SearchWalk.h"
 
@@ -50,7 +51,8 @@ class TSearchRun : public QObject, private TSearchHost {
   void Finish();
 
   TSearchWalk walk_;
-  std::unique_ptr<QThread> thread_;
+  std::thread thread_;  // a standard thread: its end is visible to ThreadSanitizer
+  std::atomic<bool> walkEnded_{false};
   bool running_ = false;
   std::mutex mutex_;
   std::condition_variable done_;
