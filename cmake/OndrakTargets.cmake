@@ -4,6 +4,21 @@ function(ondrak_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# Precompiled headers: the Qt, standard and test headers that most sources include are
+# parsed once per build. Each kind (Core, Test, Gui, GuiTest; cmake/pch/<Kind>.h) is made
+# by one small object library and reused by every target of that kind, so a target never
+# waits for another target of ours and the header is compiled once, not per target.
+function(ondrak_pch_producer kind)
+  add_library(ondrak_pch_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
+  ondrak_defaults(ondrak_pch_${kind})
+  target_link_libraries(ondrak_pch_${kind} PRIVATE ${ARGN})
+  target_precompile_headers(ondrak_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+endfunction()
+
+function(ondrak_use_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM ondrak_pch_${kind})
+endfunction()
+
 # The core is split into one static library per area (src/<area>, every .cpp file
 # below it except those under a forms/ folder). Areas name the areas they use in DEPS;
 # an area that does not exist yet is skipped, so areas can be added one at a time.
@@ -24,6 +39,7 @@ function(ondrak_core_area name)
   endif()
   add_library(ondrak_${name} STATIC ${srcs})
   ondrak_defaults(ondrak_${name})
+  ondrak_use_pch(ondrak_${name} Core)
   target_link_libraries(ondrak_${name} PUBLIC Qt6::Core ${A_LIBS})
   foreach(dep IN LISTS A_DEPS)
     target_link_libraries(ondrak_${name} PUBLIC $<TARGET_NAME_IF_EXISTS:ondrak_${dep}>)
@@ -39,6 +55,7 @@ function(ondrak_area_tests area)
   if(srcs AND TARGET ondrak_${area})
     add_executable(test_${area} ${srcs})
     ondrak_defaults(test_${area})
+    ondrak_use_pch(test_${area} Test)
     target_link_libraries(test_${area} PRIVATE ondrak_${area} ondrak_testsupport ${A_LIBS}
       GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60
@@ -48,6 +65,7 @@ function(ondrak_area_tests area)
   if(fsrcs AND TARGET ondrak_gui)
     add_executable(test_${area}_forms ${fsrcs})
     ondrak_defaults(test_${area}_forms)
+    ondrak_use_pch(test_${area}_forms GuiTest)
     target_link_libraries(test_${area}_forms PRIVATE ondrak_gui ondrak_testsupport ${A_LIBS}
       Qt6::Test GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(test_${area}_forms DISCOVERY_TIMEOUT 60
