@@ -10,6 +10,7 @@ endfunction()
 # waits for another target of ours and the header is compiled once, not per target.
 function(ondrak_pch_producer kind)
   add_library(ondrak_pch_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
+  set_target_properties(ondrak_pch_${kind} PROPERTIES AUTOMOC OFF)
   ondrak_defaults(ondrak_pch_${kind})
   target_link_libraries(ondrak_pch_${kind} PRIVATE ${ARGN})
   target_precompile_headers(ondrak_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
