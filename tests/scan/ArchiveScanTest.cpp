@@ -16,14 +16,6 @@ namespace {
 
 constexpr DosDateTime k20240101 = 0x58210000;
 
-// The ZIP with the signature of its third central directory entry broken.
-QByteArray Damaged(QByteArray zip) {
-  qsizetype at = -1;
-  for (int i = 0; i < 3; ++i) at = zip.indexOf("PK\x01\x02", at + 1);
-  zip[at + 3] = 9;
-  return zip;
-}
-
 class ArchiveScanTest : public ScanFixture {
  protected:
   // The request with archives listed and descriptions extracted below the test folder.
@@ -104,6 +96,7 @@ TEST_F(ArchiveScanTest, ZipBecomesAFolderOfItsMembersWithTheCounters) {
 
 TEST_F(ArchiveScanTest, WhatCannotBeListedStaysAPlainFileAndTheDiskIsComplete) {
   const QByteArray good = testsupport::MakeZip({{"A.TXT", "a"}});
+  const QByteArray arj = testsupport::readFile(testsupport::dataDir() + "/archives/made_arj_dos2d.arj");
   const struct {
     const char* name;
     QByteArray bytes;
@@ -111,8 +104,9 @@ TEST_F(ArchiveScanTest, WhatCannotBeListedStaysAPlainFileAndTheDiskIsComplete) {
       {"DATA.ZIP", "This is no archive, only text that happens to end in .ZIP"},
       {"FOLDERS.ZIP", testsupport::MakeZip({{"D1/", ""}, {"D1/D2/", ""}})},
       {"EMPTY.ZIP", testsupport::MakeZip({})},
-      // Damaged in its third directory entry: the two members read first must not stay.
-      {"DAMAGED.ZIP", Damaged(testsupport::MakeZip({{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}}))},
+      // Cut in the middle: the members read before the cut must not stay.
+      {"CUT.ARJ", arj.left(arj.size() / 2)},
+      {"CUT.ZIP", testsupport::MakeZip({{"A.TXT", "a"}, {"B.TXT", "b"}}).chopped(30)},
       {"ODD.ARJ", QByteArray("\x60\xEA\xFF\xFF", 4) + QByteArray(64, 'x')},
   };
   QStringList expected = {"GOOD.ZIP", "z.txt"};
@@ -132,8 +126,8 @@ TEST_F(ArchiveScanTest, WhatCannotBeListedStaysAPlainFileAndTheDiskIsComplete) {
   EXPECT_EQ(fileNames(dir), expected);
   EXPECT_EQ(folderNames(dir), QStringList({"Deeper", "GOOD.ZIP"}));
   EXPECT_NE(fileIn(folderAt(out.disk, "Dir/Deeper"), "y.txt"), nullptr);
-  EXPECT_EQ(fileIn(dir, "DAMAGED.ZIP")->Size, plain[3].bytes.size());
-  EXPECT_EQ(diskOf(out)->FileCount, 8);
+  EXPECT_EQ(fileIn(dir, "CUT.ARJ")->Size, plain[3].bytes.size());
+  EXPECT_EQ(diskOf(out)->FileCount, 9);
   EXPECT_EQ(diskOf(out)->ArchivedFileCount, 1);
 }
 
@@ -157,7 +151,7 @@ TEST_F(ArchiveScanTest, EachFormatBecomesAPseudoFolder) {
       {"made_arc521.arc", "crunch.arc", 8, "Nested.txt", 480, 0x32F7, dos2022},
       {"made_gcab_mszip.cab", "ms.cab", 9, "Subdir\\Nested.txt", 480, 0, dos2022},
       // TAR and GZIP names keep their case.
-      {"made_gnutar_ustar.tar", "ustar.tar", 9, "SUBDIR\\NESTED.TXT", 480, 0, unix2022},
+      {"made_gnutar_ustar.tar", "ustar.tar", 9, "SUBDIR\\NESTED.TXT", 480, 5005, unix2022},
       {"made_gzip_named_README.TXT.gz", "readme.gz", 1, "README.TXT", 2960, 0xCA11264A, 0},
       {"made_ha0999_hsc_dirs.ha", "dirs.ha", 9, "Subdir\\Nested.txt", 480, 0x35680153, unix2022},
       {"rarfile_rar3-subdirs.rar", "subdirs.rar", 4, "sub\\dir1\\file1.txt", 6, 0xE229F704,
