@@ -202,6 +202,31 @@ TEST_F(ArchiveScanTest, ArjVolumesAreSiblingFoldersListedOnce) {
   EXPECT_EQ(AsFolder(set->Data)->TotalSize, sizes);
 }
 
+TEST_F(ArchiveScanTest, RarVolumeSetsOfBothNamingsAreListedOnce) {
+  ONDRAK_REQUIRE_SHARED();
+  const QString rar = testsupport::sharedDir() + "/fixtures/archives/rar/";
+  const struct {
+    const char* folder;
+    QStringList volumes;  // in the order the tree shows them
+  } sets[] = {
+      {"rarfile_rar3-old", {"rar3-old.r00", "rar3-old.r01", "rar3-old.rar"}},
+      {"rarfile_rar5-vols", {"rar5-vols.part1.rar", "rar5-vols.part2.rar", "rar5-vols.part3.rar"}},
+  };
+  for (const auto& set : sets) {
+    mkdir(set.folder);
+    for (const QString& v : set.volumes)
+      ASSERT_TRUE(QFile::copy(rar + set.folder + '/' + v, root + '/' + set.folder + '/' + v));
+  }
+  const scan::TScanOutcome out = runScan(listing());
+  ASSERT_TRUE(out.succeeded);
+  for (const auto& set : sets) {
+    DBNode* folder = folderAt(out.disk, set.folder);
+    EXPECT_EQ(folderNames(folder), set.volumes) << set.folder;
+    EXPECT_TRUE(fileNames(folder).isEmpty()) << set.folder;
+  }
+  EXPECT_EQ(diskOf(out)->FileCount, 2);
+}
+
 TEST_F(ArchiveScanTest, BrokenVolumeSetLeavesNoFolderBehind) {
   // The last volume is missing: the set cannot be read to its end.
   for (const char* v : {"made_arj_vol.arj", "made_arj_vol.a01", "made_arj_vol.a02"})
