@@ -232,6 +232,18 @@ TEST(ArchiveListing, RarVolumeSetsAreFollowedToTheirLastVolume) {
   EXPECT_EQ(l.errors, (std::vector<int>{aeNextVolume, aeFileNotFound}));
 }
 
+TEST(ArchiveListing, CabinetsNamingEachOtherInACircleAreDamaged) {
+  // The second cabinet is the first once more: it names itself as the next cabinet.
+  QTemporaryDir dir;
+  const QString first = Fixture("cabset/test_read_format_cab_multi.p1.cab");
+  QFile::copy(first, dir.filePath("loop.cab"));
+  QFile::copy(first, dir.filePath("test_read_format_cab_multi.p2.cab"));
+  archivetest::Listing l = ListFile(dir.filePath("loop.cab"));
+  EXPECT_FALSE(l.ok);
+  EXPECT_EQ(l.errors, (std::vector<int>{aeBadFileHeader}));
+  EXPECT_EQ(l.members.size(), 2u);
+}
+
 TEST(ArchiveListing, RarBlocksBeforeTheFilesArePassedOver) {
   // The first block after the archive header is a comment sub-block, not a member.
   archivetest::Listing l = ListFile(Fixture("libarchive_test_read_format_rar_subblock.rar"));
