@@ -16,6 +16,14 @@ namespace {
 
 constexpr DosDateTime k20240101 = 0x58210000;
 
+// The ZIP with the signature of its third central directory entry broken.
+QByteArray Damaged(QByteArray zip) {
+  qsizetype at = -1;
+  for (int i = 0; i < 3; ++i) at = zip.indexOf("PK\x01\x02", at + 1);
+  zip[at + 3] = 9;
+  return zip;
+}
+
 class ArchiveScanTest : public ScanFixture {
  protected:
   // The request with archives listed and descriptions extracted below the test folder.
@@ -107,6 +115,7 @@ TEST_F(ArchiveScanTest, WhatCannotBeListedStaysAPlainFileAndTheDiskIsComplete) {
       // Cut in the middle: the members read before the cut must not stay.
       {"CUT.ARJ", arj.left(arj.size() / 2)},
       {"CUT.ZIP", testsupport::MakeZip({{"A.TXT", "a"}, {"B.TXT", "b"}}).chopped(30)},
+      {"DAMAGED.ZIP", Damaged(testsupport::MakeZip({{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}}))},
       {"ODD.ARJ", QByteArray("\x60\xEA\xFF\xFF", 4) + QByteArray(64, 'x')},
   };
   QStringList expected = {"GOOD.ZIP", "z.txt"};
@@ -127,7 +136,7 @@ TEST_F(ArchiveScanTest, WhatCannotBeListedStaysAPlainFileAndTheDiskIsComplete) {
   EXPECT_EQ(folderNames(dir), QStringList({"Deeper", "GOOD.ZIP"}));
   EXPECT_NE(fileIn(folderAt(out.disk, "Dir/Deeper"), "y.txt"), nullptr);
   EXPECT_EQ(fileIn(dir, "CUT.ARJ")->Size, plain[3].bytes.size());
-  EXPECT_EQ(diskOf(out)->FileCount, 9);
+  EXPECT_EQ(diskOf(out)->FileCount, 10);
   EXPECT_EQ(diskOf(out)->ArchivedFileCount, 1);
 }
 
