@@ -13,6 +13,7 @@
 #include "adddisk/AddDiskState.h"
 #include "catalogio/CatalogSession.h"
 #include "cli/CliCommand.h"
+#include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
 #include "scan/DiskScanner.h"
 #include "settings/Revision.h"
@@ -106,12 +107,6 @@ descfiles::TDescImport ParseSources(const QString& list, int lineLimit) {
     import.enabled[code] = true;
   }
   return import;
-}
-
-DBNode* FindDisk(DBNode* catalog, const QString& name) {
-  for (DBNode* d : catalog->children())
-    if (util::DisplayText(d->Text) == name) return d;
-  return nullptr;
 }
 
 // "--carry none|disk|all": whether and from where an update carries descriptions over.

@@ -1,4 +1,5 @@
 #include "mainwindow/TMainForm.h"
+#include "search/forms/TSearchForm.h"
 
 #include <malloc.h>
 
@@ -443,6 +444,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   listUpdateTimer_.stop();
   listModel_->Clear();
   listed_ = nullptr;
+  // The result lists let go of their items before the records go.
+  if (searchForm_) searchForm_->ClearLists();
   SetShuttingDown(true);
   try {
     session_.CloseAllCatalogs(false);
