@@ -37,6 +37,10 @@ class TAddDiskForm;
 }
 }  // namespace adddisk
 
+namespace descriptions {
+class TImportForm;
+}
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -116,6 +120,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void DropDisks(DBNode* target, bool fromList);
   // Adds a new disk, or updates `updateDisk`, through the add/update-disk dialog and a scan.
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr);
+  // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
+  void MenuImportClick();
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -277,4 +283,5 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool helpMode_ = false;
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
+  QPointer<descriptions::TImportForm> importForm_;
 };
