@@ -76,6 +76,18 @@ QString FirstLine(QByteArrayView desc) {
   return cut < 0 ? s : s.left(cut);
 }
 
+// One line of a file list: a file entry, or an archive member with its packed size and
+// CRC, named as `name`.
+QString EntryLine(const TFileEntryRec* e, QByteArrayView name) {
+  const QString sizes =
+      ItemIs(e, ifArchive)
+          ? QString("%1\t%2\t%3").arg(e->Size).arg(e->PackedSize()).arg(e->Crc(), 8, 16, QChar('0'))
+          : QString::number(e->Size);
+  return QString("%1\t%2\t%3\t%4\t%5\n")
+      .arg(Show(name), sizes, Time(e->WriteTime), Attributes(e->Attributes),
+           FirstLine(PText(e->Description)));
+}
+
 int Ls(const QStringList& args) {
   ParsedArgs a = ParseArgs(args, {});
   if (a.positional.isEmpty() || a.positional.size() > 3)
@@ -95,11 +107,17 @@ int Ls(const QStringList& args) {
     PrintErr(QString("Disk \"%1\" is not in catalog %2.").arg(a.positional[1], a.positional[0]));
     return kExitError;
   }
-  DBNode* node = FindFolder(disk, a.positional.size() == 3 ? a.positional[2] : "\\");
-  if (!node) {
+  const TItemAddress address =
+      ResolvePath(disk, a.positional.size() == 3 ? a.positional[2] : QString("\\"));
+  if (!address.node) {
     PrintErr(QString("Folder \"%1\" is not on disk \"%2\".").arg(a.positional[2], a.positional[1]));
     return kExitError;
   }
+  if (address.entry) {
+    PrintOut(EntryLine(address.entry, address.entry->name()));
+    return kExitOk;
+  }
+  DBNode* node = address.node;
   EnsureSubfolders(node, false, false);
   for (DBNode* c : node->children()) {
     TFolderRec* f = AsFolder(c->Data);
@@ -107,13 +125,11 @@ int Ls(const QStringList& args) {
                .arg(Show(c->Text), Bytes(f->TotalSize), Time(f->WriteTime),
                     Attributes(f->Attributes), FirstLine(PText(f->Description)));
   }
+  // Inside an archive, members below a member folder are named from there on.
+  const QByteArray& below = address.memberFolder;
   if (TItemHeader* rec = EnsureFiles(node)) {
     for (TFileEntryRec* e = rec->Next; e; e = e->Next)
-      out +=
-          QString("%1\t%2\t%3\t%4\t%5\n")
-              .arg(Show(e->name()))
-              .arg(e->Size)
-              .arg(Time(e->WriteTime), Attributes(e->Attributes), FirstLine(PText(e->Description)));
+      if (e->name().startsWith(below)) out += EntryLine(e, e->name().sliced(below.size()));
   }
   PrintOut(out);
   return kExitOk;
@@ -177,7 +193,8 @@ int Resave(const QStringList& args) {
 CliRegistrar info({"info", "CATALOG", "catalog header and one line per disk", Info});
 CliRegistrar ls({"ls", "CATALOG [DISK [PATH]]",
                  "the disks of a catalog, or one folder's sub-folders and files (PATH with "
-                 "backslashes, \"\\\" = the disk's root)",
+                 "backslashes, \"\\\" = the disk's root; it may go on into an archive, whose "
+                 "members show size, packed size and CRC)",
                  Ls});
 CliRegistrar dump({"dump", "--json CATALOG", "the whole catalog as JSON on stdout", Dump});
 CliRegistrar newCatalog({"new", "[--yes] NAME OUT",

@@ -238,6 +238,7 @@ void TMainForm::CreateActions() {
 
   // What the wired commands do.
   connect(Action("MenuNew"), &QAction::triggered, this, [this] { session_.NewCatalog(); });
+  connect(Action("MenuImport"), &QAction::triggered, this, &TMainForm::MenuImportClick);
   connect(Action("MenuOpen"), &QAction::triggered, this,
           [this] { session_.OpenCatalogFiles(nullptr, catalogio::TOpenMode::Interactive); });
   connect(Action("MenuSave"), &QAction::triggered, this, [this] {

@@ -127,7 +127,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateStatusBar();
   // Commands whose windows come later are there, with their places, and stay disabled.
   for (const char* name :
-       {"MenuReportGen",  "MenuExportDesc",  "MenuImport",       "MenuSearch",
+       {"MenuReportGen",  "MenuExportDesc",  "MenuSearch",
         "MenuDuplicates", "MenuUserList",    "MenuOpenExplorer", "MenuViewFile",
         "MenuLaunchFile", "MenuCopyTo",      "MenuExtractTo",    "MenuAddUser",
         "MenuSetCat",     "MenuEditDesc",    "MenuProperties",   "MenuColumnsSetup",

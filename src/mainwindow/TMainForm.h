@@ -42,6 +42,10 @@ namespace search::forms {
 class TSearchForm;
 }
 
+namespace descriptions {
+class TImportForm;
+}
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -128,6 +132,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   TCommandItems CommandItems(TItemSource source) const;
   // Selects the node holding the item and shows the item in the list.
   void LocateItem(TItemHeader* rec);
+  // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
+  void MenuImportClick();
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -293,4 +299,5 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
+  QPointer<descriptions::TImportForm> importForm_;
 };
