@@ -12,6 +12,7 @@
 #include "adddisk/AddDiskRun.h"
 #include "adddisk/AddDiskState.h"
 #include "catalogio/CatalogSession.h"
+#include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
 #include "cli/TerminalUi.h"
 #include "scan/DiskScanner.h"
@@ -108,12 +109,6 @@ descfiles::TDescImport ParseSources(const QString& list, int lineLimit) {
   return import;
 }
 
-DBNode* FindDisk(DBNode* catalog, const QString& name) {
-  for (DBNode* d : catalog->children())
-    if (util::DisplayText(d->Text) == name) return d;
-  return nullptr;
-}
-
 // "--carry none|disk|all": whether and from where an update carries descriptions over.
 void ApplyCarry(const ParsedArgs& a, adddisk::TAddDiskState& state) {
   if (!a.values.contains("--carry")) return;
@@ -155,20 +150,8 @@ int Scan(const QStringList& args) {
   if (settings::PeekRevisionMarker(store) == settings::TRevisionCheck::rcCurrent) s.LoadSettings();
   DBTree tree;
   catalogio::TCatalogSession session(tree, s);
-  DBNode* catalog = nullptr;
-  if (QFileInfo::exists(catalogFile)) {
-    QStringList files = {catalogFile};
-    session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
-    if (files.isEmpty() || tree.roots().empty()) {
-      PrintErr(catalogFile + " is not a catalog that can be opened.");
-      return kExitError;
-    }
-    catalog = tree.roots().back();
-  } else {
-    TCatalogRec* rec = NewCatalogRec();
-    rec->FileName = catalogFile;
-    catalog = AddCatalogNode(tree, QFileInfo(catalogFile).completeBaseName().toUtf8(), rec);
-  }
+  DBNode* catalog = OpenOrCreateCatalog(session, catalogFile, true);
+  if (!catalog) return kExitError;
 
   DBNode* updateDisk = nullptr;
   if (a.values.contains("--update")) {

@@ -256,6 +256,7 @@ void TMainForm::CreateActions() {
   connect(Action("MenuBackLevel"), &QAction::triggered, this, &TMainForm::Back);
   connect(Action("MenuAddDisk"), &QAction::triggered, this,
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
+  connect(Action("MenuCatManager"), &QAction::triggered, this, &TMainForm::MenuCatManagerClick);
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {
     DBNode* selected = SelectedNode();

@@ -105,7 +105,8 @@ void TMainForm::RefreshCommands() {
   const TCatalogRec* cat = NodeCatalog(selected);
   Action("MenuBackLevel")->setEnabled(back);
   Action("MenuSave")->setEnabled(cat && cat->Modified);
-  for (const char* name : {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk"})
+  for (const char* name :
+       {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk", "MenuCatManager"})
     Action(name)->setEnabled(anyCatalog);
 
   const bool lines = listModel_->rowCount() > 0;

@@ -37,6 +37,10 @@ class TAddDiskForm;
 }
 }  // namespace adddisk
 
+namespace diskmgmt::forms {
+class TCatManagerForm;
+}
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -116,6 +120,9 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void DropDisks(DBNode* target, bool fromList);
   // Adds a new disk, or updates `updateDisk`, through the add/update-disk dialog and a scan.
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr);
+  // The catalog manager for the open catalogs (refused while a search runs).
+  void MenuCatManagerClick();
+  diskmgmt::forms::TCatManagerForm* CatManagerForm() const;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -277,4 +284,5 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool helpMode_ = false;
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
+  QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
 };
