@@ -19,16 +19,6 @@ namespace {
 
 QString Show(QByteArrayView bytes) { return util::DisplayText(bytes.data(), bytes.size()); }
 
-// Opens a catalog for a command; on failure prints the reason and returns nullptr.
-DBNode* OpenCatalog(DBTree& tree, const QString& fileName) {
-  try {
-    return ReadCatalogFile(tree, fileName);
-  } catch (const EStreamError& e) {
-    PrintErr(QString("%1: %2").arg(fileName, e.message()));
-    return nullptr;
-  }
-}
-
 QString Bytes(Currency c) { return QString::number((c + 5000) / 10000); }
 
 QString DiskLine(DBNode* node) {
@@ -112,22 +102,22 @@ int Ls(const QStringList& args) {
     PrintOut(out);
     return kExitOk;
   }
-  DBNode* disk = FindDiskNamed(cat, a.positional[1]);
+  DBNode* disk = FindDisk(cat, a.positional[1]);
   if (!disk) {
     PrintErr(QString("Disk \"%1\" is not in catalog %2.").arg(a.positional[1], a.positional[0]));
     return kExitError;
   }
-  const QByteArray path = a.positional.size() == 3 ? a.positional[2].toUtf8() : "\\";
-  const std::optional<TItemAddress> address = ResolveItemPath(disk, path);
-  if (!address) {
+  const TItemAddress address =
+      ResolvePath(disk, a.positional.size() == 3 ? a.positional[2] : QString("\\"));
+  if (!address.node) {
     PrintErr(QString("Folder \"%1\" is not on disk \"%2\".").arg(a.positional[2], a.positional[1]));
     return kExitError;
   }
-  if (address->file) {
-    PrintOut(EntryLine(address->file, address->file->name()));
+  if (address.entry) {
+    PrintOut(EntryLine(address.entry, address.entry->name()));
     return kExitOk;
   }
-  DBNode* node = address->node;
+  DBNode* node = address.node;
   EnsureSubfolders(node, false, false);
   for (DBNode* c : node->children()) {
     TFolderRec* f = AsFolder(c->Data);
@@ -136,7 +126,7 @@ int Ls(const QStringList& args) {
                     Attributes(f->Attributes), FirstLine(PText(f->Description)));
   }
   // Inside an archive, members below a member folder are named from there on.
-  const QByteArray& below = address->memberFolder;
+  const QByteArray& below = address.memberFolder;
   if (TItemHeader* rec = EnsureFiles(node)) {
     for (TFileEntryRec* e = rec->Next; e; e = e->Next)
       if (e->name().startsWith(below)) out += EntryLine(e, e->name().sliced(below.size()));

@@ -14,6 +14,7 @@
 #include "catalogio/CatalogSession.h"
 #include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
+#include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
 #include "scan/DiskScanner.h"
 #include "settings/Revision.h"

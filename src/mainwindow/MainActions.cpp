@@ -238,6 +238,7 @@ void TMainForm::CreateActions() {
 
   // What the wired commands do.
   connect(Action("MenuNew"), &QAction::triggered, this, [this] { session_.NewCatalog(); });
+  connect(Action("MenuImport"), &QAction::triggered, this, &TMainForm::MenuImportClick);
   connect(Action("MenuOpen"), &QAction::triggered, this,
           [this] { session_.OpenCatalogFiles(nullptr, catalogio::TOpenMode::Interactive); });
   connect(Action("MenuSave"), &QAction::triggered, this, [this] {
@@ -257,6 +258,7 @@ void TMainForm::CreateActions() {
   connect(Action("MenuAddDisk"), &QAction::triggered, this,
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
   connect(Action("MenuCatManager"), &QAction::triggered, this, &TMainForm::MenuCatManagerClick);
+  connect(Action("MenuSearch"), &QAction::triggered, this, [this] { MenuSearchClick(false); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {
     DBNode* selected = SelectedNode();

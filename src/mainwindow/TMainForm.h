@@ -12,6 +12,7 @@
 #include "catalogio/CatalogSession.h"
 #include "browse/ItemCompare.h"
 #include "browse/MainWindowPos.h"
+#include "mainwindow/ItemResolver.h"
 
 class QAction;
 class QActionGroup;
@@ -39,6 +40,14 @@ class TAddDiskForm;
 
 namespace diskmgmt::forms {
 class TCatManagerForm;
+}
+
+namespace search::forms {
+class TSearchForm;
+}
+
+namespace descriptions {
+class TImportForm;
 }
 
 namespace browse {
@@ -123,6 +132,15 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The catalog manager for the open catalogs (refused while a search runs).
   void MenuCatManagerClick();
   diskmgmt::forms::TCatManagerForm* CatManagerForm() const;
+  // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
+  void MenuSearchClick(bool duplicates);
+  search::forms::TSearchForm* SearchForm() const;
+  // The items a command acts on, by where it was given (MainSearch.cpp).
+  TCommandItems CommandItems(TItemSource source) const;
+  // Selects the node holding the item and shows the item in the list.
+  void LocateItem(TItemHeader* rec);
+  // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
+  void MenuImportClick();
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -163,6 +181,9 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void SelectCatalog(DBNode* node) override;
   void SortFileList() override { SortList(true); }
   void RefreshFileList() override;
+  void CatalogsChanged() override;
+  void ToolWindowsEnabled(bool on) override;
+  void NoCatalogsLeft() override;
 
   // Construction (MainActions.cpp).
   void CreateActions();
@@ -285,4 +306,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
+  QPointer<search::forms::TSearchForm> searchForm_;
+  QPointer<descriptions::TImportForm> importForm_;
 };
