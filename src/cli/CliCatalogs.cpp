@@ -5,7 +5,6 @@
 #include "catalogio/CatalogSession.h"
 #include "cli/CliCommand.h"
 #include "model/Model.h"
-#include "util/Text.h"
 
 namespace cli {
 
@@ -30,12 +29,6 @@ DBNode* OpenOrCreateCatalog(catalogio::TCatalogSession& session, const QString& 
   TCatalogRec* rec = NewCatalogRec();
   rec->FileName = path;
   return AddCatalogNode(tree, QFileInfo(path).completeBaseName().toUtf8(), rec);
-}
-
-DBNode* FindDisk(DBNode* catalog, const QString& name) {
-  for (DBNode* d : catalog->children())
-    if (util::DisplayText(d->Text) == name) return d;
-  return nullptr;
 }
 
 }  // namespace cli

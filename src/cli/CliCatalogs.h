@@ -1,6 +1,6 @@
 #pragma once
 // Catalogs as the commands that change them find them: opened in a session, or made new
-// when the file does not exist yet, and disks picked by name.
+// when the file does not exist yet.
 #include <QString>
 
 class DBNode;
@@ -16,8 +16,5 @@ namespace cli {
 // returns nullptr.
 DBNode* OpenOrCreateCatalog(catalogio::TCatalogSession& session, const QString& file,
                             bool createMissing);
-
-// The disk of `catalog` shown as `name`, or nullptr.
-DBNode* FindDisk(DBNode* catalog, const QString& name);
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include "catalogio/FileSteps.h"
 #include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
+#include "cli/ItemAddress.h"
 #include "diskmgmt/CatalogManager.h"
 #include "settings/TSettings.h"
 #include "util/StreamErrors.h"
