@@ -12,6 +12,7 @@
 #include "adddisk/AddDiskRun.h"
 #include "adddisk/AddDiskState.h"
 #include "catalogio/CatalogSession.h"
+#include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
@@ -152,20 +153,8 @@ int Scan(const QStringList& args) {
   if (settings::PeekRevisionMarker(store) == settings::TRevisionCheck::rcCurrent) s.LoadSettings();
   DBTree tree;
   catalogio::TCatalogSession session(tree, s);
-  DBNode* catalog = nullptr;
-  if (QFileInfo::exists(catalogFile)) {
-    QStringList files = {catalogFile};
-    session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
-    if (files.isEmpty() || tree.roots().empty()) {
-      PrintErr(catalogFile + " is not a catalog that can be opened.");
-      return kExitError;
-    }
-    catalog = tree.roots().back();
-  } else {
-    TCatalogRec* rec = NewCatalogRec();
-    rec->FileName = catalogFile;
-    catalog = AddCatalogNode(tree, QFileInfo(catalogFile).completeBaseName().toUtf8(), rec);
-  }
+  DBNode* catalog = OpenOrCreateCatalog(session, catalogFile, true);
+  if (!catalog) return kExitError;
 
   DBNode* updateDisk = nullptr;
   if (a.values.contains("--update")) {

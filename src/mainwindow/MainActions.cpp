@@ -257,6 +257,7 @@ void TMainForm::CreateActions() {
   connect(Action("MenuBackLevel"), &QAction::triggered, this, &TMainForm::Back);
   connect(Action("MenuAddDisk"), &QAction::triggered, this,
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
+  connect(Action("MenuCatManager"), &QAction::triggered, this, &TMainForm::MenuCatManagerClick);
   connect(Action("MenuSearch"), &QAction::triggered, this, [this] { MenuSearchClick(false); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {

@@ -106,7 +106,8 @@ void TMainForm::RefreshCommands() {
   const TCatalogRec* cat = NodeCatalog(selected);
   Action("MenuBackLevel")->setEnabled(back);
   Action("MenuSave")->setEnabled(cat && cat->Modified);
-  for (const char* name : {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk", "MenuSearch"})
+  for (const char* name : {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk",
+                           "MenuCatManager", "MenuSearch"})
     Action(name)->setEnabled(anyCatalog);
   if (!anyCatalog && searchForm_) searchForm_->hide();
 

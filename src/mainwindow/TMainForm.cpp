@@ -131,8 +131,8 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuDuplicates", "MenuUserList",    "MenuOpenExplorer", "MenuViewFile",
         "MenuLaunchFile", "MenuCopyTo",      "MenuExtractTo",    "MenuAddUser",
         "MenuSetCat",     "MenuEditDesc",    "MenuProperties",   "MenuColumnsSetup",
-        "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCatManager",
-        "MenuCategories", "MenuCatalogInfo", "MenuSetupWizard"})
+        "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
+        "MenuCatalogInfo", "MenuSetupWizard"})
     Action(name)->setEnabled(false);
 
   // The tree.

@@ -38,6 +38,10 @@ class TAddDiskForm;
 }
 }  // namespace adddisk
 
+namespace diskmgmt::forms {
+class TCatManagerForm;
+}
+
 namespace search::forms {
 class TSearchForm;
 }
@@ -125,6 +129,9 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void DropDisks(DBNode* target, bool fromList);
   // Adds a new disk, or updates `updateDisk`, through the add/update-disk dialog and a scan.
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr);
+  // The catalog manager for the open catalogs (refused while a search runs).
+  void MenuCatManagerClick();
+  diskmgmt::forms::TCatManagerForm* CatManagerForm() const;
   // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
   void MenuSearchClick(bool duplicates);
   search::forms::TSearchForm* SearchForm() const;
@@ -298,6 +305,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool helpMode_ = false;
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
+  QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<descriptions::TImportForm> importForm_;
 };

@@ -4,10 +4,7 @@
 
 #include "model/DBTree.h"
 
-namespace {
-
-// The name without a " (n)" suffix whose n is an integer greater than 1.
-QByteArray BaseName(const QByteArray& name) {
+QByteArray DiskBaseName(const QByteArray& name) {
   const qsizetype open = name.indexOf(" (");
   if (open < 0 || !name.endsWith(')')) return name;
   bool ok = false;
@@ -15,15 +12,13 @@ QByteArray BaseName(const QByteArray& name) {
   return ok && n > 1 ? name.left(open) : name;
 }
 
-}  // namespace
-
 QByteArray UniqueDiskName(const QByteArray& requested, DBNode* catalogNode, const DBNode* except) {
   QSet<QByteArray> taken;
   if (catalogNode)
     for (DBNode* disk : catalogNode->children())
       if (disk != except) taken.insert(disk->Text);
   if (!taken.contains(requested)) return requested;
-  const QByteArray base = BaseName(requested);
+  const QByteArray base = DiskBaseName(requested);
   if (!taken.contains(base)) return base;
   for (qlonglong n = 2;; ++n) {
     QByteArray candidate = base + " (" + QByteArray::number(n) + ")";

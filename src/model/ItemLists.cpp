@@ -34,6 +34,20 @@ void TItemList::ReleaseSlot(TItemHeader* rec) {
   rec->ListSlot[id_] = -1;
 }
 
+void TItemList::HandOver(TItemHeader* from, TItemHeader* to) {
+  const int slot = from->ListSlot[id_];
+  if (slot < 0) return;
+  for (size_t i = slot; i < items_.size(); i += kSlotModulus) {
+    if (items_[i] == from) {
+      items_[i] = to;
+      to->ListSlot[id_] = static_cast<int16_t>(slot);
+      changed_ = true;
+      break;
+    }
+  }
+  from->ListSlot[id_] = -1;
+}
+
 void TItemList::CompactIfChanged() {
   if (!changed_) return;
   changed_ = false;
@@ -73,6 +87,10 @@ void ReleaseListSlots(TItemHeader* rec) {
     return;
   }
   for (int k = 0; k < 3; ++k) ItemList(static_cast<TItemListId>(k)).ReleaseSlot(rec);
+}
+
+void HandOverListSlots(TItemHeader* from, TItemHeader* to) {
+  for (int k = 0; k < 3; ++k) ItemList(static_cast<TItemListId>(k)).HandOver(from, to);
 }
 
 void CompactItemLists() {

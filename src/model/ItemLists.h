@@ -22,6 +22,9 @@ class TItemList {
   void Clear();
   // Clears the record from the list when its slot leads to it (index, +32768, ...).
   void ReleaseSlot(TItemHeader* rec);
+  // Makes the entry that refers to `from` (found through its slot) refer to `to`, which
+  // takes over the slot; the owner repaints at the next CompactIfChanged.
+  void HandOver(TItemHeader* from, TItemHeader* to);
   // Drops the cleared entries, renumbers the slots and tells the owner (repaint).
   void CompactIfChanged();
   // Takes the list's own items in a new order (a sort) and renumbers the slots.
@@ -42,6 +45,8 @@ TItemList& ItemList(TItemListId id);
 
 // Releases every list slot of `rec`; a catalog only has a user-list slot.
 void ReleaseListSlots(TItemHeader* rec);
+// `to` takes `from`'s place in every list that holds `from` (a record replaced by its copy).
+void HandOverListSlots(TItemHeader* from, TItemHeader* to);
 // After a deletion: compacts each list that lost entries.
 void CompactItemLists();
 

@@ -1,0 +1,34 @@
+#include "cli/CliCatalogs.h"
+
+#include <QFileInfo>
+
+#include "catalogio/CatalogSession.h"
+#include "cli/CliCommand.h"
+#include "model/Model.h"
+
+namespace cli {
+
+DBNode* OpenOrCreateCatalog(catalogio::TCatalogSession& session, const QString& file,
+                            bool createMissing) {
+  const QString path = QFileInfo(file).absoluteFilePath();
+  DBTree& tree = session.Tree();
+  if (QFileInfo::exists(path)) {
+    const size_t before = tree.roots().size();
+    QStringList files = {path};
+    session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
+    if (files.isEmpty() || tree.roots().size() == before) {
+      PrintErr(path + " is not a catalog that can be opened.");
+      return nullptr;
+    }
+    return tree.roots().back();
+  }
+  if (!createMissing) {
+    PrintErr(path + " does not exist.");
+    return nullptr;
+  }
+  TCatalogRec* rec = NewCatalogRec();
+  rec->FileName = path;
+  return AddCatalogNode(tree, QFileInfo(path).completeBaseName().toUtf8(), rec);
+}
+
+}  // namespace cli

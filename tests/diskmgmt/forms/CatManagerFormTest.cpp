@@ -1,0 +1,190 @@
+// The catalog manager dialog offscreen: opening, enabling, captions, status line, the
+// commands and dragging between the panes; and the main window's command that opens it.
+#include <QAction>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+
+#include "diskmgmt/forms/TCatManagerForm.h"
+#include "diskmgmt/forms/TDragDropListBox.h"
+#include "gui/GuiFixture.h"
+
+using diskmgmt::forms::TCatManagerForm;
+using diskmgmt::forms::TDragDropListBox;
+
+namespace {
+
+QStringList Entries(const TDragDropListBox* list) {
+  QStringList names;
+  for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
+  return names;
+}
+
+QStringList DiskNames(DBNode* cat) {
+  QStringList names;
+  for (DBNode* d : cat->children()) names << QString::fromUtf8(d->Text);
+  return names;
+}
+
+class CatManagerForm : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (qApp) return;
+    static int argc = 1;
+    static char name[] = "test_diskmgmt_forms";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    left.disk("A");
+    left.disk("B");
+    right.disk("C");
+  }
+  void TearDown() override { EXPECT_FALSE(ui.answersLeft()); }
+
+  testsupport::FakeUi ui;
+  DBTree tree;
+  testsupport::CatalogBuilder left{tree, "Left"};
+  testsupport::CatalogBuilder right{tree, "Right"};
+  TCatManagerForm form{tree};
+};
+
+TEST_F(CatManagerForm, OpensOnTheSelectedCatalogWithTheOtherOnTheRight) {
+  form.Fill(right.catalog()->child(0));
+  EXPECT_EQ(form.CatalogCombo1->currentText(), "Right");
+  EXPECT_EQ(form.CatalogCombo2->currentText(), "Left");
+  EXPECT_EQ(Entries(form.DiskList1), QStringList{"C"});
+  EXPECT_EQ(form.DiskList1->currentRow(), 0);
+  EXPECT_EQ(form.ActivePane(), 1);
+  EXPECT_EQ(form.MoveBtn->text(), "Move >>");
+  EXPECT_TRUE(form.MoveBtn->isEnabled());
+  EXPECT_EQ(form.StatusBar->text(), "Left pane: 1 disks, total capacity 3.81 GB (0 selected, 0 B)");
+
+  form.Fill(nullptr);
+  EXPECT_EQ(form.CatalogCombo1->currentText(), "Left");
+  EXPECT_EQ(form.CatalogCombo2->currentText(), "Right");
+  form.SetActivePane(2);
+  EXPECT_EQ(form.MoveBtn->text(), "<< Move");
+  EXPECT_EQ(form.CopyBtn->text(), "<< Copy");
+  EXPECT_TRUE(form.StatusBar->text().startsWith("Right pane: 1 disks"));
+
+  // Both sides on one catalog: nothing to move or copy to.
+  form.CatalogCombo2->setCurrentIndex(0);
+  emit form.CatalogCombo2->activated(0);
+  EXPECT_EQ(Entries(form.DiskList2), (QStringList{"A", "B"}));
+  EXPECT_TRUE(form.DeleteBtn->isEnabled());
+  EXPECT_FALSE(form.MoveBtn->isEnabled());
+  EXPECT_FALSE(form.CopyBtn->isEnabled());
+}
+
+TEST_F(CatManagerForm, OneCatalogLeavesTheRightPaneAndTransfersOff) {
+  DeleteItemNode(right.catalog());
+  form.Fill(nullptr);
+  EXPECT_EQ(form.CatalogCombo2->currentIndex(), -1);
+  EXPECT_FALSE(form.CatalogCombo2->isEnabled());
+  EXPECT_FALSE(form.DiskList2->isEnabled());
+  EXPECT_TRUE(form.RenameBtn->isEnabled());
+  EXPECT_FALSE(form.MoveBtn->isEnabled());
+  EXPECT_FALSE(form.CopyBtn->isEnabled());
+}
+
+TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
+  std::vector<DBNode*> changed;
+  form.CatalogChanged = [&](DBNode* c) { changed.push_back(c); };
+  form.Fill(nullptr);
+  form.DiskList1->item(1)->setSelected(true);  // B
+  form.CopyClick();
+  EXPECT_EQ(DiskNames(left.catalog()), (QStringList{"A", "B"}));
+  EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B"}));
+  EXPECT_EQ(changed, std::vector<DBNode*>{right.catalog()});
+
+  // The panes were filled anew: the selection is gone.
+  EXPECT_TRUE(form.DiskList1->SelectedDisks().empty());
+  form.DiskList1->item(0)->setSelected(true);
+  form.DiskList1->item(1)->setSelected(true);
+  form.MoveClick();
+  EXPECT_EQ(DiskNames(left.catalog()), QStringList{});
+  EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "B (2)"}));
+  EXPECT_TRUE(form.StatusBar->text().startsWith("Left pane: 0 disks"));
+  EXPECT_FALSE(form.DeleteBtn->isEnabled());
+
+  form.SetActivePane(2);
+  form.DiskList2->item(3)->setSelected(true);
+  ui.answerText("Renamed");
+  form.RenameClick();
+  ASSERT_EQ(ui.callsOf("prompt").size(), 1u);
+  EXPECT_EQ(ui.callsOf("prompt")[0].caption, "Rename Disk");
+  EXPECT_EQ(ui.callsOf("prompt")[0].text, "Rename disk \"B (2)\" to:");
+  EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "Renamed"}));
+
+  ui.answer(ui::mbCancel);
+  form.DeleteClick();
+  EXPECT_EQ(DiskNames(right.catalog()).size(), 4);
+  ui.answer(ui::mbOK);
+  form.DeleteClick();
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[1].caption, "Delete");
+  EXPECT_EQ(ui.messages()[1].text, "Please confirm deleting selected disk(s) from catalog.");
+  EXPECT_EQ(DiskNames(right.catalog()), (QStringList{"C", "B", "A"}));
+  EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A"}));
+}
+
+TEST_F(CatManagerForm, DroppingOnTheLeftListMovesTheRightSelection) {
+  form.Fill(nullptr);
+  form.DiskList2->item(0)->setSelected(true);  // C
+  // What the right list puts on a drag of its entries.
+  const QByteArray token = [&] {
+    std::unique_ptr<QMimeData> m(form.DiskList2->model()->mimeData(
+        {form.DiskList2->model()->index(0, 0)}));
+    return m->data(TDragDropListBox::MimeType());
+  }();
+  ASSERT_FALSE(token.isEmpty());
+  QMimeData mime;
+  mime.setData(TDragDropListBox::MimeType(), token);
+  form.show();
+  const QPoint at = form.DiskList1->viewport()->rect().center();
+  QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(form.DiskList1->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(form.DiskList1->viewport(), &drop);
+  EXPECT_EQ(DiskNames(left.catalog()), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(DiskNames(right.catalog()), QStringList{});
+  EXPECT_EQ(Entries(form.DiskList1), (QStringList{"A", "B", "C"}));
+
+  // A drop on the list it came from does nothing.
+  QDropEvent back(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(form.DiskList2->viewport(), &back);
+  EXPECT_EQ(DiskNames(left.catalog()).size(), 3);
+}
+
+class CatManagerCommand : public guitest::MainWindowFixture {};
+
+TEST_F(CatManagerCommand, EnabledWithACatalogAndRefusedWhileSearching) {
+  QAction* command = form->findChild<QAction*>("MenuCatManager");
+  ASSERT_NE(command, nullptr);
+  EXPECT_FALSE(command->isEnabled());
+  OpenBuilt("Shelf", [](testsupport::CatalogBuilder& b) { b.disk("CD"); });
+  form->RefreshCommands();
+  EXPECT_TRUE(command->isEnabled());
+
+  session.SetSearchRunning(true);
+  command->trigger();
+  session.SetSearchRunning(false);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].caption, "Can't Update Data");
+  EXPECT_EQ(form->CatManagerForm(), nullptr);
+
+  QTimer::singleShot(0, form.get(), [this] {
+    TCatManagerForm* manager = form->CatManagerForm();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Entries(manager->DiskList1), QStringList{"CD"});
+    manager->DoneBtn->click();
+  });
+  command->trigger();
+  EXPECT_NE(form->CatManagerForm(), nullptr);
+}
+
+}  // namespace
