@@ -41,6 +41,9 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Room for the buttons and margins of a title bar.
+constexpr int kTitleButtonsWidth = 140;
+
 MsgButton Dismissed(MsgButtons buttons) {
   MsgButton b = DismissedAnswer(buttons);
   return b != mbNone ? b : mbCancel;
@@ -104,11 +107,17 @@ MsgButton TQtUi::MessageBox(const QString& caption, const QString& text, MsgButt
 }
 
 bool TQtUi::Prompt(const QString& caption, const QString& label, QString& value) {
-  bool ok = false;
-  const QString answer =
-      QInputDialog::getText(Owner(), caption, label, QLineEdit::Normal, value, &ok);
-  if (ok) value = answer;
-  return ok;
+  QInputDialog dialog(Owner());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(label);
+  dialog.setTextValue(value);
+  // Wide enough for the whole title beside the window manager's buttons.
+  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(caption + " \u2014 " +
+                                                                 QApplication::applicationDisplayName()) +
+                         kTitleButtonsWidth);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
 }
 
 QStringList TQtUi::OpenFiles(const FileDialogOptions& options) {
