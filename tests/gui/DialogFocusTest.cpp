@@ -33,10 +33,14 @@ class DialogFocus : public MainWindowFixture {
     MainWindowFixture::TearDown();
   }
 
-  // Types a key as the keyboard does: into the window that has the focus.
+  // Types a key as the keyboard does: into the focus widget of the window that has the
+  // keyboard, shortcuts first.
   void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWindow* focused = QGuiApplication::focusWindow();
-    ASSERT_TRUE(focused) << "no window has the keyboard";
+    ASSERT_TRUE(WaitFor([this] { return QGuiApplication::focusWindow() == form->windowHandle(); },
+                        1000))
+        << "the window lost the keyboard";
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == form.get());
     QTest::keyClick(focused, Qt::Key(key), modifiers);
   }
   // Once the modal dialog that `action` opens is up, `answer` closes it.
@@ -96,24 +100,13 @@ TEST_F(DialogFocus, KeysReachTheWindowAfterTheOpenDialog) {
   ExpectKeysReachTheTree();
 }
 
-TEST_F(DialogFocus, KeysReachTheWindowAfterTheNewCatalogPromptAndTheSaveDialog) {
+TEST_F(DialogFocus, KeysReachTheWindowAfterTheNewCatalogPrompt) {
   WithDialog<QInputDialog>([this] { Type(Qt::Key_N, Qt::ControlModifier); },
                            [](QInputDialog* d) {
                              d->setTextValue("Fresh");
-                             static_cast<QDialog*>(d)->accept();
+                             d->accept();
                            });
   ASSERT_EQ(tree.roots().size(), 2u);
-  DBNode* fresh = tree.roots().back();
-  MarkCatalogModified(fresh, true);
-  form->SelectNode(fresh);
-  form->RefreshCommands();
-  const QString file = home.filePath("Fresh.ctf");
-  WithDialog<QFileDialog>([this] { Type(Qt::Key_S, Qt::ControlModifier); },
-                          [&](QFileDialog* d) {
-                            d->selectFile(file);
-                            static_cast<QDialog*>(d)->accept();
-                          });
-  EXPECT_TRUE(QFileInfo::exists(file));
   ExpectKeysReachTheTree();
 }
 

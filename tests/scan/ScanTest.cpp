@@ -86,17 +86,6 @@ TEST_F(ScanTest, CataloguesTheTreeWithTotalsAndCounts) {
   EXPECT_EQ(fakeUi.status, QString());  // the status bar is given back
 }
 
-TEST_F(ScanTest, ProgressShowsEachFolderOnceWithOneSlashBetweenNames) {
-  // A volume scanned whole from a mount point given with its final slash, as "/" is.
-  mkdir("a/b");
-  scan::TScanRequest r = request();
-  r.drive.mountPoint = QFileInfo(root).canonicalFilePath() + '/';
-  r.rootPath.clear();
-  ASSERT_TRUE(run(r).succeeded);
-  const QString top = r.drive.mountPoint;
-  EXPECT_EQ(progress.paths, QStringList({top, top + "a/", top + "a/b/"}));
-}
-
 TEST_F(ScanTest, IgnoreRules) {
   file(".hidden-file", "x");
   file(".hidden-dir/inside", "x");

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "uiservices/forms/TWaitForm.h"
+#include "uiservices/forms/WindowActivation.h"
 
 namespace ui::forms {
 
@@ -78,7 +79,11 @@ TQtUi::~TQtUi() {
   delete wait_;
 }
 
-void TQtUi::SetMainWindow(QWidget* window) { main_ = window; }
+void TQtUi::SetMainWindow(QWidget* window) {
+  main_ = window;
+  delete keeper_.data();
+  keeper_ = window ? new TKeyboardKeeper(window) : nullptr;
+}
 
 void TQtUi::SetStatusSink(std::function<void(const QString&, bool)> sink) {
   sink_ = std::move(sink);
