@@ -2,15 +2,13 @@
 // cache) against find(1) listing the same tree with a stat per entry, and the memory a
 // catalogued file costs.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "model/Model.h"
-#include "scan/DiskScanner.h"
+#include "ScanBenchSupport.h"
 
 namespace {
 
@@ -36,42 +34,26 @@ const QTemporaryDir& Tree() {
   return dir;
 }
 
-struct TScanned {
-  DBTree tree;
-  DBNode* disk = nullptr;
-};
-
-void ScanInto(TScanned& s) {
-  DBNode* cat = AddCatalogNode(s.tree, "Bench", NewCatalogRec());
-  scan::TScanRequest r;
-  r.drive = *scan::DriveOf(Tree().path());
-  r.rootPath = scan::RootPathOf(r.drive.mountPoint, QDir(Tree().path()).canonicalPath());
-  r.diskName = "Tree";
-  r.catalog = cat;
-  r.options.ignoreHiddenFiles = r.options.ignoreHiddenFolders = false;
-  scan::TScanProgress progress;
+void Scan(benchsupport::TScanned& s) {
   scan::TScanHooks hooks;
-  scan::TDiskScanner scanner(progress, hooks);
-  s.disk = scanner.ScanDisk(r).disk;
+  benchsupport::ScanInto(s, Tree().path(), hooks, [](scan::TScanRequest& r) {
+    r.options.ignoreHiddenFiles = r.options.ignoreHiddenFolders = false;
+  });
 }
 
 void BM_Scan(benchmark::State& state) {
   Tree();
   for (auto _ : state) {
-    TScanned s;
-    ScanInto(s);
+    benchsupport::TScanned s;
+    Scan(s);
     benchmark::DoNotOptimize(s.disk);
   }
   // Memory: what the catalogued tree holds, per file.
-  const size_t before = mallinfo2().uordblks;
-  auto* s = new TScanned;
-  ScanInto(*s);
-  const size_t after = mallinfo2().uordblks;
-  const int files = AsDisk(s->disk->Data)->FileCount;
+  int files = 0;
+  state.counters["bytes_per_file"] =
+      benchsupport::HeapPerItem(Scan, [](const TDiskRec& d) { return d.FileCount; }, &files);
   state.counters["files"] = files;
-  state.counters["bytes_per_file"] = double(after - before) / files;
   state.counters["name_bytes"] = 14;
-  delete s;
 }
 
 void BM_Find(benchmark::State& state) {

@@ -148,6 +148,9 @@ void TAddDiskHooks::CarryOverDescription(TItemHeader* item, DBNode* holder) {
   list_.CarryOver(item, holder);
 }
 
-void TAddDiskHooks::EndScan(bool) { list_.Clear(); }
+void TAddDiskHooks::EndScan(bool succeeded) {
+  list_.Clear();
+  TArchiveListing::EndScan(succeeded);
+}
 
 }  // namespace adddisk

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/Model.h"
-#include "scan/ScanHooks.h"
+#include "scan/ArchiveListing.h"
 
 namespace adddisk {
 
@@ -38,9 +38,9 @@ class TCarryOverList {
   int visited_ = 0;  // folders walked by Collect, to let the user's events through now and then
 };
 
-// The hooks of an add/update-disk scan: the carry-over (from the updated disk, or from
-// every disk of the target catalog).
-class TAddDiskHooks : public scan::TScanHooks {
+// The hooks of an add/update-disk scan: archives listed as folders, and the carry-over
+// (from the updated disk, or from every disk of the target catalog).
+class TAddDiskHooks : public scan::TArchiveListing {
  public:
   void CollectOldDescriptions(const scan::TScanRequest& request,
                               scan::TScanProgress& progress) override;

@@ -34,7 +34,9 @@ QDateTime TArcDate::ToDateTime() const {
 }
 
 quint32 TArcDate::ToDos() const {
-  return unix_ ? util::PackDosDateTime(ToDateTime()) : quint32(value_);
+  if (unix_) return util::PackDosDateTime(ToDateTime());
+  // A stored DOS year runs to 2107; the catalog's dates end with 2099.
+  return quint32(value_) >> 25 > 2099 - 1980 ? 0 : quint32(value_);
 }
 
 QString TArcDate::ToText() const {

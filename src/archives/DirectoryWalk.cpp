@@ -26,7 +26,8 @@ bool TWalk::Emit(TArcMember& member) {
 
 void TWalk::OpenNextVolume(const QString& name) {
   QString current = file.Path();
-  if (++volumes_ > kMaxVolumes) throw EArchiveError(aeTooManyVolumes, current);
+  if (opened_.isEmpty()) opened_ << QFileInfo(current).canonicalFilePath();
+  if (opened_.size() > kMaxVolumes) throw EArchiveError(aeTooManyVolumes, current);
   file.Close();
   QString wanted =
       QFileInfo(current).dir().filePath(QFileInfo(QString(name).replace(u'\\', u'/')).fileName());
@@ -36,6 +37,9 @@ void TWalk::OpenNextVolume(const QString& name) {
     path = FindVolumeFile(current, name);
   }
   if (path.isEmpty()) throw EArchiveError(aeFileNotFound, wanted);
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (opened_.contains(canonical)) throw EArchiveError(aeBadFileHeader, path);
+  opened_ << canonical;
   if (!file.Open(path)) throw EArchiveError(aeReadError, path);
 }
 

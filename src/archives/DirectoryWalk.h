@@ -4,6 +4,7 @@
 // and throw EArchiveError on any fault.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "archives/ArcStream.h"
@@ -41,7 +42,7 @@ class TWalk {
  private:
   std::function<TVisit(TArcMember&)> visit_;
   std::function<void(int, const QString&)> notice_;
-  int volumes_ = 0;
+  QStringList opened_;  // the volumes read so far, as canonical paths
 };
 
 // The walks, one per directory layout.

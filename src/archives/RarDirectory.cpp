@@ -10,6 +10,7 @@
 #include "archives/ByteOrder.h"
 #include "archives/DirectoryWalk.h"
 #include "archives/RarNames.h"
+#include "archives/VolumeFiles.h"
 
 namespace archives {
 
@@ -26,7 +27,9 @@ enum : int {
   kTypeMain = 0x73,
   kTypeFile = 0x74,
   kTypeEnd = 0x7B,
+  kMainVolume = 0x0001,
   kMainComment = 0x0002,
+  kEndNextVolume = 0x0001,
   kMainEncryptedHeaders = 0x0080,
   kFileEncrypted = 0x0004,
   kFileComment = 0x0008,
@@ -61,27 +64,31 @@ std::optional<QByteArray> OldComment(const QByteArray& header, qsizetype at) {
   return header.mid(at + kCommentBlock, size - kCommentBlock);
 }
 
-void WalkRar4(TWalk& w, qint64 pos) {
+// The next volume of a set opened in place of the current one; its marker checked.
+void OpenNextRarVolume(TWalk& w, int markerSize) {
+  const QString next = NextRarVolume(w.file.Path());
+  if (next.isEmpty()) throw EArchiveError(aeTooManyVolumes, w.file.Path());
+  w.OpenNextVolume(next);
+  uchar marker[8];
+  w.file.Read(0, marker, markerSize);
+  static const uchar kMarker[6] = {'R', 'a', 'r', '!', 0x1A, 0x07};
+  if (!std::equal(kMarker, kMarker + 6, marker)) throw EArchiveError(aeHeaderIdError, w.file.Path());
+}
+
+// The blocks of one volume from `pos` on; false when the visitor ended the walk.
+bool WalkRar4Blocks(TWalk& w, qint64 pos, bool& endSaysNext, bool& lastContinues) {
   TArcStream& f = w.file;
   uchar b[kBlock];
-  f.Read(pos, b, kBlock);
-  int flags = Le16(b + 3), size = Le16(b + 5);
-  if (b[2] != kTypeMain || size < 13) throw EArchiveError(aeHeaderIdError, f.Path());
-  if (flags & kMainEncryptedHeaders) throw EArchiveError(aePasswordProtected, f.Path());
-  if ((flags & kMainComment) && size > 13) {
-    std::optional<QByteArray> text = OldComment(f.ReadBytes(pos, size), 13);
-    w.comment.present = true;
-    w.comment.unreadable = !text;
-    if (text) w.comment.text = *text;
-  }
-  pos += size;
   while (f.Holds(pos, kBlock)) {
     f.Read(pos, b, kBlock);
     int type = b[2];
-    flags = Le16(b + 3);
-    size = Le16(b + 5);
+    int flags = Le16(b + 3);
+    int size = Le16(b + 5);
     if (size < kBlock) throw EArchiveError(aeBadFileHeader, f.Path());
-    if (type == kTypeEnd) return;
+    if (type == kTypeEnd) {
+      endSaysNext = flags & kEndNextVolume;
+      return true;
+    }
     if (type != kTypeFile) {
       qint64 added = 0;
       if (flags & kLongBlock) {
@@ -135,8 +142,37 @@ void WalkRar4(TWalk& w, qint64 pos) {
     m.dataPos = pos + size;
     m.continuedFrom = flags & 0x01;
     m.continuedTo = flags & 0x02;
+    lastContinues = m.continuedTo;
     pos += size + packed;
-    if (!w.Emit(m)) return;
+    if (!w.Emit(m)) return false;
+  }
+  return true;
+}
+
+void WalkRar4(TWalk& w, qint64 pos) {
+  TArcStream& f = w.file;
+  uchar b[kBlock];
+  for (;;) {
+    f.Read(pos, b, kBlock);
+    int flags = Le16(b + 3), size = Le16(b + 5);
+    if (b[2] != kTypeMain || size < 13) throw EArchiveError(aeHeaderIdError, f.Path());
+    if (flags & kMainEncryptedHeaders) throw EArchiveError(aePasswordProtected, f.Path());
+    const bool volume = flags & kMainVolume;
+    // Every volume repeats the comment; the first one's is the archive's.
+    if ((flags & kMainComment) && size > 13 && !w.comment.present) {
+      std::optional<QByteArray> text = OldComment(f.ReadBytes(pos, size), 13);
+      w.comment.present = true;
+      w.comment.unreadable = !text;
+      if (text) w.comment.text = *text;
+    }
+    pos += size;
+    bool endSaysNext = false, lastContinues = false;
+    if (!WalkRar4Blocks(w, pos, endSaysNext, lastContinues)) return;
+    // A volume set goes on when the end block says so, or (older volumes without one) a
+    // file runs on into the next volume.
+    if (!volume || !(endSaysNext || lastContinues)) return;
+    OpenNextRarVolume(w, kBlock);
+    pos = kBlock;
   }
 }
 
@@ -211,6 +247,8 @@ enum : int {
   k5HasCrc = 0x04,
   k5ExtraTime = 3,
   k5HostWindows = 0,
+  k5Volume = 0x0001,         // main header: the archive is a volume of a set
+  k5NotLastVolume = 0x0001,  // end block: another volume follows
 };
 
 struct Rar5Block {
@@ -246,7 +284,8 @@ std::optional<TArcDate> ExtraTime(TVintReader& r, qsizetype end) {
   return result;
 }
 
-void WalkRar5(TWalk& w, qint64 pos) {
+// The blocks of one volume from `pos` on; false when the visitor ended the walk.
+bool WalkRar5Blocks(TWalk& w, qint64 pos, bool& volume, bool& endSaysNext, bool& lastContinues) {
   TArcStream& f = w.file;
   while (f.Holds(pos, 5)) {
     uchar head[7] = {};
@@ -268,7 +307,11 @@ void WalkRar5(TWalk& w, qint64 pos) {
     b.dataPos = headerPos + headerSize;
     b.next = b.dataPos + b.dataSize;
     if (b.type == k5Encryption) throw EArchiveError(aePasswordProtected, f.Path());
-    if (b.type == k5End) return;
+    if (b.type == k5Main) volume = r.Vint() & k5Volume;
+    if (b.type == k5End) {
+      endSaysNext = r.Vint() & k5NotLastVolume;
+      return true;
+    }
     if (b.type == k5File || b.type == k5Service) {
       quint64 fileFlags = r.Vint();
       qint64 unpacked = r.Size();
@@ -285,7 +328,7 @@ void WalkRar5(TWalk& w, qint64 pos) {
       if (std::optional<TArcDate> t = ExtraTime(r, headerSize)) mtime = t;
       int method = int((compression >> 7) & 7);
       if (b.type == k5Service) {
-        if (name == "CMT" && method == 0 && b.dataSize <= kMaxComment) {
+        if (name == "CMT" && method == 0 && b.dataSize <= kMaxComment && !w.comment.present) {
           w.comment.text = f.ReadBytes(b.dataPos, b.dataSize);
           w.comment.present = true;
         }
@@ -308,10 +351,22 @@ void WalkRar5(TWalk& w, qint64 pos) {
         m.versionNeeded = 50 + int(compression & 0x3F);
         m.continuedFrom = b.flags & k5FromPrevious;
         m.continuedTo = b.flags & k5ToNext;
-        if (!w.Emit(m)) return;
+        lastContinues = m.continuedTo;
+        if (!w.Emit(m)) return false;
       }
     }
     pos = b.next;
+  }
+  return true;
+}
+
+void WalkRar5(TWalk& w, qint64 pos) {
+  for (;;) {
+    bool volume = false, endSaysNext = false, lastContinues = false;
+    if (!WalkRar5Blocks(w, pos, volume, endSaysNext, lastContinues)) return;
+    if (!volume || !(endSaysNext || lastContinues)) return;
+    OpenNextRarVolume(w, 8);
+    pos = 8;
   }
 }
 

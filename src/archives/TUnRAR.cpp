@@ -59,10 +59,11 @@ bool TUnRAR::Handles(TArcType type) const { return ArcFormatOf(type) == afRAR; }
 
 void TUnRAR::Run() {
   // The directory walk knows what the library does not tell: the version each member
-  // needs to be unpacked. Members of RAR before 2.0 cannot be.
+  // needs to be unpacked. Members of RAR before 2.0 cannot be. The first volume tells;
+  // the library reports a missing later volume itself.
   Walk([&](TArcMember& m) {
     if (m.versionNeeded < kMinUnpackVersion) Fail(aeVersionError, ArchiveFile());
-    return TVisit::vsSkipped;
+    return m.continuedTo ? TVisit::vsStop : TVisit::vsSkipped;
   });
 
   TUtf8ThreadLocale utf8;

@@ -17,6 +17,15 @@ QString FindVolumeFile(const QString& currentVolume, const QString& name);
 // NAME.100 ... NAME.999 (the letter's case kept). Empty after the 999th volume.
 QString NextNumberedVolume(const QString& volume);
 
+// Whether the file is a volume of a set other than its first (NAME.A01 or NAME.R00 beside
+// NAME.ARJ or NAME.RAR, NAME.part2.rar, a cabinet that names a previous cabinet): listing
+// its set starts elsewhere.
+bool IsLaterVolume(const QString& path);
+
+// The name of the RAR volume after `volume`: NAME.partN.rar counts on in its width,
+// NAME.rar goes on with NAME.r00, NAME.r01, ... Empty after the last possible volume.
+QString NextRarVolume(const QString& volume);
+
 // The files of the RAR volume set that starts with `first`, in order: NAME.partN.rar with
 // the following numbers, or NAME.rar with NAME.r00, NAME.r01, ... as far as they exist.
 QStringList RarVolumeSet(const QString& first);

@@ -22,6 +22,7 @@ bool IsSignature(const uchar* p, uchar a, uchar b) {
 struct EndRecord {
   qint64 pos = -1;
   qint64 centralOffset = 0;
+  qint64 entries = 0;  // central directory entries the record declares
 };
 
 // The end record nearest the end of the file within the last 32 KB; its archive comment.
@@ -37,6 +38,7 @@ EndRecord FindEndRecord(TWalk& w) {
     EndRecord r;
     r.pos = base + i;
     r.centralOffset = Le32(t + i + 16);
+    r.entries = Le16(t + i + 10);
     int commentLength = Le16(t + i + 20);
     if (commentLength) {
       w.comment.text = f.ReadBytes(r.pos + kEndRecord, commentLength);
@@ -51,6 +53,7 @@ EndRecord FindEndRecord(TWalk& w) {
         f.Read(qint64(Le64(loc + 8)), end64, kZip64EndRecord);
         if (!IsSignature(end64, 6, 6)) throw EArchiveError(aeHeaderIdError, f.Path());
         r.centralOffset = qint64(Le64(end64 + 48));
+        r.entries = qint64(Le64(end64 + 32) & 0x7FFFFFFFFFFFFFFFull);
       }
     }
     return r;
@@ -93,10 +96,12 @@ void WalkZip(TWalk& w) {
   uchar h[kCentralHeader];
   f.Read(pos, h, kCentralHeader);
   if (!IsSignature(h, 1, 2)) throw EArchiveError(aeHeaderIdError, f.Path());
+  qint64 entries = 0;
   while (pos < f.Size()) {
     if (!f.Holds(pos, 4)) break;
     f.Read(pos, h, 4);
     if (!IsSignature(h, 1, 2)) break;
+    ++entries;
     f.Read(pos, h, kCentralHeader);
     int nameLength = Le16(h + 28), extraLength = Le16(h + 30), commentLength = Le16(h + 32);
     TArcMember m;
@@ -132,7 +137,9 @@ void WalkZip(TWalk& w) {
     if (!w.Emit(m)) return;
     pos = at + commentLength;
   }
-  if (w.reported == 0) throw EArchiveError(aeBadFileHeader, f.Path());
+  // A directory that breaks off before the entries its end record declares is damaged.
+  // (Archives of 65536 entries and more without ZIP64 declare the count cut to 16 bits.)
+  if (w.reported == 0 || entries < end.entries) throw EArchiveError(aeBadFileHeader, f.Path());
 }
 
 }  // namespace archives

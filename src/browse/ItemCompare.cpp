@@ -54,7 +54,7 @@ TItemComparer::Keyed TItemComparer::Prepare(TItemHeader* rec,
   auto text = [&](const QString& s) { return std::optional(collator_.sortKey(s)); };
   const int key = spec_.key;
   if (auto* d = AsDisk(rec)) {
-    switch (key) {
+    switch (spec_.diskKey >= 0 ? spec_.diskKey : key) {
       case cpName:
         k.text1 = text(ItemName(rec));
         break;

@@ -14,6 +14,9 @@ struct TSortSpec {
   int key = 1;                   // a column position (0-7, 10-13)
   bool reverse = false;          // the whole order negated, except the up item's place
   bool archivesAsFiles = false;  // not ArchivesSortCheck: archives sort among the files
+  // Disk lines' key where a list shows other fields for disks (the search results);
+  // -1: the same key. A key no disk field has makes disks compare equal.
+  int diskKey = -1;
 };
 
 class TItemComparer {

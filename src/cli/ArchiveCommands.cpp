@@ -90,9 +90,9 @@ QByteArray ListJson(ArchiveReader& reader, ListingEnd& end) {
   j.Text(reader.ArchiveFile());
   j.Key("type");
   w.Int(reader.ArcType());
-  j.Key("typeName");
+  j.Key("type_name");
   j.Text(archives::ArcTypeName(reader.ArcType()));
-  j.Key("dataStart");
+  j.Key("data_start");
   w.Int64(reader.DataStart());
   j.Key("members");
   w.StartArray();
@@ -112,7 +112,7 @@ QByteArray ListJson(ArchiveReader& reader, ListingEnd& end) {
     w.Int64(m.attributes);
     j.Key("method");
     w.Int(m.method);
-    j.Key("methodName");
+    j.Key("method_name");
     j.Text(m.methodName);
     j.Key("volume");
     j.Text(QFileInfo(m.volume).fileName());
@@ -130,7 +130,7 @@ QByteArray ListJson(ArchiveReader& reader, ListingEnd& end) {
     j.Text(Show(c.text));
   else
     w.Null();
-  j.Key("commentUnreadable");
+  j.Key("comment_unreadable");
   w.Bool(c.unreadable);
   j.Key("error");
   if (end.error) {

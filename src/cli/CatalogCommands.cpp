@@ -8,6 +8,7 @@
 #include "catalogio/CatalogSession.h"
 #include "catalogio/FileSteps.h"
 #include "cli/CliCommand.h"
+#include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
 #include "settings/TSettings.h"
 #include "util/DateTime.h"
@@ -17,16 +18,6 @@ namespace cli {
 namespace {
 
 QString Show(QByteArrayView bytes) { return util::DisplayText(bytes.data(), bytes.size()); }
-
-// Opens a catalog for a command; on failure prints the reason and returns nullptr.
-DBNode* OpenCatalog(DBTree& tree, const QString& fileName) {
-  try {
-    return ReadCatalogFile(tree, fileName);
-  } catch (const EStreamError& e) {
-    PrintErr(QString("%1: %2").arg(fileName, e.message()));
-    return nullptr;
-  }
-}
 
 QString Bytes(Currency c) { return QString::number((c + 5000) / 10000); }
 
@@ -85,23 +76,16 @@ QString FirstLine(QByteArrayView desc) {
   return cut < 0 ? s : s.left(cut);
 }
 
-// The folder node at `path` ("\" = the disk itself) below a disk, reading the levels on
-// the way; nullptr when a component does not exist.
-DBNode* FindFolder(DBNode* disk, const QByteArray& path) {
-  DBNode* node = disk;
-  for (const QByteArray& part : path.split('\\')) {
-    if (part.isEmpty()) continue;
-    EnsureSubfolders(node, false, false);
-    DBNode* next = nullptr;
-    for (DBNode* c : node->children())
-      if (c->Text == part) {
-        next = c;
-        break;
-      }
-    if (!next) return nullptr;
-    node = next;
-  }
-  return node;
+// One line of a file list: a file entry, or an archive member with its packed size and
+// CRC, named as `name`.
+QString EntryLine(const TFileEntryRec* e, QByteArrayView name) {
+  const QString sizes =
+      ItemIs(e, ifArchive)
+          ? QString("%1\t%2\t%3").arg(e->Size).arg(e->PackedSize()).arg(e->Crc(), 8, 16, QChar('0'))
+          : QString::number(e->Size);
+  return QString("%1\t%2\t%3\t%4\t%5\n")
+      .arg(Show(name), sizes, Time(e->WriteTime), Attributes(e->Attributes),
+           FirstLine(PText(e->Description)));
 }
 
 int Ls(const QStringList& args) {
@@ -118,23 +102,22 @@ int Ls(const QStringList& args) {
     PrintOut(out);
     return kExitOk;
   }
-  const QByteArray diskName = a.positional[1].toUtf8();
-  DBNode* disk = nullptr;
-  for (DBNode* d : cat->children())
-    if (d->Text == diskName || Show(d->Text) == a.positional[1]) {
-      disk = d;
-      break;
-    }
+  DBNode* disk = FindDisk(cat, a.positional[1]);
   if (!disk) {
     PrintErr(QString("Disk \"%1\" is not in catalog %2.").arg(a.positional[1], a.positional[0]));
     return kExitError;
   }
-  const QByteArray path = a.positional.size() == 3 ? a.positional[2].toUtf8() : "\\";
-  DBNode* node = FindFolder(disk, path);
-  if (!node) {
+  const TItemAddress address =
+      ResolvePath(disk, a.positional.size() == 3 ? a.positional[2] : QString("\\"));
+  if (!address.node) {
     PrintErr(QString("Folder \"%1\" is not on disk \"%2\".").arg(a.positional[2], a.positional[1]));
     return kExitError;
   }
+  if (address.entry) {
+    PrintOut(EntryLine(address.entry, address.entry->name()));
+    return kExitOk;
+  }
+  DBNode* node = address.node;
   EnsureSubfolders(node, false, false);
   for (DBNode* c : node->children()) {
     TFolderRec* f = AsFolder(c->Data);
@@ -142,13 +125,11 @@ int Ls(const QStringList& args) {
                .arg(Show(c->Text), Bytes(f->TotalSize), Time(f->WriteTime),
                     Attributes(f->Attributes), FirstLine(PText(f->Description)));
   }
+  // Inside an archive, members below a member folder are named from there on.
+  const QByteArray& below = address.memberFolder;
   if (TItemHeader* rec = EnsureFiles(node)) {
     for (TFileEntryRec* e = rec->Next; e; e = e->Next)
-      out +=
-          QString("%1\t%2\t%3\t%4\t%5\n")
-              .arg(Show(e->name()))
-              .arg(e->Size)
-              .arg(Time(e->WriteTime), Attributes(e->Attributes), FirstLine(PText(e->Description)));
+      if (e->name().startsWith(below)) out += EntryLine(e, e->name().sliced(below.size()));
   }
   PrintOut(out);
   return kExitOk;
@@ -212,7 +193,8 @@ int Resave(const QStringList& args) {
 CliRegistrar info({"info", "CATALOG", "catalog header and one line per disk", Info});
 CliRegistrar ls({"ls", "CATALOG [DISK [PATH]]",
                  "the disks of a catalog, or one folder's sub-folders and files (PATH with "
-                 "backslashes, \"\\\" = the disk's root)",
+                 "backslashes, \"\\\" = the disk's root; it may go on into an archive, whose "
+                 "members show size, packed size and CRC)",
                  Ls});
 CliRegistrar dump({"dump", "--json CATALOG", "the whole catalog as JSON on stdout", Dump});
 CliRegistrar newCatalog({"new", "[--yes] NAME OUT",

@@ -1,7 +1,9 @@
 #pragma once
 // ondrak-cli sub-commands. Each source file of the cli registers its commands with a
 // static CliRegistrar, so adding a command never touches the dispatcher.
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,8 +46,15 @@ void PrintErr(const QString& text);
 struct ParsedArgs {
   QStringList positional;
   QStringList flags;
-  QMap<QString, QString> values;
+  QMap<QString, QString> values;  // the last value of each option
+  QList<QPair<QString, QString>> all;  // every value option in order (repeatable ones)
   bool has(const QString& flag) const { return flags.contains(flag); }
+  QStringList valuesOf(const QString& option) const {
+    QStringList out;
+    for (const auto& [name, value] : all)
+      if (name == option) out << value;
+    return out;
+  }
 };
 ParsedArgs ParseArgs(const QStringList& args, const QStringList& flagOptions,
                      const QStringList& valueOptions = {});

@@ -37,6 +37,7 @@ ParsedArgs ParseArgs(const QStringList& args, const QStringList& flagOptions,
     } else if (valueOptions.contains(a)) {
       if (i + 1 >= args.size()) throw UsageError(QString("%1 needs a value").arg(a).toStdString());
       parsed.values.insert(a, args[++i]);
+      parsed.all.append({a, args[i]});
     } else if (flagOptions.contains(a)) {
       parsed.flags << a;
     } else {

@@ -41,23 +41,23 @@ QByteArray Json(const std::vector<DriveRow>& rows) {
   for (const DriveRow& r : rows) {
     const media::DriveSpaceInfo& s = r.volume.space;
     w.StartObject();
-    text("mountPoint", r.drive.mountPoint);
+    text("mount_point", r.drive.mountPoint);
     text("device", r.drive.device);
-    text("fsType", r.drive.fsType);
-    text("fileSystem", util::DisplayText(r.volume.fileSystem));
-    number("mediaKind", r.kind);
-    text("mediaKindName", media::MediaKindName(r.kind));
+    text("fs_type", r.drive.fsType);
+    text("file_system", util::DisplayText(r.volume.fileSystem));
+    number("media_kind", r.kind);
+    text("media_kind_name", media::MediaKindName(r.kind));
     text("label", util::DisplayText(r.volume.label));
-    text("serialNumber", media::FormatSerial(r.volume.serial));
-    number("maxNameLength", r.volume.maxNameLength);
+    text("serial_number", media::FormatSerial(r.volume.serial));
+    number("max_name_length", r.volume.maxNameLength);
     w.Key("compressed");
     w.Bool(r.volume.compressed);
-    number("bytesPerSector", s.bytesPerSector);
-    number("sectorsPerCluster", s.sectorsPerCluster);
-    number("totalClusters", s.totalClusters);
-    number("freeClusters", s.freeClusters);
+    number("bytes_per_sector", s.bytesPerSector);
+    number("sectors_per_cluster", s.sectorsPerCluster);
+    number("total_clusters", s.totalClusters);
+    number("free_clusters", s.freeClusters);
     number("capacity", s.capacity);
-    number("freeBytes", s.freeBytes);
+    number("free_bytes", s.freeBytes);
     w.EndObject();
   }
   w.EndArray();

@@ -13,6 +13,7 @@
 #include "adddisk/AddDiskState.h"
 #include "catalogio/CatalogSession.h"
 #include "cli/CliCommand.h"
+#include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
 #include "scan/DiskScanner.h"
 #include "settings/Revision.h"
@@ -108,12 +109,6 @@ descfiles::TDescImport ParseSources(const QString& list, int lineLimit) {
   return import;
 }
 
-DBNode* FindDisk(DBNode* catalog, const QString& name) {
-  for (DBNode* d : catalog->children())
-    if (util::DisplayText(d->Text) == name) return d;
-  return nullptr;
-}
-
 // "--carry none|disk|all": whether and from where an update carries descriptions over.
 void ApplyCarry(const ParsedArgs& a, adddisk::TAddDiskState& state) {
   if (!a.values.contains("--carry")) return;
@@ -132,9 +127,11 @@ void ApplyCarry(const ParsedArgs& a, adddisk::TAddDiskState& state) {
 
 int Scan(const QStringList& args) {
   const ParsedArgs a =
-      ParseArgs(args, {"--yes", "--change-serial"},
+      ParseArgs(args, {"--yes", "--change-serial", "--archives", "--no-archives"},
                 {"--name", "--update", "--description-sources", "--carry", "--if-catalogued"});
   if (a.positional.size() != 2) throw UsageError("a catalog file and a folder expected");
+  if (a.has("--archives") && a.has("--no-archives"))
+    throw UsageError("--archives and --no-archives exclude each other");
   const QString ifCatalogued = a.values.value("--if-catalogued", "add");
   if (ifCatalogued != "add" && ifCatalogued != "update")
     throw UsageError("--if-catalogued takes add or update");
@@ -183,6 +180,8 @@ int Scan(const QStringList& args) {
   state.Prepare(updateDisk ? adddisk::TAddDiskMode::amUpdateDisk : adddisk::TAddDiskMode::amNewDisk,
                 updateDisk, catalog);
   ApplyCarry(a, state);
+  // Archives are listed as the settings say unless the command line decides.
+  if (a.has("--archives") || a.has("--no-archives")) state.SetBrowseArchives(a.has("--archives"));
   state.Options().ejectMedia = false;
   descfiles::TDescImport sources;
   if (a.values.contains("--description-sources")) {
@@ -245,13 +244,15 @@ int Scan(const QStringList& args) {
 const CliRegistrar kScan(
     {"scan",
      "CATALOG PATH [--name NAME] [--update DISK] [--description-sources LIST] "
-     "[--carry none|disk|all] [--if-catalogued add|update] [--change-serial] [--yes]",
+     "[--carry none|disk|all] [--if-catalogued add|update] [--archives|--no-archives] "
+     "[--change-serial] [--yes]",
      "catalogue the drive or folder PATH as a new disk of CATALOG (created when "
      "missing), or as a new image of DISK; LIST names the description sources in order "
      "(FILE_ID.DIZ, FILES.BBS, DESCRIPT.ION, comment, or none); --carry: carry "
      "descriptions over from no disk, the updated disk or every disk of the catalog "
      "(the settings decide for an update, none for a new disk); --if-catalogued: a "
      "medium already in the catalog is added as new (default) or its disk updated; "
+     "--archives, --no-archives: list archives as folders or not, whatever the settings say; "
      "--change-serial: a medium added as new although it matches catalogued disks gets a "
      "new serial number as the settings allow; --yes: proceed when the medium does not "
      "match DISK or descriptions would be lost",

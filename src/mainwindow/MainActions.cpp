@@ -236,6 +236,7 @@ void TMainForm::CreateActions() {
 
   // What the wired commands do.
   connect(Action("MenuNew"), &QAction::triggered, this, [this] { session_.NewCatalog(); });
+  connect(Action("MenuImport"), &QAction::triggered, this, &TMainForm::MenuImportClick);
   connect(Action("MenuOpen"), &QAction::triggered, this,
           [this] { session_.OpenCatalogFiles(nullptr, catalogio::TOpenMode::Interactive); });
   connect(Action("MenuSave"), &QAction::triggered, this, [this] {
@@ -254,6 +255,7 @@ void TMainForm::CreateActions() {
   connect(Action("MenuBackLevel"), &QAction::triggered, this, &TMainForm::Back);
   connect(Action("MenuAddDisk"), &QAction::triggered, this,
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
+  connect(Action("MenuSearch"), &QAction::triggered, this, [this] { MenuSearchClick(false); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {
     DBNode* selected = SelectedNode();

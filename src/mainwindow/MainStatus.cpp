@@ -11,6 +11,7 @@
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
+#include "search/forms/TSearchForm.h"
 #include "model/ItemLists.h"
 #include "uiservices/UiServices.h"
 #include "util/StreamErrors.h"
@@ -109,8 +110,9 @@ void TMainForm::RefreshCommands() {
   const TCatalogRec* cat = NodeCatalog(selected);
   Action("MenuBackLevel")->setEnabled(back);
   Action("MenuSave")->setEnabled(cat && cat->Modified);
-  for (const char* name : {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk"})
+  for (const char* name : {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk", "MenuSearch"})
     Action(name)->setEnabled(anyCatalog);
+  if (!anyCatalog && searchForm_) searchForm_->hide();
 
   const bool lines = listModel_->rowCount() > 0;
   for (QAction* a : styleGroup_->actions()) a->setEnabled(lines);

@@ -1,4 +1,5 @@
 #include "mainwindow/TMainForm.h"
+#include "search/forms/TSearchForm.h"
 
 #include <malloc.h>
 
@@ -143,7 +144,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateStatusBar();
   // Commands whose windows come later are there, with their places, and stay disabled.
   for (const char* name :
-       {"MenuReportGen",  "MenuExportDesc",  "MenuImport",       "MenuSearch",
+       {"MenuReportGen",  "MenuExportDesc",  "MenuSearch",
         "MenuDuplicates", "MenuUserList",    "MenuOpenExplorer", "MenuViewFile",
         "MenuLaunchFile", "MenuCopyTo",      "MenuExtractTo",    "MenuAddUser",
         "MenuSetCat",     "MenuEditDesc",    "MenuProperties",   "MenuColumnsSetup",
@@ -462,6 +463,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   listUpdateTimer_.stop();
   listModel_->Clear();
   listed_ = nullptr;
+  // The result lists let go of their items before the records go.
+  if (searchForm_) searchForm_->ClearLists();
   SetShuttingDown(true);
   try {
     session_.CloseAllCatalogs(false);

@@ -12,6 +12,7 @@
 #include "catalogio/CatalogSession.h"
 #include "browse/ItemCompare.h"
 #include "browse/MainWindowPos.h"
+#include "mainwindow/ItemResolver.h"
 
 class QAction;
 class QActionGroup;
@@ -36,6 +37,14 @@ namespace forms {
 class TAddDiskForm;
 }
 }  // namespace adddisk
+
+namespace search::forms {
+class TSearchForm;
+}
+
+namespace descriptions {
+class TImportForm;
+}
 
 namespace browse {
 class TCatalogTreeModel;
@@ -116,6 +125,15 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void DropDisks(DBNode* target, bool fromList);
   // Adds a new disk, or updates `updateDisk`, through the add/update-disk dialog and a scan.
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr);
+  // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
+  void MenuSearchClick(bool duplicates);
+  search::forms::TSearchForm* SearchForm() const;
+  // The items a command acts on, by where it was given (MainSearch.cpp).
+  TCommandItems CommandItems(TItemSource source) const;
+  // Selects the node holding the item and shows the item in the list.
+  void LocateItem(TItemHeader* rec);
+  // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
+  void MenuImportClick();
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -156,6 +174,9 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void SelectCatalog(DBNode* node) override;
   void SortFileList() override { SortList(true); }
   void RefreshFileList() override;
+  void CatalogsChanged() override;
+  void ToolWindowsEnabled(bool on) override;
+  void NoCatalogsLeft() override;
 
   // Construction (MainActions.cpp).
   void CreateActions();
@@ -282,4 +303,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool helpMode_ = false;
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
+  QPointer<search::forms::TSearchForm> searchForm_;
+  QPointer<descriptions::TImportForm> importForm_;
 };

@@ -43,6 +43,23 @@ void TItemList::CompactIfChanged() {
   if (OnCompacted) OnCompacted();
 }
 
+void TItemList::SetOrder(std::vector<TItemHeader*> items) {
+  items_ = std::move(items);
+  for (size_t i = 0; i < items_.size(); ++i)
+    items_[i]->ListSlot[id_] = static_cast<int16_t>(i % kSlotModulus);
+}
+
+void TItemList::RemoveRows(const std::vector<int>& rows) {
+  for (int row : rows) {
+    if (row < 0 || row >= count() || !items_[row]) continue;
+    items_[row]->ListSlot[id_] = -1;
+    items_[row] = nullptr;
+  }
+  items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+  for (size_t i = 0; i < items_.size(); ++i)
+    items_[i]->ListSlot[id_] = static_cast<int16_t>(i % kSlotModulus);
+}
+
 TItemList& ItemList(TItemListId id) {
   static TItemList lists[3] = {TItemList(ilSearchResults), TItemList(ilUserList),
                                TItemList(ilDuplicates)};

@@ -24,6 +24,10 @@ class TItemList {
   void ReleaseSlot(TItemHeader* rec);
   // Drops the cleared entries, renumbers the slots and tells the owner (repaint).
   void CompactIfChanged();
+  // Takes the list's own items in a new order (a sort) and renumbers the slots.
+  void SetOrder(std::vector<TItemHeader*> items);
+  // Removes the entries at `rows` (ascending or not); their records get the slot -1.
+  void RemoveRows(const std::vector<int>& rows);
 
   // Called after the list changed under its owner (records freed).
   std::function<void()> OnCompacted;

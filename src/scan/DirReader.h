@@ -56,8 +56,11 @@ class TDirReader {
   // The mount of an open directory.
   static TVolumeId VolumeOf(int fd);
 
- private:
+  // The entry `name` of the open directory, as the listing gives it; false when it is
+  // gone or cannot be examined.
   bool Examine(const char* name, TDirEntry& entry);
+
+ private:
   uint8_t FatAttributes(const char* name, uint8_t derived);
 
   TDosClock& clock_;

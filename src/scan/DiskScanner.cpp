@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archives/ArchiveTypeCodes.h"
+#include "archives/VolumeFiles.h"
 #include "catalogfile/CatalogReader.h"
 #include "descfiles/DescSources.h"
 #include "media/BootSerial.h"
@@ -41,6 +42,13 @@ struct TKeptFolder {
   bool otherVolume;
 };
 
+// The archive file `fsName` of the directory at `dirPath` with its directory entry.
+TArchiveFile ArchiveFileOf(const QByteArray& dirPath, const QByteArray& fsName, const TDirEntry& e,
+                           const QByteArray& itemName) {
+  return {dirPath + '/' + fsName, itemName, e.attributes, e.size, e.creationTime, e.writeTime,
+          e.accessTime};
+}
+
 bool IsRecycled(QByteArrayView name) { return name.compare("Recycled", Qt::CaseInsensitive) == 0; }
 
 // The directory of the volume that the disk catalogues.
@@ -59,6 +67,10 @@ QString UnreadableMessage(int count) {
 }
 
 }  // namespace
+
+QByteArray TDiskScanner::ItemName(const QByteArray& fsName) const {
+  return tidyNames_ ? TidyName(fsName) : fsName;
+}
 
 bool TDiskScanner::Cancelled() {
   if (!cancelled_ && (++polls_ % 64 == 0 || polls_ == 1)) {
@@ -104,30 +116,23 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   const bool isRoot = node == diskNode_;
   const bool opened = reader.Open(parentFd, name.constData(), isRoot);
   if (opened && isRoot) volume_ = TDirReader::VolumeOf(reader.Fd());
-  TDirEntry e;
+  dir.entryOf = [&](const QByteArray& fsName) -> std::optional<TArchiveFile> {
+    TDirEntry v;
+    if (!reader.Examine(fsName.constData(), v) || !v.isRegular) return std::nullopt;
+    return ArchiveFileOf(path, fsName, v, ItemName(fsName));
+  };
   TFileEntryRec* tail = nullptr;
-  while (opened && !Cancelled() && reader.Next(e)) {
-    const bool hidden = e.attributes & 2;
-    if ((e.isDirectory && hidden && options.ignoreHiddenFolders) ||
-        (!e.isDirectory && hidden && options.ignoreHiddenFiles) ||
-        (e.isDirectory && options.ignoreRecycled && IsRecycled(e.name))) {
-      disk_->ScanFlags |= 1;
-      continue;
-    }
+  // A file of this directory; false when it is to wait for the end of the listing.
+  auto catalogue = [&](const TDirEntry& e, bool mayWait) {
     const QByteArray fsName = e.name.toByteArray();
-    const QByteArray itemName = tidyNames_ ? TidyName(fsName) : fsName;
-    if (e.isDirectory) {
-      kept.push_back({fsName, itemName, e.attributes, e.creationTime, e.writeTime, e.accessTime,
-                      e.otherVolume});
-      continue;
-    }
+    const QByteArray itemName = ItemName(fsName);
     const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
-    if (e.isRegular && code > 0 && options.archiveTypes[code - 1] && options.browseArchives &&
-        hooks_.ListArchive(dir,
-                           {path + '/' + fsName, itemName, e.attributes, e.size, e.creationTime,
-                            e.writeTime, e.accessTime},
-                           oldNode))
-      continue;
+    if (e.isRegular && code > 0 && options.archiveTypes[code - 1] && options.browseArchives) {
+      const TArchiveFile file = ArchiveFileOf(path, fsName, e, itemName);
+      // A later volume of a set is listed with its first one, met first or not.
+      if (mayWait && archives::IsLaterVolume(QFile::decodeName(file.path))) return false;
+      if (hooks_.ListArchive(dir, file, oldNode)) return true;
+    }
     ++disk_->FileCount;
     TFileEntryRec* entry = NewFileEntry(itemName);
     entry->Attributes = e.attributes;
@@ -149,6 +154,30 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     ++files_;
     bytes_ += e.size;
     if (e.isRegular) listed.Note(e.name);
+    return true;
+  };
+  std::vector<std::pair<QByteArray, TDirEntry>> waiting;
+  TDirEntry e;
+  while (opened && !Cancelled() && reader.Next(e)) {
+    const bool hidden = e.attributes & 2;
+    if ((e.isDirectory && hidden && options.ignoreHiddenFolders) ||
+        (!e.isDirectory && hidden && options.ignoreHiddenFiles) ||
+        (e.isDirectory && options.ignoreRecycled && IsRecycled(e.name))) {
+      disk_->ScanFlags |= 1;
+      continue;
+    }
+    if (e.isDirectory) {
+      const QByteArray fsName = e.name.toByteArray();
+      kept.push_back({fsName, ItemName(fsName), e.attributes,
+                      e.creationTime, e.writeTime, e.accessTime, e.otherVolume});
+      continue;
+    }
+    if (!catalogue(e, true)) waiting.emplace_back(e.name.toByteArray(), e);
+  }
+  for (auto& [name, w] : waiting) {
+    if (Cancelled()) break;
+    w.name = name;
+    catalogue(w, false);
   }
   if (!opened || reader.Incomplete()) {
     ++unreadable_;
@@ -247,6 +276,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
         progress_.SetSecondLine("Reading from disk in catalog:");
         hooks_.CollectOldDescriptions(request, progress_);
       }
+      hooks_.BeginScan(request, progress_);
       // A medium is walked even when it reports no space in use: many network and FUSE
       // file systems report nothing.
       Walk(request.updateDisk);

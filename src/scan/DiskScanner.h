@@ -42,6 +42,8 @@ class TDiskScanner {
   // Lets the progress window act now and then; true once the user cancelled.
   bool Cancelled();
   void SortChildren(DBNode* node);
+  // A file or folder name as the catalog keeps it.
+  QByteArray ItemName(const QByteArray& fsName) const;
 
   TScanProgress& progress_;
   TScanHooks& hooks_;

@@ -3,12 +3,24 @@
 // walk. Without them an archive is catalogued as a plain file and nothing is carried over.
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "model/Model.h"
 #include "scan/ScanOptions.h"
 #include "scan/ScanProgress.h"
 
 namespace scan {
+
+// An archive file met by the walk.
+struct TArchiveFile {
+  QByteArray path;  // on the file system
+  QByteArray name;  // as catalogued
+  uint8_t attributes = 0;
+  int64_t size = 0;
+  DosDateTime creationTime = 0, writeTime = 0, accessTime = 0;
+};
 
 // The directory being walked, as the archive listing sees it.
 struct TScanDirectory {
@@ -21,15 +33,16 @@ struct TScanDirectory {
   int64_t clusters = 0;           // clusters of what it holds so far
   bool subfolderDizFlag = false;  // SubfolderDizFlag
   QByteArray pendingDizText;      // FILE_ID.DIZ text for the archive's own file entry
-};
-
-// An archive file met by the walk.
-struct TArchiveFile {
-  QByteArray path;  // on the file system
-  QByteArray name;  // as catalogued
-  uint8_t attributes = 0;
-  int64_t size = 0;
-  DosDateTime creationTime = 0, writeTime = 0, accessTime = 0;
+  // The directory entry of another file of this directory (a volume of a set), by its
+  // name on the file system; none when it is not a regular file.
+  std::function<std::optional<TArchiveFile>(const QByteArray& fsName)> entryOf;
+  // ListedVolumes: archive and volume files of this directory already catalogued as
+  // pseudo-folders (paths on the file system).
+  std::vector<QByteArray> listedVolumes;
+  // The old image's children of this directory sorted by text, once the quick archive
+  // scan first needs them.
+  std::vector<DBNode*> oldChildren;
+  bool oldChildrenSorted = false;
 };
 
 class TScanHooks {
@@ -37,6 +50,8 @@ class TScanHooks {
   virtual ~TScanHooks() = default;
   // Before the walk, with KeepCurrentCheck on.
   virtual void CollectOldDescriptions(const TScanRequest&, TScanProgress&) {}
+  // The walk is about to start (after the old descriptions were collected).
+  virtual void BeginScan(const TScanRequest&, TScanProgress&) {}
   // A new file entry or folder record without description, with its holding node.
   virtual void CarryOverDescription(TItemHeader*, DBNode*) {}
   // True when the archive was catalogued as a pseudo-folder (counted in the directory and

@@ -14,6 +14,7 @@ TScanOptions ScanOptionsFromSettings(const settings::TSettings& s) {
   o.ejectMedia = s.EjectMediaCheck;
   o.archiveDescOnly = s.ArchiveDescOnly;
   o.archiveQuickScan = s.ArchiveQuickScan;
+  o.extractDir = s.ExtractDir;
   o.descriptions = descfiles::DescImportFromSettings(s);
   o.ignoreHiddenFolders = s.IgnoreFoldersCheck;
   o.ignoreHiddenFiles = s.IgnoreFilesCheck;

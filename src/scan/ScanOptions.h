@@ -21,6 +21,8 @@ struct TScanOptions {
   bool archiveDescOnly = false;   // ArchiveDescOnly
   bool archiveQuickScan = false;  // ArchiveQuickScan
   bool ejectMedia = false;     // EjectMediaCheck
+  // Where description files inside archives are extracted to be read (ExtractDir).
+  QString extractDir;
   descfiles::TDescImport descriptions;
   bool ignoreHiddenFolders = true;                           // IgnoreFoldersCheck
   bool ignoreHiddenFiles = true;                             // IgnoreFilesCheck

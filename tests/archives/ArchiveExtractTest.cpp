@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ArchiveTestSupport.h"
+#include "support/ZipMaker.h"
 #include "archives/ExtractFeedback.h"
 #include "archives/Extractors.h"
 #include "archives/SafePath.h"
@@ -232,7 +233,7 @@ TEST(ArchiveExtract, SelectionByNamesAndSpec) {
 TEST(ArchiveExtract, StoredPathsStayInsideTheDestination) {
   QTemporaryDir dir, dest;
   QString zip = archivetest::WriteTemp(dir.path(), "evil.zip",
-                                       archivetest::MakeZip({{"../up.txt", "1"},
+                                       testsupport::MakeZip({{"../up.txt", "1"},
                                                              {"/abs/root.txt", "2"},
                                                              {"C:\\win\\drive.txt", "3"},
                                                              {"a/../../../b/climb.txt", "4"},
@@ -270,7 +271,7 @@ TEST(ArchiveExtract, SafeRelativePaths) {
 
 TEST(ArchiveExtract, FailuresGiveTheirCodes) {
   QTemporaryDir dir;
-  QByteArray zip = archivetest::MakeZip({{"A.TXT", "some text"}});
+  QByteArray zip = testsupport::MakeZip({{"A.TXT", "some text"}});
   qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
   QByteArray locked = zip, unknown = zip, badCrc = zip;
   locked[central + 8] = 1;       // encrypted

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ArchiveTestSupport.h"
+#include "support/ZipMaker.h"
 #include "archives/ArchiveTypeCodes.h"
 #include "archives/ExtractFeedback.h"
 #include "archives/Extractors.h"
@@ -60,7 +61,7 @@ TEST(ArchiveFeedback, WaitWindowNamesEachMember) {
 
 TEST(ArchiveFeedback, ChecksumFailureWarnsUnlessQuiet) {
   QTemporaryDir dir, dest;
-  QByteArray zip = archivetest::MakeZip({{"A.TXT", "some text"}});
+  QByteArray zip = testsupport::MakeZip({{"A.TXT", "some text"}});
   zip[zip.indexOf(QByteArray("PK\x01\x02", 4)) + 16] ^= 1;
   QString path = archivetest::WriteTemp(dir.path(), "crc.zip", zip);
   for (bool quiet : {false, true}) {

@@ -204,6 +204,46 @@ TEST(ArchiveListing, CabinetSetContinuesIntoNextCabinet) {
   EXPECT_TRUE(l.members[1].volume.endsWith("p2.cab"));
 }
 
+TEST(ArchiveListing, RarVolumeSetsAreFollowedToTheirLastVolume) {
+  ONDRAK_REQUIRE_SHARED();
+  const QString rar = testsupport::sharedDir() + "/fixtures/archives/rar/";
+  const struct {
+    const char* first;
+    const char* last;
+  } sets[] = {{"rarfile_rar3-vols/rar3-vols.part1.rar", "rar3-vols.part3.rar"},
+              {"rarfile_rar5-vols/rar5-vols.part1.rar", "rar5-vols.part3.rar"},
+              {"rarfile_rar3-old/rar3-old.rar", "rar3-old.r01"}};
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.first);
+    archivetest::Listing l = ListFile(rar + set.first);
+    EXPECT_TRUE(l.ok);
+    ASSERT_FALSE(l.members.empty());
+    EXPECT_TRUE(l.members.back().volume.endsWith(set.last)) << l.members.back().volume.toStdString();
+    // The big file runs through all three volumes: one part in each.
+    int parts = 0;
+    for (const TArcMember& m : l.members) parts += m.name == "vols\\bigfile.txt";
+    EXPECT_EQ(parts, 3);
+  }
+  // A set whose next volume is missing fails after the notice.
+  QTemporaryDir alone;
+  QFile::copy(rar + "rarfile_rar3-vols/rar3-vols.part1.rar", alone.filePath("x.part1.rar"));
+  archivetest::Listing l = ListFile(alone.filePath("x.part1.rar"));
+  EXPECT_FALSE(l.ok);
+  EXPECT_EQ(l.errors, (std::vector<int>{aeNextVolume, aeFileNotFound}));
+}
+
+TEST(ArchiveListing, CabinetsNamingEachOtherInACircleAreDamaged) {
+  // The second cabinet is the first once more: it names itself as the next cabinet.
+  QTemporaryDir dir;
+  const QString first = Fixture("cabset/test_read_format_cab_multi.p1.cab");
+  QFile::copy(first, dir.filePath("loop.cab"));
+  QFile::copy(first, dir.filePath("test_read_format_cab_multi.p2.cab"));
+  archivetest::Listing l = ListFile(dir.filePath("loop.cab"));
+  EXPECT_FALSE(l.ok);
+  EXPECT_EQ(l.errors, (std::vector<int>{aeBadFileHeader}));
+  EXPECT_EQ(l.members.size(), 2u);
+}
+
 TEST(ArchiveListing, RarBlocksBeforeTheFilesArePassedOver) {
   // The first block after the archive header is a comment sub-block, not a member.
   archivetest::Listing l = ListFile(Fixture("libarchive_test_read_format_rar_subblock.rar"));

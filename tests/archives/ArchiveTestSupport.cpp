@@ -4,7 +4,6 @@
 #include <QtEndian>
 
 #include "archives/ArchiveReader.h"
-#include "archives/codecs/Codecs.h"
 #include "support/TestSupport.h"
 
 namespace archivetest {
@@ -85,41 +84,6 @@ QByteArray MakeExecutable(const QStringList& strings, const QByteArray& payload,
     exe += payload;
   }
   return exe;
-}
-
-QByteArray MakeZip(const std::vector<std::pair<QByteArray, QByteArray>>& members) {
-  QByteArray zip, central;
-  for (const auto& [name, data] : members) {
-    quint32 crc = codecs::Crc32(0, data.constData(), data.size());
-    QByteArray local(30, '\0');
-    Put32(local, 0, 0x04034B50);
-    Put16(local, 4, 10);
-    Put32(local, 10, 0x58210000);  // 2024-01-01 00:00
-    Put32(local, 14, crc);
-    Put32(local, 18, quint32(data.size()));
-    Put32(local, 22, quint32(data.size()));
-    Put16(local, 26, quint16(name.size()));
-    QByteArray entry(46, '\0');
-    Put32(entry, 0, 0x02014B50);
-    Put16(entry, 4, 20);
-    Put16(entry, 6, 10);
-    Put32(entry, 12, 0x58210000);
-    Put32(entry, 16, crc);
-    Put32(entry, 20, quint32(data.size()));
-    Put32(entry, 24, quint32(data.size()));
-    Put16(entry, 28, quint16(name.size()));
-    Put32(entry, 38, 0x20);
-    Put32(entry, 42, quint32(zip.size()));
-    central += entry + name;
-    zip += local + name + data;
-  }
-  QByteArray end(22, '\0');
-  Put32(end, 0, 0x06054B50);
-  Put16(end, 8, quint16(members.size()));
-  Put16(end, 10, quint16(members.size()));
-  Put32(end, 12, quint32(central.size()));
-  Put32(end, 16, quint32(zip.size()));
-  return zip + central + end;
 }
 
 QString WriteTemp(const QString& dir, const QString& name, const QByteArray& bytes) {

@@ -30,9 +30,6 @@ Listing ListFile(const QString& path, const QString& mask = QStringLiteral("*.*"
 QByteArray MakeExecutable(const QStringList& strings, const QByteArray& payload = {},
                           qint64 payloadOffset = 0);
 
-// A ZIP of stored members (names as given, no folders added).
-QByteArray MakeZip(const std::vector<std::pair<QByteArray, QByteArray>>& members);
-
 // Writes `bytes` to `name` inside `dir` and gives the path.
 QString WriteTemp(const QString& dir, const QString& name, const QByteArray& bytes);
 

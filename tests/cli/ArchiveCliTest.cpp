@@ -18,8 +18,8 @@ TEST(ArchiveCli, ListAsJson) {
   ASSERT_EQ(r.exitCode, 0) << r.err.constData();
   QJsonObject o = QJsonDocument::fromJson(r.out).object();
   EXPECT_EQ(o["type"].toInt(), 22);
-  EXPECT_EQ(o["typeName"].toString(), "ZIP");
-  EXPECT_EQ(o["dataStart"].toInt(), 1);
+  EXPECT_EQ(o["type_name"].toString(), "ZIP");
+  EXPECT_EQ(o["data_start"].toInt(), 1);
   EXPECT_EQ(o["comment"].toString(), "Archive comment line 1\r\nArchive comment line 2 (zip -z)");
   QJsonArray members = o["members"].toArray();
   ASSERT_EQ(members.size(), 9);
@@ -29,7 +29,7 @@ TEST(ArchiveCli, ListAsJson) {
   EXPECT_EQ(old["unpacked"].toInt(), 23);
   EXPECT_EQ(old["crc"].toInteger(), 0xBD034FB5);
   EXPECT_EQ(old["date"].toString(), "1999-12-31 23:59:58");
-  EXPECT_EQ(old["methodName"].toString(), "Stored");
+  EXPECT_EQ(old["method_name"].toString(), "Stored");
   EXPECT_EQ(old["comment"].toString(), "Y2K eve member comment (OLDDATE.TXT)");
   EXPECT_TRUE(members[0].toObject()["comment"].isNull());
   EXPECT_TRUE(o["error"].isNull());

@@ -29,21 +29,21 @@ TEST(DriveCli, ListsTheMountedDrives) {
   QString previous;
   for (int i = 0; i < drives.size(); ++i) {
     const QJsonObject d = drives[i].toObject();
-    const QString mountPoint = d["mountPoint"].toString();
+    const QString mountPoint = d["mount_point"].toString();
     EXPECT_LT(previous, mountPoint);
     previous = mountPoint;
     EXPECT_TRUE(lines[i + 1].startsWith((mountPoint + '\t').toUtf8())) << lines[i + 1].constData();
     EXPECT_EQ(lines[i + 1].split('\t').size(), 14);
     EXPECT_FALSE(mountPoint.startsWith("/proc") || mountPoint.startsWith("/sys"));
     EXPECT_TRUE(
-        d["serialNumber"].toString().contains(QRegularExpression("^[0-9A-F]{4}-[0-9A-F]{4}$")));
+        d["serial_number"].toString().contains(QRegularExpression("^[0-9A-F]{4}-[0-9A-F]{4}$")));
     const qint64 clusterBytes =
-        qint64(d["bytesPerSector"].toDouble()) * qint64(d["sectorsPerCluster"].toDouble());
+        qint64(d["bytes_per_sector"].toDouble()) * qint64(d["sectors_per_cluster"].toDouble());
     const qint64 capacity = qint64(d["capacity"].toDouble());
     ASSERT_GT(clusterBytes, 0);
-    EXPECT_LE(qAbs(qint64(d["totalClusters"].toDouble()) * clusterBytes - capacity), clusterBytes);
-    EXPECT_LE(d["freeBytes"].toDouble(), capacity);
-    for (const char* key : {"device", "fsType", "fileSystem", "mediaKindName", "label"})
+    EXPECT_LE(qAbs(qint64(d["total_clusters"].toDouble()) * clusterBytes - capacity), clusterBytes);
+    EXPECT_LE(d["free_bytes"].toDouble(), capacity);
+    for (const char* key : {"device", "fs_type", "file_system", "media_kind_name", "label"})
       EXPECT_TRUE(d[key].isString()) << key;
   }
 }

@@ -1,0 +1,71 @@
+// The main window's side of the search: opening the search window, following its state,
+// locating found items, and the items a command acts on.
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TFileListModel.h"
+#include "model/Model.h"
+#include "search/forms/TSearchForm.h"
+
+search::forms::TSearchForm* TMainForm::SearchForm() const { return searchForm_; }
+
+void TMainForm::MenuSearchClick(bool duplicates) {
+  if (!searchForm_) {
+    searchForm_ = new search::forms::TSearchForm(session_, *iconCache_, this);
+    searchForm_->Locate = [this](TItemHeader* rec) { LocateItem(rec); };
+    searchForm_->SearchStateChanged = [this](bool) {
+      RefreshCommands();
+      UpdateStatusBar();
+    };
+    CancelSearch = [this] {
+      if (searchForm_) searchForm_->CancelSearch();
+    };
+  }
+  searchForm_->ShowMode(duplicates);
+}
+
+void TMainForm::CatalogsChanged() {
+  if (searchForm_) searchForm_->CatalogsChanged();
+}
+
+void TMainForm::ToolWindowsEnabled(bool on) {
+  if (searchForm_) searchForm_->setEnabled(on);
+}
+
+void TMainForm::NoCatalogsLeft() {
+  if (searchForm_) searchForm_->hide();
+}
+
+TCommandItems TMainForm::CommandItems(TItemSource source) const {
+  TCommandItems items;
+  switch (source) {
+    case TItemSource::Tree: {
+      DBNode* node = popupTarget_ ? popupTarget_ : SelectedNode();
+      if (node && node->Data) items = {node->Data, {node->Data}};
+      break;
+    }
+    case TItemSource::List:
+      items.focused = FocusedRecord() == UpItem() ? nullptr : FocusedRecord();
+      for (TItemHeader* rec : SelectedRecords())
+        if (rec && rec != UpItem()) items.selected.push_back(rec);
+      break;
+    case TItemSource::FoundList:
+      if (searchForm_) items = {searchForm_->FocusedRecord(), searchForm_->SelectedRecords()};
+      break;
+    default:  // the user list and the compare lists come with their windows
+      break;
+  }
+  return items;
+}
+
+void TMainForm::LocateItem(TItemHeader* rec) {
+  if (!rec || !rec->Node) return;
+  // A file entry is shown in the list of the node holding its chain, a folder or disk
+  // in the list of its parent.
+  DBNode* holder = AsFile(rec) ? rec->Node : rec->Node->parent();
+  if (!holder) return;
+  SelectNode(holder);
+  FillList(holder);
+  const int row = listModel_->RowOf(rec);
+  if (row >= 0) SetCurrentRow(row, true);
+  activateWindow();
+  ListWidget()->setFocus();
+}

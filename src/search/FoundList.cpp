@@ -1,0 +1,93 @@
+#include "search/FoundList.h"
+
+#include <algorithm>
+
+#include "browse/ItemCompare.h"
+#include "browse/ItemTexts.h"
+
+namespace search {
+
+namespace {
+struct TColumnDef {
+  const char* caption;
+  int fileCode;
+  int diskCode;
+};
+// The item-text fields of each column, for file entries and folders, and for disks.
+constexpr TColumnDef kColumns[fcColumnCount] = {
+    {"File, Folder or Disk", browse::cpName, browse::cpName},
+    {"Ext", browse::cpExt, -1},
+    {"Item Size", browse::cpSize, browse::cpDate},
+    {"Item Date", browse::cpDate, browse::cpAttr},
+    {"Item Time", browse::cpTime, -1},
+    {"Media Name", browse::cpDiskName, -1},
+    {"Media Type", browse::cpMediaType, browse::cpExt},
+    {"Location", browse::cpPath, browse::cpDiskName},
+    {"Category", browse::cpCategory, -1},
+    {"Description", browse::cpDescription, browse::cpDiskDescription},
+};
+// A key no field of a disk answers to: disks compare equal.
+constexpr int kNoDiskKey = 99;
+}  // namespace
+
+QString FoundColumnCaption(int column) { return kColumns[column].caption; }
+
+int FoundFieldCode(int column, bool disk) {
+  if (column < 0 || column >= fcColumnCount) return -1;
+  return disk ? kColumns[column].diskCode : kColumns[column].fileCode;
+}
+
+QString FoundCellText(TItemHeader* rec, int column, bool formattedSizes) {
+  const int code = FoundFieldCode(column, AsDisk(rec) != nullptr);
+  if (code < 0) return {};
+  browse::TItemTextOptions options;
+  options.formattedSizes = formattedSizes;
+  return browse::ItemText(rec, code, options);
+}
+
+QSet<const TItemHeader*> ListedItems(const TFoundListState& s) {
+  QSet<const TItemHeader*> set;
+  set.reserve(s.count());
+  for (TItemHeader* rec : s.list.items())
+    if (rec) set.insert(rec);
+  return set;
+}
+
+int AppendHits(TFoundListState& s, const std::vector<TItemHeader*>& hits) {
+  int added = 0;
+  for (TItemHeader* rec : hits) {
+    if (rec->ListSlot[s.list.id()] != -1) continue;
+    s.list.Add(rec);
+    ++added;
+  }
+  return added;
+}
+
+void ClearFoundList(TFoundListState& s) { s.list.Clear(); }
+
+int RemoveFoundRows(TFoundListState& s, std::vector<int> rows, int focusRow) {
+  s.list.RemoveRows(rows);
+  if (s.count() == 0) return -1;
+  return std::clamp(focusRow, 0, s.count() - 1);
+}
+
+void SortFoundList(TFoundListState& s, int column, const std::function<bool()>& halt) {
+  std::vector<TItemHeader*> items = s.list.items();
+  if (s.SortColumn == column) {
+    s.Descending = !s.Descending;
+    std::reverse(items.begin(), items.end());
+  } else {
+    s.SortColumn = static_cast<uint8_t>(column);
+    s.Descending = false;
+    browse::TSortSpec spec;
+    spec.key = FoundFieldCode(column, false);
+    const int diskCode = FoundFieldCode(column, true);
+    spec.diskKey = diskCode < 0 ? kNoDiskKey : diskCode;
+    browse::TItemComparer(spec).Sort(items, halt);
+  }
+  s.list.SetOrder(std::move(items));
+}
+
+QString ItemsInListText(int count) { return "Items in list: " + QString::number(count); }
+
+}  // namespace search

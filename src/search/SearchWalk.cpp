@@ -1,0 +1,137 @@
+#include "search/SearchWalk.h"
+
+#include "catalogfile/CatalogReader.h"
+
+namespace search {
+
+namespace {
+// Progress is reported once per this many single steps.
+constexpr int64_t kProgressStep = 128;
+}  // namespace
+
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c) {
+  TNodeVisit v;
+  TItemHeader* rec = node->Data;
+  TFolderRec* folder = rec ? AsFolder(rec) : nullptr;
+  TDiskRec* disk = rec ? AsDisk(rec) : nullptr;
+  if (!folder && !disk) return v;
+  const TCatalogRec* cat = NodeCatalog(node);
+  // A description-only search skips chains the file marks as holding no description.
+  const bool undescribed = c.DescriptionOnly && cat && cat->FileIsCurrent &&
+                           !ItemIs(rec, ifDescribedFiles);
+  v.examineFiles = c.ForFiles && !undescribed;
+  const bool loaded = folder ? folder->FilesLoaded : disk->FilesLoaded;
+  if (v.examineFiles && !loaded) {
+    try {
+      EnsureFiles(node);
+    } catch (...) {
+    }
+    v.loadedBySearch = folder ? folder->FilesLoaded : disk->FilesLoaded;
+  }
+  try {
+    EnsureSubfolders(node, false, false);
+  } catch (...) {
+  }
+  v.rec = rec;
+  v.kind = rec->Kind;
+  v.name = node->Text;
+  v.first = v.examineFiles ? rec->Next : nullptr;
+  v.fileCount = folder ? folder->FileCount : disk->RootFileCount;
+  v.children = node->children();
+  return v;
+}
+
+void ReleaseVisited(DBNode* node) { ReleaseItems(node, false, true); }
+
+int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c) {
+  int64_t total = 0;
+  for (const TScopeCatalog& cat : scope)
+    for (const TScopeDisk& d : cat.disks) {
+      if (c.ForDisks) total += 1;
+      if (c.ForFolders) total += d.folders;
+      if (c.ForFiles) total += d.files;
+    }
+  return total;
+}
+
+TSearchWalk::TSearchWalk(TSearchCriteria criteria, TSearchScope scope,
+                         QSet<const TItemHeader*> listed, TSearchHost& host)
+    : c_(std::move(criteria)), scope_(std::move(scope)), listed_(std::move(listed)), host_(host) {}
+
+void TSearchWalk::Run() {
+  total_ = ScopeTotal(scope_, c_);
+  try {
+    for (const TScopeCatalog& cat : scope_) {
+      if (cancelled_) break;
+      for (const TScopeDisk& d : cat.disks) {
+        if (cancelled_) break;
+        const int64_t start = position_;
+        int64_t share = 0;
+        if (c_.ForDisks) {
+          share = 1;
+          Consider(d.disk, DiskValues(d.disk, d.kind, d.name, d.bytes, cat.catalog));
+        }
+        if (c_.ForFiles || c_.ForFolders) WalkNode(d.node, cat);
+        if (c_.ForFolders) share += d.folders;
+        if (c_.ForFiles) share += d.files;
+        // Each disk ends at its share however many items the walk really met.
+        position_ = start;
+        Advance(share);
+      }
+    }
+  } catch (...) {
+  }
+  Flush();
+}
+
+void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
+  const TNodeVisit v = host_.Enter(node, c_);
+  if (!v.rec) return;
+  const int before = found_;
+  const bool isFolder = ItemKind(v.kind) == ikFolder;
+  const bool archive = isFolder && (v.kind & ifArchive);
+  if (isFolder && (archive ? c_.ForFiles : c_.ForFolders)) {
+    Advance(1);
+    Consider(v.rec, FolderValues(static_cast<TFolderRec*>(v.rec), v.kind, v.name, cat.catalog));
+  }
+  if (v.examineFiles) {
+    if (archive && !c_.InsideArchives) {
+      Advance(v.fileCount);
+    } else {
+      for (TFileEntryRec* e = v.first; e && !cancelled_; e = e->Next) {
+        Advance(1);
+        Consider(e, FileValues(e, cat.catalog));
+      }
+    }
+  }
+  if (v.loadedBySearch && found_ == before) host_.Release(node);
+  for (DBNode* child : v.children) {
+    if (cancelled_) break;
+    WalkNode(child, cat);
+  }
+}
+
+void TSearchWalk::Consider(TItemHeader* rec, const TItemValues& values) {
+  if (cancelled_ || !ItemMatches(c_, values) || listed_.contains(rec)) return;
+  ++found_;
+  pending_.push_back(rec);
+  if (c_.MaxFound > 0 && found_ >= c_.MaxFound) {
+    limitReached_ = true;
+    cancelled_ = true;
+  }
+}
+
+void TSearchWalk::Advance(int64_t n) {
+  position_ += n;
+  if (n < 2 && position_ % kProgressStep != 0) return;
+  Flush();
+  host_.Progress(position_, total_, found_);
+}
+
+void TSearchWalk::Flush() {
+  if (pending_.empty()) return;
+  host_.Hits(std::move(pending_));
+  pending_.clear();
+}
+
+}  // namespace search

@@ -1,0 +1,99 @@
+#pragma once
+// The walk of one search over its frozen scope. It reads only what cannot change under
+// it: records whose fields no command rewrites during a search, file chains it holds
+// loaded, and snapshots of each node (kind, name, children) taken by the host on the
+// main thread, which also does every loading and unloading of catalog data.
+#include <QSet>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "search/SearchCriteria.h"
+#include "search/SearchMatch.h"
+#include "search/SearchScope.h"
+
+namespace search {
+
+// A disk or folder node as the walk sees it.
+struct TNodeVisit {
+  TItemHeader* rec = nullptr;  // nullptr: the node is no disk or folder
+  uint8_t kind = 0;
+  QByteArray name;
+  TFileEntryRec* first = nullptr;  // the chain to examine
+  bool examineFiles = false;
+  int32_t fileCount = 0;
+  bool loadedBySearch = false;  // the chain was read for the search
+  std::vector<DBNode*> children;
+};
+
+// Main thread: reads the node's chain when the search needs it and it is not loaded,
+// reads its next level of sub-folders, and describes the node. Read failures are
+// swallowed (the node is walked with what is there).
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c);
+// Main thread: unloads a chain the search read (kept when it is in a list or on view).
+void ReleaseVisited(DBNode* node);
+
+// Where the walk's requests go: straight calls (cli, tests), or calls made on the main
+// thread while the walk waits (the search window).
+class TSearchHost {
+ public:
+  virtual ~TSearchHost() = default;
+  virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) = 0;
+  virtual void Release(DBNode* node) = 0;
+  // New hits, in walk order; never an item listed before the search or twice.
+  virtual void Hits(std::vector<TItemHeader*> hits) = 0;
+  virtual void Progress(int64_t position, int64_t total, int found) = 0;
+};
+
+// Requests answered on the calling thread (the cli, benchmarks, tests).
+class TDirectHost : public TSearchHost {
+ public:
+  std::function<void(std::vector<TItemHeader*>)> OnHits;
+  std::function<void(int64_t position, int64_t total, int found)> OnProgress;
+  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override { return VisitNode(node, c); }
+  void Release(DBNode* node) override { ReleaseVisited(node); }
+  void Hits(std::vector<TItemHeader*> hits) override {
+    if (OnHits) OnHits(std::move(hits));
+  }
+  void Progress(int64_t position, int64_t total, int found) override {
+    if (OnProgress) OnProgress(position, total, found);
+  }
+};
+
+class TSearchWalk {
+ public:
+  // `listed`: the items already in the result list (never reported again).
+  TSearchWalk(TSearchCriteria criteria, TSearchScope scope, QSet<const TItemHeader*> listed,
+              TSearchHost& host);
+
+  // Runs the whole walk on the calling thread. Failures end it quietly.
+  void Run();
+  // Any thread.
+  void Cancel() { cancelled_ = true; }
+  bool Cancelled() const { return cancelled_; }
+  bool LimitReached() const { return limitReached_; }
+  int FoundCount() const { return found_; }
+  int64_t Total() const { return total_; }
+  const TSearchCriteria& Criteria() const { return c_; }
+
+ private:
+  void WalkNode(DBNode* node, const TScopeCatalog& cat);
+  void Consider(TItemHeader* rec, const TItemValues& values);
+  void Advance(int64_t n);
+  void Flush();
+
+  TSearchCriteria c_;
+  TSearchScope scope_;
+  QSet<const TItemHeader*> listed_;
+  TSearchHost& host_;
+  std::atomic<bool> cancelled_{false};
+  bool limitReached_ = false;
+  std::atomic<int> found_{0};
+  int64_t position_ = 0, total_ = 0;
+  std::vector<TItemHeader*> pending_;
+};
+
+// Units of work of the scope (disks, folders, files as the criteria search them).
+int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c);
+
+}  // namespace search

@@ -1,0 +1,79 @@
+#include "search/forms/TFoundListModel.h"
+
+#include "browse/ItemTexts.h"
+#include "mainwindow/TIconCache.h"
+#include "settings/TSettings.h"
+
+namespace search::forms {
+
+TFoundListModel::TFoundListModel(TFoundListState& state, browse::TIconCache& icons, QObject* parent)
+    : QAbstractTableModel(parent), state_(&state), icons_(icons), shown_(state.count()) {}
+
+void TFoundListModel::SetState(TFoundListState& state) {
+  beginResetModel();
+  state_ = &state;
+  shown_ = state.count();
+  endResetModel();
+}
+
+TItemHeader* TFoundListModel::RecordAt(int row) const {
+  return row >= 0 && row < shown_ && row < state_->count() ? state_->at(row) : nullptr;
+}
+
+void TFoundListModel::Grown() {
+  const int n = state_->count();
+  if (n < shown_) {
+    Reset();
+    return;
+  }
+  if (n == shown_) return;
+  beginInsertRows({}, shown_, n - 1);
+  shown_ = n;
+  endInsertRows();
+}
+
+void TFoundListModel::Reset() {
+  beginResetModel();
+  shown_ = state_->count();
+  endResetModel();
+}
+
+void TFoundListModel::SetFormattedSizes(bool on) {
+  if (formattedSizes_ == on) return;
+  formattedSizes_ = on;
+  if (shown_ > 0) emit dataChanged(index(0, fcSize), index(shown_ - 1, fcSize));
+}
+
+int TFoundListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_;
+}
+
+int TFoundListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : fcColumnCount;
+}
+
+QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
+  TItemHeader* rec = RecordAt(index.row());
+  if (!rec) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return FoundCellText(rec, index.column(), formattedSizes_);
+    case Qt::DecorationRole:
+      return index.column() == fcName ? icons_.Icon(icons_.RecordIcon(rec)) : QVariant();
+    case Qt::TextAlignmentRole:
+      return index.column() == fcSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::ToolTipRole:
+      return index.column() == fcName && settings::Live().DescAsTipsCheck
+                 ? QVariant(browse::ItemDescription(rec))
+                 : QVariant();
+    default:
+      return {};
+  }
+}
+
+QVariant TFoundListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return FoundColumnCaption(section);
+}
+
+}  // namespace search::forms

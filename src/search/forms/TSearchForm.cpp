@@ -1,0 +1,345 @@
+#include "search/forms/TSearchForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "browse/StatusTexts.h"
+#include "catalogio/CatalogSession.h"
+#include "search/FileTypes.h"
+#include "search/SearchRun.h"
+#include "search/SearchScope.h"
+#include "search/forms/TFoundListModel.h"
+#include "settings/TSettings.h"
+#include "settings/forms/WindowPlacement.h"
+#include "uiservices/UiServices.h"
+#include "util/Text.h"
+
+namespace search::forms {
+
+namespace {
+const char* const kPosValue = "SearchWndPos";
+constexpr int kScopeNodeRole = Qt::UserRole + 1;
+
+QToolButton* ToolButton(const char* name, const QString& hint, bool checkable = false) {
+  auto* b = new QToolButton;
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->setText(hint);
+  b->setAutoRaise(true);
+  b->setCheckable(checkable);
+  return b;
+}
+}  // namespace
+
+TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache& icons,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), icons_(icons) {
+  setObjectName("SearchForm");
+  setWindowTitle("Search");
+  criteria_ = new QWidget;
+  pages_ = new QTabWidget;
+  pages_->setObjectName("Pages");
+  pages_->addTab(mainSheet_ = CreateMainSheet(), "What to Search for");
+  pages_->addTab(nameSheet_ = CreateNameSheet(), "by Name or Type");
+  pages_->addTab(descSheet_ = CreateDescSheet(), "by Description");
+  pages_->addTab(categorySheet_ = CreateCategorySheet(), "by Category");
+  pages_->addTab(sizeSheet_ = CreateSizeSheet(), "by Item Size");
+  pages_->addTab(dateSheet_ = CreateDateSheet(), "by Item Date");
+  pages_->addTab(limitSheet_ = CreateLimitSheet(), "Limit Search");
+  pages_->addTab(settingsSheet_ = CreateSettingsSheet(), "Search Settings");
+  QWidget* previous = mainSheet_;
+  connect(pages_, &QTabWidget::currentChanged, this, [this, previous](int) mutable {
+    PageLeft(previous);
+    previous = pages_->currentWidget();
+  });
+
+  auto* buttons = new QVBoxLayout;
+  auto button = [&](QPushButton*& b, const char* name, const QString& text) {
+    b = new QPushButton(text);
+    b->setObjectName(name);
+    buttons->addWidget(b);
+  };
+  button(findBtn_, "FindBtn", "&Find");
+  button(cancelBtn_, "CancelBtn", "C&ancel");
+  button(newSearchBtn_, "NewSearchBtn", "&New Search");
+  button(helpBtn_, "HelpBtn", "Help");
+  button(closeBtn_, "CloseBtn", "Close");
+  animation_ = new QLabel;
+  animation_->setObjectName("Animation");
+  buttons->addWidget(animation_);
+  buttons->addStretch();
+  findBtn_->setDefault(true);
+  cancelBtn_->hide();
+  animation_->hide();
+  connect(findBtn_, &QPushButton::clicked, this, &TSearchForm::Find);
+  connect(cancelBtn_, &QPushButton::clicked, this, &TSearchForm::CancelSearch);
+  connect(newSearchBtn_, &QPushButton::clicked, this, &TSearchForm::NewSearch);
+  connect(closeBtn_, &QPushButton::clicked, this, &QWidget::hide);
+  helpBtn_->setEnabled(false);
+
+  auto* top = new QHBoxLayout(criteria_);
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(pages_, 1);
+  top->addLayout(buttons);
+
+  splitter_ = new QSplitter(Qt::Vertical);
+  splitter_->addWidget(criteria_);
+  splitter_->addWidget(resultPane_ = CreateResultPane());
+  splitter_->setChildrenCollapsible(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(splitter_);
+  resultPane_->hide();
+
+  ResetCriteria();
+  UpdateVisibility();
+  if (auto extra = settings::forms::RestoreWindowPos(*this, kPosValue, session_.Settings().Store())) {
+    normal_.PaneHeight = std::max<int16_t>(kMinPaneHeight, int16_t(*extra & 0xFFFF));
+    duplicates_state_.PaneHeight = std::max<int16_t>(kMinPaneHeight, int16_t((*extra >> 16) & 0xFFFF));
+  } else {
+    resize(640, 420);
+  }
+  // Records freed elsewhere (a closed catalog, a deleted disk) have left the list.
+  normal_.list.OnCompacted = [this] {
+    if (!duplicates_) model_->Reset();
+    UpdateStatus();
+  };
+  CatalogsChanged();
+  UpdateButtons();
+}
+
+TSearchForm::~TSearchForm() {
+  run_.reset();
+  normal_.list.OnCompacted = nullptr;
+  const int extra = (uint16_t(normal_.PaneHeight)) | (int(uint16_t(duplicates_state_.PaneHeight)) << 16);
+  settings::forms::StoreWindowPos(*this, kPosValue, extra, session_.Settings().Store());
+}
+
+QWidget* TSearchForm::CreateResultPane() {
+  auto* pane = new QWidget;
+  pane->setObjectName("ResultPane");
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* toolbar = new QHBoxLayout;
+  toolbar->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
+  toolbar->addSpacing(5);
+  toolbar->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
+  toolbar->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
+  toolbar->addSpacing(5);
+  toolbar->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
+  toolbar->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
+  toolbar->addStretch();
+  layout->addLayout(toolbar);
+  model_ = new TFoundListModel(normal_, icons_, this);
+  foundView_ = new QTreeView;
+  foundView_->setObjectName("FoundList");
+  foundView_->setModel(model_);
+  foundView_->setRootIsDecorated(false);
+  foundView_->setUniformRowHeights(true);
+  foundView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  foundView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  foundView_->setContextMenuPolicy(Qt::CustomContextMenu);
+  foundView_->header()->setSectionsMovable(true);
+  foundView_->header()->setSectionsClickable(true);
+  foundView_->installEventFilter(this);
+  layout->addWidget(foundView_, 1);
+  status_ = new QStatusBar;
+  status_->setSizeGripEnabled(false);
+  for (QLabel*& p : panels_) {
+    p = new QLabel;
+    status_->addWidget(p, 1);
+  }
+  progress_ = new QProgressBar;
+  progress_->setRange(0, 1000);
+  progress_->hide();
+  status_->addWidget(progress_, 2);
+  layout->addWidget(status_);
+
+  popup_ = new QMenu(this);
+  popup_->setObjectName("FoundListPopup");
+  QAction* locate = popup_->addAction("Locate in Catalog");
+  locate->setObjectName("PopupLocate");
+  QAction* remove = popup_->addAction("Remove from List");
+  remove->setObjectName("PopupRemove");
+  connect(locate, &QAction::triggered, this, &TSearchForm::LocateFocused);
+  connect(remove, &QAction::triggered, this, &TSearchForm::RemoveSelected);
+  connect(foundView_, &QWidget::customContextMenuRequested, this, [this, locate, remove](const QPoint& pos) {
+    if (!foundView_->indexAt(pos).isValid()) return;
+    locate->setVisible(btnTarget_->isEnabled());
+    remove->setVisible(btnDelete_->isEnabled());
+    popup_->popup(foundView_->viewport()->mapToGlobal(pos));
+  });
+  connect(btnTarget_, &QToolButton::clicked, this, &TSearchForm::LocateFocused);
+  connect(btnDelete_, &QToolButton::clicked, this, &TSearchForm::RemoveSelected);
+  connect(btnClear_, &QToolButton::clicked, this, &TSearchForm::RemoveAll);
+  connect(btnMaximize_, &QToolButton::toggled, this, &TSearchForm::SetMaximized);
+  connect(btnStayOnTop_, &QToolButton::toggled, this, [this](bool on) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    show();
+  });
+  connect(foundView_->header(), &QHeaderView::sectionClicked, this, &TSearchForm::SortByColumn);
+  connect(foundView_, &QAbstractItemView::doubleClicked, this, [this] { LocateFocused(); });
+  connect(foundView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    UpdateButtons();
+    UpdateStatus();
+  });
+  connect(foundView_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    UpdateButtons();
+    UpdateStatus();
+  });
+  return pane;
+}
+
+// ------------------------------------------------------------------ modes and buttons
+
+void TSearchForm::ShowMode(bool duplicates) {
+  if (!Searching() && duplicates != duplicates_) (duplicates ? duplicateRadio_ : normalRadio_)->setChecked(true);
+  CatalogsChanged();
+  show();
+  raise();
+  activateWindow();
+}
+
+bool TSearchForm::Searching() const { return run_ && run_->Running(); }
+
+bool TSearchForm::FindEnabled() const { return search::FindEnabled(Input(), Searching()); }
+
+void TSearchForm::UpdateButtons() {
+  const bool searching = Searching();
+  findBtn_->setEnabled(FindEnabled());
+  findBtn_->setVisible(!searching);
+  cancelBtn_->setVisible(searching);
+  newSearchBtn_->setEnabled(!searching);
+  includeAll_->setEnabled(!searching);
+  excludeAll_->setEnabled(!searching);
+  normalRadio_->setEnabled(!searching || normalRadio_->isChecked());
+  duplicateRadio_->setEnabled(!searching || duplicateRadio_->isChecked());
+  const bool focused = FocusedRecord() != nullptr;
+  const bool selected = foundView_->selectionModel()->hasSelection();
+  btnTarget_->setEnabled(focused);
+  btnDelete_->setEnabled(focused && selected);
+  btnClear_->setEnabled(Current().count() > 0);
+}
+
+void TSearchForm::NewSearch() {
+  if (Searching()) return;
+  ResetCriteria();
+  ClearFoundList(Current());
+  model_->Reset();
+  resultPane_->hide();
+  Current().ListShown = false;
+  pages_->setCurrentIndex(0);
+  UpdateVisibility();
+  UpdateButtons();
+  UpdateStatus();
+}
+
+// ------------------------------------------------------------------ scope and categories
+
+void TSearchForm::CatalogsChanged() {
+  if (Searching()) return;
+  RebuildScopeTree();
+  RebuildCategoryLists();
+}
+
+void TSearchForm::ClearLists() {
+  ClearFoundList(normal_);
+  ClearFoundList(duplicates_state_);
+  model_->Reset();
+}
+
+void TSearchForm::RebuildScopeTree() {
+  rebuilding_ = true;
+  scopeTree_->clear();
+  auto state = [](TScopeState s) {
+    return s == ssIncluded ? Qt::Checked : s == ssPartly ? Qt::PartiallyChecked : Qt::Unchecked;
+  };
+  for (DBNode* cat : session_.Tree().roots()) {
+    if (!cat->Data || cat->childCount() == 0) continue;
+    SetItemKind(cat->Data, ifInSearch, true);
+    auto* top = new QTreeWidgetItem(scopeTree_, {util::DisplayText(cat->Text)});
+    top->setData(0, kScopeNodeRole, QVariant::fromValue<void*>(cat));
+    top->setFlags(top->flags() | Qt::ItemIsUserCheckable);
+    for (DBNode* d : cat->children()) {
+      if (!AsDisk(d->Data)) continue;
+      auto* item = new QTreeWidgetItem(top, {util::DisplayText(d->Text)});
+      item->setData(0, kScopeNodeRole, QVariant::fromValue<void*>(d));
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(0, state(DiskScopeState(d)));
+    }
+    top->setCheckState(0, state(CatalogScopeState(cat)));
+  }
+  scopeTree_->expandAll();
+  rebuilding_ = false;
+}
+
+void TSearchForm::ScopeItemChanged(QTreeWidgetItem* item) {
+  if (rebuilding_) return;
+  auto* node = static_cast<DBNode*>(item->data(0, kScopeNodeRole).value<void*>());
+  const bool on = item->checkState(0) != Qt::Unchecked;
+  // Ticks stay as they are while a search runs. The tree is rebuilt after this signal,
+  // not inside it (the item goes with the rebuild).
+  if (node && !Searching()) {
+    if (AsDisk(node->Data))
+      SetDiskInSearch(node, on);
+    else
+      SetCatalogInSearch(node, on);
+  }
+  QMetaObject::invokeMethod(this, [this] { RebuildScopeTree(); }, Qt::QueuedConnection);
+}
+
+void TSearchForm::RebuildCategoryLists() {
+  MergeChoices(session_.Tree(), categoryChoices_, flagChoices_);
+  auto fill = [](QListWidget* list, const QList<TChoice>& choices) {
+    QSignalBlocker block(list);
+    list->clear();
+    for (const TChoice& c : choices) {
+      auto* item = new QListWidgetItem(util::DisplayText(c.name), list);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(c.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+  };
+  fill(categoryList_, categoryChoices_);
+  fill(flagsList_, flagChoices_);
+  categoryLabel_->setEnabled(!categoryChoices_.isEmpty());
+  categoryList_->setEnabled(!categoryChoices_.isEmpty());
+  flagsLabel_->setEnabled(!flagChoices_.isEmpty());
+  flagsList_->setEnabled(!flagChoices_.isEmpty());
+  const bool any = !categoryChoices_.isEmpty() || !flagChoices_.isEmpty();
+  byCategory_->setEnabled(any);
+  if (!any) byCategory_->setChecked(false);
+}
+
+void TSearchForm::FillFileTypes() {
+  if (fileTypeCombo_->count() > 0) return;
+  ui::Ui().ShowWait("Scanning for registered file types...", false, false);
+  fileTypeCombo_->addItem("(none)");
+  for (const TFileType& t : FileTypes()) fileTypeCombo_->addItem(t.description, t.pattern);
+  fileTypeCombo_->setCurrentIndex(-1);
+  connect(fileTypeCombo_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i == 0) fileTypeCombo_->setCurrentIndex(-1);  // "(none)" is no choice
+    UpdateButtons();
+  });
+  ui::Ui().CloseWait();
+}
+
+}  // namespace search::forms

@@ -1,0 +1,164 @@
+// The search window in the main window: the command's enabling, a search with its hits,
+// "No hits", the questions of Find, the refusals while a search runs, the result list's
+// commands and its purge when a catalog closes.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "GuiFixture.h"
+#include "search/forms/TFoundListModel.h"
+#include "search/forms/TSearchForm.h"
+
+namespace {
+
+using search::forms::TSearchForm;
+
+class SearchWindowTest : public guitest::MainWindowFixture {
+ protected:
+  DBNode* OpenShelf() {
+    DBNode* cat = OpenBuilt("Shelf", [](testsupport::CatalogBuilder& b) {
+      DBNode* alpha = b.disk("Alpha");
+      for (int f = 0; f < 20; ++f) {
+        DBNode* folder = b.folder(alpha, "folder" + QByteArray::number(f));
+        for (int i = 0; i < 100; ++i)
+          b.file(folder, (i % 10 == 0 ? "report" : "other") + QByteArray::number(f * 100 + i) + ".txt",
+                 i);
+      }
+    });
+    form->RefreshCommands();
+    return cat;
+  }
+  TSearchForm* Window() {
+    form->Action("MenuSearch")->trigger();
+    return form->SearchForm();
+  }
+  template <typename T>
+  T* Control(const char* name) {
+    return form->SearchForm()->findChild<T*>(name);
+  }
+  // Starts a name search; the window is searching afterwards (nothing ran yet).
+  void StartSearch(const QString& text) {
+    TSearchForm* w = Window();
+    Control<QCheckBox>("ByNameCheck")->setChecked(true);
+    Control<QLineEdit>("NameEdit")->setText(text);
+    w->Find();
+  }
+  bool Finished() { return guitest::WaitFor([&] { return !form->SearchForm()->Searching(); }, 10000); }
+};
+
+}  // namespace
+
+TEST_F(SearchWindowTest, TheCommandFollowsTheOpenCatalogs) {
+  EXPECT_FALSE(form->Action("MenuSearch")->isEnabled());
+  DBNode* cat = OpenShelf();
+  form->RefreshCommands();
+  EXPECT_TRUE(form->Action("MenuSearch")->isEnabled());
+  TSearchForm* w = Window();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "Search");
+  EXPECT_FALSE(Control<QPushButton>("FindBtn")->isEnabled());  // no group checked yet
+  session.CloseCatalog(cat, false);
+  form->RefreshCommands();
+  EXPECT_FALSE(form->Action("MenuSearch")->isEnabled());
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(SearchWindowTest, HitsAndNoHits) {
+  OpenShelf();
+  StartSearch("report");
+  EXPECT_TRUE(session.SearchRunning());
+  ASSERT_TRUE(Finished());
+  EXPECT_FALSE(session.SearchRunning());
+  TSearchForm* w = form->SearchForm();
+  EXPECT_EQ(w->Current().count(), 200);
+  EXPECT_EQ(w->Model().rowCount(), 200);
+  EXPECT_EQ(w->StatusPanelText(0), "Items in list: 200");
+  EXPECT_TRUE(ui.messages().empty());
+  // Without clearing, a second search appends only new items.
+  Control<QCheckBox>("ClearResultsCheck")->setChecked(false);
+  StartSearch("report1");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(w->Current().count(), 200);
+  ASSERT_EQ(ui.messages().size(), 1u);  // nothing new: "No hits"
+  EXPECT_EQ(ui.messages()[0].caption, "No hits");
+  EXPECT_EQ(ui.messages()[0].text, "Sorry, no items were found to match your criteria.");
+}
+
+TEST_F(SearchWindowTest, FindAsksAboutGroupsWithoutValues) {
+  OpenShelf();
+  ui.answer(ui::mbNo);
+  StartSearch("");
+  EXPECT_FALSE(form->SearchForm()->Searching());
+  EXPECT_TRUE(Control<QCheckBox>("ByNameCheck")->isChecked());
+  ui.answer(ui::mbYes);
+  form->SearchForm()->Find();
+  EXPECT_FALSE(form->SearchForm()->Searching());
+  const auto m = ui.messages();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0].caption, "Invalid item name field");
+  EXPECT_EQ(m[2].caption, "No criteria defined");
+  EXPECT_EQ(m[2].text, "There is no criteria left to search by.");
+  EXPECT_FALSE(Control<QCheckBox>("ByNameCheck")->isChecked());
+}
+
+TEST_F(SearchWindowTest, CommandsThatChangeCatalogsAreRefusedWhileSearching) {
+  DBNode* cat = OpenShelf();
+  StartSearch("report");
+  ASSERT_TRUE(form->SearchForm()->Searching());
+  // Nothing ran on the main thread yet, so the walk is still waiting for it.
+  form->Action("MenuClose")->trigger();
+  form->Action("MenuAddDisk")->trigger();
+  form->DeleteDiskFromTree(cat->child(0));
+  session.SaveCatalog(cat, true);
+  QStringList files{home.filePath("Shelf.ctf")};
+  session.OpenCatalogFiles(&files, catalogio::TOpenMode::Interactive);
+  QStringList captions;
+  for (const auto& m : ui.messages()) captions << m.caption;
+  EXPECT_EQ(captions, QStringList({"Can't close catalog", "Can't Update Data", "Can't remove disk",
+                                   "Can't Save Catalog", "Can't Open Catalog"}));
+  // Sorting the results waits for the search to end.
+  form->SearchForm()->SortByColumn(search::fcSize);
+  EXPECT_EQ(form->SearchForm()->Current().SortColumn, search::kUnsorted);
+  form->SearchForm()->CancelSearch();
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(ui.messages().size(), 5u);  // a cancelled search shows no "No hits"
+  EXPECT_EQ(cat->childCount(), 1);
+}
+
+TEST_F(SearchWindowTest, ResultListCommandsAndPurge) {
+  DBNode* cat = OpenShelf();
+  StartSearch("report1990");
+  ASSERT_TRUE(Finished());
+  TSearchForm* w = form->SearchForm();
+  ASSERT_EQ(w->Current().count(), 1);
+  w->FoundView()->setCurrentIndex(w->Model().index(0, 0));
+  w->LocateFocused();
+  EXPECT_EQ(form->ListedNode()->Text, "folder19");
+  ASSERT_NE(form->FocusedRecord(), nullptr);
+  EXPECT_EQ(form->FocusedRecord(), w->Current().at(0));
+  EXPECT_EQ(form->CommandItems(TItemSource::FoundList).focused, w->Current().at(0));
+
+  Control<QCheckBox>("ClearResultsCheck")->setChecked(false);
+  StartSearch("report");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(w->Current().count(), 200);
+  w->SortByColumn(search::fcSize);
+  w->SortByColumn(search::fcSize);  // largest first
+  EXPECT_TRUE(w->Current().Descending);
+  w->FoundView()->selectionModel()->setCurrentIndex(
+      w->Model().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ui.answer(ui::mbYes);
+  w->RemoveSelected();
+  EXPECT_EQ(w->Current().count(), 199);
+  EXPECT_EQ(ui.messages().back().caption, "Delete items");
+
+  // Closing the catalog frees its records: the list lets them go.
+  session.CloseCatalog(cat, false);
+  EXPECT_EQ(w->Current().count(), 0);
+  EXPECT_EQ(w->Model().rowCount(), 0);
+  // Shift+Delete on the empty list still asks.
+  ui.answer(ui::mbYes);
+  w->RemoveAll();
+  EXPECT_EQ(ui.messages().back().caption, "Delete all items");
+}

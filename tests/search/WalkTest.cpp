@@ -1,0 +1,130 @@
+// The walk: scope, item kinds, archives, the hit limit, cancel, appending without
+// clearing, and the loading and releasing of file chains.
+#include "SearchFixture.h"
+#include "search/SearchScope.h"
+
+using namespace search;
+using searchtest::SearchTest;
+
+TEST_F(SearchTest, FindsFilesFoldersAndDisksInTreeOrder) {
+  TSearchInput in = Name("report");
+  EXPECT_EQ(Search(in), 33);
+  const QStringList names = Names();
+  EXPECT_EQ(names.mid(0, 4), QStringList({"report.txt", "reports", "report.txt", "report00.txt"}));
+  in.forFiles = false;
+  found.list.Clear();
+  EXPECT_EQ(Search(in), 1);  // the folder only
+  in.forFolders = false;
+  in.forDisks = true;
+  in.nameText = "bet";
+  found.list.Clear();
+  EXPECT_EQ(Search(in), 1);
+  EXPECT_EQ(Names(), QStringList{"Beta"});
+}
+
+TEST_F(SearchTest, ScopeLimitsTheDisks) {
+  TSearchInput in = Name("report");
+  in.limitScope = true;
+  SetDiskInSearch(Disk("Beta"), false);
+  EXPECT_EQ(CatalogScopeState(catalog), ssPartly);
+  EXPECT_EQ(Search(in), 3);
+  // Not limited: every disk takes part, the ticks stay as they are.
+  in.limitScope = false;
+  found.list.Clear();
+  EXPECT_EQ(Search(in), 33);
+  EXPECT_EQ(DiskScopeState(Disk("Beta")), ssExcluded);
+  SetCatalogInSearch(catalog, false);
+  EXPECT_EQ(CatalogScopeState(catalog), ssExcluded);
+  EXPECT_FALSE(ItemIs(catalog->Data, ifInSearch));
+}
+
+TEST_F(SearchTest, ArchiveMembersCanBeLeftOut) {
+  TSearchInput in = Name(".");
+  in.forFolders = false;
+  in.forDisks = false;
+  in.skipArchiveMembers = true;
+  Search(in);
+  EXPECT_TRUE(Names().contains("pack.zip"));  // the archive is still examined as a file
+  EXPECT_FALSE(Names().contains("inner.txt"));
+  in.skipArchiveMembers = false;
+  found.list.Clear();
+  Search(in);
+  EXPECT_TRUE(Names().contains("inner.txt"));
+}
+
+TEST_F(SearchTest, TheHitLimitListsExactlyThatMany) {
+  TSearchInput in = Name("report");
+  in.limitFound = true;
+  in.maxFound = 10;
+  EXPECT_EQ(Search(in), 10);
+  EXPECT_EQ(found.count(), 10);
+  EXPECT_TRUE(lastCancelled);
+}
+
+TEST_F(SearchTest, CancelKeepsTheHitsSoFar) {
+  TSearchInput in = Name("report");
+  const int hits = Search(in, [](TSearchWalk& w) {
+    if (w.FoundCount() > 0) w.Cancel();
+  });
+  EXPECT_GT(hits, 0);
+  EXPECT_LT(hits, 33);
+  EXPECT_EQ(found.count(), hits);
+}
+
+TEST_F(SearchTest, ASecondSearchAppendsOnlyNewItems) {
+  TSearchInput in = Name("q1");
+  EXPECT_EQ(Search(in), 1);
+  in.nameText = "q";
+  EXPECT_EQ(Search(in), 1);  // q2 only; q1 is listed already
+  EXPECT_EQ(Names(), QStringList({"q1.txt", "q2.txt"}));
+  // Removed items can be found again.
+  RemoveFoundRows(found, {0}, 0);
+  EXPECT_EQ(Search(in), 1);
+  EXPECT_EQ(Names(), QStringList({"q2.txt", "q1.txt"}));
+}
+
+TEST_F(SearchTest, ChainsReadForTheSearchAreReleasedUnlessTheyGaveAHit) {
+  DBNode* reports = Child(Disk("Alpha"), "reports");
+  DBNode* photos = Child(Disk("Alpha"), "photos");
+  ASSERT_FALSE(AsFolder(reports->Data)->FilesLoaded);
+  Search(Name("q1"));
+  EXPECT_TRUE(AsFolder(reports->Data)->FilesLoaded);
+  EXPECT_FALSE(AsFolder(photos->Data)->FilesLoaded);
+  EXPECT_TRUE(AsFolder(Child(Disk("Beta"), "docs")->Data)->FilesLoaded == false);
+}
+
+TEST_F(SearchTest, ADescriptionOnlySearchSkipsUndescribedChains) {
+  TSearchInput in;
+  in.byDesc = true;
+  in.descMode = dmAny;
+  std::vector<DBNode*> entered;
+  TDirectHost host;
+  struct Spy : TDirectHost {
+    std::vector<QByteArray> loaded;
+    TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override {
+      TNodeVisit v = TDirectHost::Enter(node, c);
+      if (v.loadedBySearch) loaded.push_back(node->Text);
+      return v;
+    }
+  } spy;
+  spy.OnHits = [&](std::vector<TItemHeader*> hits) { AppendHits(found, hits); };
+  TSearchWalk walk(FreezeCriteria(in), FreezeScope(tree, true), {}, spy);
+  walk.Run();
+  EXPECT_EQ(spy.loaded, std::vector<QByteArray>{"photos"});
+  EXPECT_EQ(Names(), QStringList{"a.jpg"});
+}
+
+TEST_F(SearchTest, ProgressEndsAtTheTotal) {
+  TSearchInput in = Name("zzz");
+  TDirectHost host;
+  int64_t last = -1, total = -1;
+  host.OnProgress = [&](int64_t p, int64_t t, int) {
+    last = p;
+    total = t;
+  };
+  TSearchWalk walk(FreezeCriteria(in), FreezeScope(tree, true), {}, host);
+  walk.Run();
+  // 2 disks, 4 folders (the archive among them), 36 files and 2 archive members.
+  EXPECT_EQ(walk.Total(), 2 + 4 + 36 + 2);
+  EXPECT_EQ(last, total);
+}
