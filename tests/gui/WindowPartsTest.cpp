@@ -87,7 +87,7 @@ TEST_F(Parts, CommandsFollowTheSelection) {
   EXPECT_EQ(form->Action("ButtonSort2")->toolTip(), "Sort by Extension");
   EXPECT_TRUE(form->Action("MenuSort2")->isChecked());
   EXPECT_EQ(form->Action("MenuOpen")->toolTip(), "Open Catalog (Ctrl+O)");
-  EXPECT_FALSE(form->Action("MenuSearch")->isEnabled());  // its window comes later
+  EXPECT_TRUE(form->Action("MenuSearch")->isEnabled());  // a catalog is open
   MarkDiskModified(disk, true);
   EXPECT_TRUE(form->Action("MenuSave")->isEnabled());
   EXPECT_EQ(form->StatusPanelText(0), "Modified");
