@@ -21,6 +21,12 @@ DBNode* CatalogAbove(DBNode* node) {
 
 bool IsVirtual(const TDiskRec& disk) { return ItemIs(disk.Kind, ifVirtualRoot); }
 
+// A disk catalogued from a folder is that folder's disk only, never the whole volume's nor
+// another folder's: on drives without a serial number every folder looks the same.
+bool SameRoot(const TDiskRec& disk, const QByteArray& virtualRoot) {
+  return virtualRoot.isEmpty() ? !IsVirtual(disk) : IsVirtual(disk) && disk.RootPath == virtualRoot;
+}
+
 // What tells one medium from another; CatalogedOn and the like change with every reading.
 bool SameMedium(const TDiskRec& a, const TDiskRec& b) {
   return a.SerialNumber == b.SerialNumber && a.VolumeLabel == b.VolumeLabel &&
@@ -140,9 +146,7 @@ void TAddDiskState::FindTargetDisk() {
     if (DBNode* catalog = Catalog())
       for (DBNode* node : catalog->children()) {
         const TDiskRec* disk = AsDisk(node->Data);
-        // A disk catalogued from a folder is that folder's disk, never the whole volume's.
-        if (disk && IsVirtual(*disk) == !virtualRoot_.isEmpty() &&
-            media::MediaMatches(*disk, medium_, *drive_))
+        if (disk && SameRoot(*disk, virtualRoot_) && media::MediaMatches(*disk, medium_, *drive_))
           matches_.push_back(node);
       }
     target_ = matches_.empty() ? nullptr : matches_.front();
@@ -157,7 +161,8 @@ bool TAddDiskState::MediumMatchesTarget() const {
   if (!DriveSelected() || !target_) return false;
   const TDiskRec& disk = *AsDisk(target_->Data);
   if (!media::SameMediumIdentity(disk, medium_)) return false;
-  if (!virtualRoot_.isEmpty()) return IsVirtual(disk) && virtualRoot_ == disk.RootPath;
+  if (!SameRoot(disk, virtualRoot_)) return false;
+  if (IsVirtual(disk)) return true;
   if (ItemIs(disk.Kind, ifCompressed)) return true;
   return DiskSize(&disk, dsTotal) == DiskSize(&medium_, dsTotal);
 }
@@ -200,7 +205,7 @@ TOkStep TAddDiskState::ConfirmOk(const TSelectDisk& selectDisk) {
         "Update Old Data?",
         "Disk with the same serial number, label and capacity is\ralready in the catalog as \"" +
             util::DisplayText(target_->Text) + "\". " + "\r\r" +
-            "Would like to update the disk currently in the catalog?" + "\r" +
+            "Would you like to update the disk currently in the catalog?" + "\r" +
             "(selecting \"No\" will add a new disk to the catalog)",
         ui::mbYes | ui::mbNo | ui::mbCancel, ui::MsgIcon::Question);
     if (answer == ui::mbCancel) return TOkStep::okStay;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/FileTypeRegistration.h"
+#include "app/IconTheme.h"
 #include "app/SingleInstance.h"
 #include "app/TSplashForm.h"
 #include "catalogio/CatalogSession.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   QPointer<app::TSplashForm> splash = new app::TSplashForm;
   splash->show();
   QApplication::processEvents();
+  app::UseInstalledIconTheme();
   QApplication::setWindowIcon(browse::TIconCache::Resource("MAINICON"));
   app::RegisterCatalogFileType(QFileInfo(QApplication::applicationFilePath()).absoluteFilePath());
 

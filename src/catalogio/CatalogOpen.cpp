@@ -20,7 +20,7 @@ void ShowLoadError(const QString& text) {
 }
 
 QString LoadErrorText(const QString& entry, const QString& reason) {
-  return "An error occured while trying to load catalog file " + entry + "." + "\r" + reason;
+  return "An error occurred while trying to load catalog file " + entry + "." + "\r" + reason;
 }
 
 }  // namespace
@@ -48,11 +48,12 @@ bool TCatalogSession::OpenFiles(QStringList* files, TOpenMode mode) {
     options.title = "Open Catalog";
     options.filter = kCatalogFilter;
     options.defaultExt = kCatalogExtension;
-    options.initialDir = settings_.CatalogPathEdit;
+    options.initialDir = DialogFolder();
     options.mustExist = true;
     options.multiSelect = true;
     chosen = ui::Ui().OpenFiles(options);
     if (chosen.isEmpty()) return false;
+    RememberDialogFolder(chosen.front());
     files = &chosen;
     mode = TOpenMode::Interactive;
   }

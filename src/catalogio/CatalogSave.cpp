@@ -109,7 +109,7 @@ bool TCatalogSession::SaveCatalog(DBNode* catalogNode, bool saveAs) {
   return WriteCatalogFile(catalogNode, target);
 }
 
-QString TCatalogSession::ChooseSaveName(DBNode* catalogNode, bool saveAs) const {
+QString TCatalogSession::ChooseSaveName(DBNode* catalogNode, bool saveAs) {
   const TCatalogRec* cat = AsCatalog(catalogNode->Data);
   ui::FileDialogOptions options;
   options.title = "Save Catalog \"" + util::DisplayText(catalogNode->Text) + "\" As ...";
@@ -122,12 +122,14 @@ QString TCatalogSession::ChooseSaveName(DBNode* catalogNode, bool saveAs) const 
     options.fileName = cat->FileName;
     options.initialDir = QFileInfo(cat->FileName).absolutePath();
   } else {
-    options.initialDir = settings_.CatalogPathEdit;
+    options.initialDir = DialogFolder();
   }
   for (;;) {
     if (!saveAs) options.fileName = SaveNameProposal(catalogNode->Text);
     const QString chosen = ui::Ui().SaveFile(options);
     if (chosen.isEmpty()) return {};
+    RememberDialogFolder(chosen);
+    options.initialDir = DialogFolder();
     const QString error = SaveNameError(catalogNode, chosen);
     if (error.isEmpty()) return chosen;
     ui::Ui().MessageBox("File create error", error, ui::mbOK, ui::MsgIcon::Warning);
@@ -225,9 +227,9 @@ bool TCatalogSession::WriteCatalogFile(DBNode* catalogNode, const QString& chose
     message = kReplaceProblem + "The saved catalog was kept in the file " + e.file + "." +
               (e.reason.isEmpty() ? QString() : "\r" + e.reason);
   } catch (const EStreamError& e) {
-    message = "An error occured while saving the catalog " + target + "." + "\r" + e.message();
+    message = "An error occurred while saving the catalog " + target + "." + "\r" + e.message();
   } catch (const std::exception&) {
-    message = "An error occured while saving the catalog " + target + ".";
+    message = "An error occurred while saving the catalog " + target + ".";
   }
   if (!message.isEmpty()) ui::Ui().MessageBox(kSaveError, message, ui::mbOK, ui::MsgIcon::Error);
   if (!cat->Stream && !oldStreamFile.isEmpty()) {

@@ -1,8 +1,12 @@
 #include "catalogio/CatalogSession.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "catalogio/CatalogNames.h"
 #include "catalogio/FileSteps.h"
 #include "model/Model.h"
+#include "settings/Folders.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -39,6 +43,18 @@ bool TCatalogSession::RefusedWhileSearching(TGuarded command) const {
   const Refusal& r = kRefusals[static_cast<int>(command)];
   ui::Ui().MessageBox(r.caption, r.text, ui::mbOK, ui::MsgIcon::Information);
   return true;
+}
+
+QString TCatalogSession::DialogFolder() const {
+  if (settings::FolderExists(lastDialogFolder_)) return lastDialogFolder_;
+  const QString& catalogs = settings_.CatalogPathEdit;
+  if (settings::WithFinalSlash(catalogs) == settings::DefaultCatalogDir())
+    settings::EnsureFolder(catalogs, false);
+  return settings::FolderExists(catalogs) ? catalogs : QDir::homePath();
+}
+
+void TCatalogSession::RememberDialogFolder(const QString& chosenFile) {
+  lastDialogFolder_ = QFileInfo(chosenFile).absolutePath();
 }
 
 bool TCatalogSession::Busy() const {

@@ -120,7 +120,11 @@ class TCatalogSession {
   // The "Save changes to catalog" question.
   int AskSave(DBNode* catalogNode) const;
   // The save dialog loop; empty on Cancel.
-  QString ChooseSaveName(DBNode* catalogNode, bool saveAs) const;
+  QString ChooseSaveName(DBNode* catalogNode, bool saveAs);
+  // Where the catalog file dialogs start: the folder last chosen in one of them, else the
+  // catalog folder of the settings (the default one is made), else the home folder.
+  QString DialogFolder() const;
+  void RememberDialogFolder(const QString& chosenFile);
   // Why the chosen file cannot take the catalog, or empty.
   QString SaveNameError(DBNode* catalogNode, const QString& chosen) const;
   // Writes the catalog through a temporary file and puts it in place at `target`.
@@ -134,6 +138,7 @@ class TCatalogSession {
   TFreeSpaceProbe freeSpace_;
   bool searchRunning_ = false;
   int operations_ = 0;
+  QString lastDialogFolder_;
 };
 
 class TCatalogSession::TOperation {

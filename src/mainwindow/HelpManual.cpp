@@ -41,6 +41,9 @@ QUrl ManualUrl(int context) {
   return url;
 }
 
-bool OpenManual(int context) { return QDesktopServices::openUrl(ManualUrl(context)); }
+bool OpenManual(int context) {
+  const QUrl url = ManualUrl(context);
+  return QFile::exists(url.toLocalFile()) && QDesktopServices::openUrl(url);
+}
 
 }  // namespace browse

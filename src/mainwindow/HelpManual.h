@@ -8,7 +8,8 @@ namespace browse {
 
 // The manual's page and anchor for a context (1: the contents).
 QUrl ManualUrl(int context);
-// Opens the manual at a context; false when no browser could be started.
+// Opens the manual at a context; false when it could not be unpacked or no browser could
+// be started.
 bool OpenManual(int context);
 
 }  // namespace browse

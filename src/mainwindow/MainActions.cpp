@@ -20,9 +20,7 @@
 
 namespace {
 
-QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
-}
+using browse::TIconCache;
 
 // The toolbar's buttons by their tags (0: a separator of the design order).
 struct ToolButtonDef {
@@ -109,25 +107,25 @@ void TMainForm::CreateActions() {
   using QS = QKeySequence;
   // File
   NewAction("MenuNew", "&New Catalog...", "New Catalog", QS("Ctrl+N"))
-      ->setIcon(Themed("document-new", QStyle::SP_FileIcon));
+      ->setIcon(TIconCache::Themed("document-new", QStyle::SP_FileIcon));
   NewAction("MenuOpen", "&Open Catalog...", "Open Catalog", QS("Ctrl+O"))
-      ->setIcon(Themed("document-open", QStyle::SP_DialogOpenButton));
+      ->setIcon(TIconCache::Themed("document-open", QStyle::SP_DialogOpenButton));
   NewAction("MenuSave", "&Save Catalog", "Save Catalog", QS("Ctrl+S"))
-      ->setIcon(Themed("document-save", QStyle::SP_DialogSaveButton));
+      ->setIcon(TIconCache::Themed("document-save", QStyle::SP_DialogSaveButton));
   NewAction("MenuSaveAs", "Save Catalog &As...");
-  NewAction("MenuClose", "&Close Catalog");
+  NewAction("MenuClose", "&Close Catalog", "Close Catalog", QS("Ctrl+F4"));
   NewAction("MenuCloseAll", "Close A&ll Catalogs");
   NewAction("MenuReportGen", "&Report Generator...", "Print Report", QS("Ctrl+R"))
-      ->setIcon(Themed("document-print", QStyle::SP_FileDialogDetailedView));
+      ->setIcon(TIconCache::Themed("document-print", "PRINTICON"));
   NewAction("MenuExportDesc", "&Export Descriptions...");
   NewAction("MenuImport", "&Import from Quillbox");
   NewAction("MenuExit", "E&xit", "Exit", QS("Alt+F4"));
   // Catalog
   NewAction("MenuAddDisk", "&Add/Update Disk Image", "Add/Update Disk Image in Catalog",
             QS("Ctrl+A"))
-      ->setIcon(Themed("list-add", QStyle::SP_DriveHDIcon));
+      ->setIcon(TIconCache::Themed("list-add", QStyle::SP_DriveHDIcon));
   NewAction("MenuCompare", "Co&mpare to Media...", "Compare to Media")
-      ->setIcon(Themed("view-refresh", QStyle::SP_BrowserReload));
+      ->setIcon(TIconCache::Themed("view-refresh", QStyle::SP_BrowserReload));
   NewAction("MenuCheckCat", "Compare &Files to Catalog...")
       ->setIcon(browse::TIconCache::Resource("MENUPICT6"));
   NewAction("MenuRenameItem", "&Rename Disk");
@@ -138,31 +136,31 @@ void TMainForm::CreateActions() {
   NewAction("MenuCategories", "Categories &Setup...");
   // Search
   NewAction("MenuSearch", "&Search for Items...", "Search for Items", QS("Ctrl+F"), "Ctrl+F, F3")
-      ->setIcon(Themed("edit-find", QStyle::SP_FileDialogContentsView));
+      ->setIcon(TIconCache::Themed("edit-find", QStyle::SP_FileDialogContentsView));
   NewAction("MenuDuplicates", "Scan for &Duplicates...", {}, QS("Ctrl+D"));
   NewAction("MenuUserList", "&User List", "User List", QS("Ctrl+U"))
-      ->setIcon(Themed("view-list-text", QStyle::SP_FileDialogListView));
+      ->setIcon(TIconCache::Themed("bookmarks", "USERLISTICON"));
   // Item
   NewAction("MenuBackLevel", "&Back", "Back", {}, "Backspace")
-      ->setIcon(Themed("go-up", QStyle::SP_FileDialogToParent));
+      ->setIcon(TIconCache::Themed("go-up", QStyle::SP_FileDialogToParent));
   NewAction("MenuEditDesc", "&Edit Description...", "Edit Description", QS("Ctrl+E"))
-      ->setIcon(Themed("document-edit", QStyle::SP_FileDialogInfoView));
+      ->setIcon(TIconCache::Themed("document-edit", "EDITDESCICON"));
   NewAction("MenuProperties", "&Properties...", "Properties", QS("Ctrl+P"), "Ctrl+P, Alt-Enter, F4")
-      ->setIcon(Themed("document-properties", QStyle::SP_FileDialogInfoView));
+      ->setIcon(TIconCache::Themed("document-properties", QStyle::SP_FileDialogInfoView));
   NewAction("MenuSetCat", "Set &Category and Flags...", "Set Category and Flags")
-      ->setIcon(Themed("tag", QStyle::SP_DialogApplyButton));
-  NewAction("MenuOpenExplorer", "Open in E&xplorer", "Open in Explorer")
-      ->setIcon(Themed("system-file-manager", QStyle::SP_DirOpenIcon));
+      ->setIcon(TIconCache::Themed("tag", QStyle::SP_DialogApplyButton));
+  NewAction("MenuOpenExplorer", "Open in &File Manager", "Open in File Manager")
+      ->setIcon(TIconCache::Themed("system-file-manager", QStyle::SP_DirOpenIcon));
   NewAction("MenuViewFile", "&View File", "View File", QS("Ctrl+I"))
-      ->setIcon(Themed("document-preview", QStyle::SP_FileDialogContentsView));
+      ->setIcon(TIconCache::Themed("document-preview", "VIEWFILEICON"));
   NewAction("MenuLaunchFile", "&Launch File", "Launch File")
-      ->setIcon(Themed("system-run", QStyle::SP_MediaPlay));
+      ->setIcon(TIconCache::Themed("system-run", QStyle::SP_MediaPlay));
   NewAction("MenuExtractTo", "E&xtract To...", "Extract To")
-      ->setIcon(Themed("archive-extract", QStyle::SP_ArrowDown));
+      ->setIcon(TIconCache::Themed("archive-extract", QStyle::SP_ArrowDown));
   NewAction("MenuAddUser", "&Add to User List", "Add to User List", QS("Ctrl+L"))
-      ->setIcon(Themed("bookmark-new", QStyle::SP_DialogYesButton));
+      ->setIcon(TIconCache::Themed("bookmark-new", QStyle::SP_DialogYesButton));
   NewAction("MenuCopyTo", "&Copy To...", "Copy To")
-      ->setIcon(Themed("edit-copy", QStyle::SP_DialogSaveButton));
+      ->setIcon(TIconCache::Themed("edit-copy", "COPYTOICON"));
   // View
   NewAction("ViewToolbar", "&Toolbar")->setCheckable(true);
   NewAction("ViewStatusBar", "&Status Bar")->setCheckable(true);
@@ -172,21 +170,20 @@ void TMainForm::CreateActions() {
     const char* caption;
     const char* hint;
     const char* icon;
-    QStyle::StandardPixmap fallback;
+    const char* fallback;
     browse::TViewStyle style;
   } kStyles[] = {
-      {"MenuLargeIcon", "Lar&ge Icons", "Large Icons", "view-list-icons",
-       QStyle::SP_FileDialogContentsView, browse::vsIcon},
-      {"MenuSmallIcon", "S&mall Icons", "Small Icons", "view-list-compact",
-       QStyle::SP_FileDialogListView, browse::vsSmallIcon},
-      {"MenuList", "&List", "List", "view-list-text", QStyle::SP_FileDialogListView,
-       browse::vsList},
-      {"MenuDetails", "&Details", "Details", "view-list-details", QStyle::SP_FileDialogDetailedView,
+      {"MenuLargeIcon", "Lar&ge Icons", "Large Icons", "view-list-icons", "LARGEICONS",
+       browse::vsIcon},
+      {"MenuSmallIcon", "S&mall Icons", "Small Icons", "view-list-compact", "SMALLICONS",
+       browse::vsSmallIcon},
+      {"MenuList", "&List", "List", "view-list-text", "LISTICONS", browse::vsList},
+      {"MenuDetails", "&Details", "Details", "view-list-details", "DETAILSICON",
        browse::vsReport},
   };
   for (const auto& s : kStyles) {
     QAction* a = NewAction(s.name, s.caption, s.hint);
-    a->setIcon(Themed(s.icon, s.fallback));
+    a->setIcon(TIconCache::Themed(s.icon, s.fallback));
     a->setCheckable(true);
     styleGroup_->addAction(a);
     const browse::TViewStyle style = s.style;
@@ -226,8 +223,9 @@ void TMainForm::CreateActions() {
       ->setIcon(browse::TIconCache::Resource("MENUPICT5"));
   // Help
   NewAction("MenuHelpIndex", "&Help Index", "Help Index", QS("F1"));
-  NewAction("MenuWhatIsHelp", "&What Is This?", "What Is This?", {}, "F1")
-      ->setIcon(Themed("help-contextual", QStyle::SP_TitleBarContextHelpButton));
+  // F1 belongs to the help index alone; Shift+F1 is the desktop's key for "What's This?".
+  NewAction("MenuWhatIsHelp", "&What Is This?", "What Is This?", QS("Shift+F1"))
+      ->setIcon(TIconCache::Themed("help-contextual", QStyle::SP_TitleBarContextHelpButton));
   NewAction("MenuTips", "More &Tips...")->setIcon(browse::TIconCache::Resource("MENUPICT3"));
   NewAction("MenuAbout", "&About...");
 
@@ -457,7 +455,7 @@ void TMainForm::CreatePopups() {
       {"TreeMenuDeleteDisk", "Delete Disk", nullptr},
       {"TreeMenuDescription", "Edit Description", "MenuEditDesc"},
       {"TreeMenuEditGroups", "Categories Setup", "MenuCategories"},
-      {"TreeMenuOpenExplorer", "Open in Explorer", "MenuOpenExplorer"},
+      {"TreeMenuOpenExplorer", "Open in File Manager", "MenuOpenExplorer"},
       {"TreeMenuViewFile", "&View File", "MenuViewFile"},
       {"TreeMenuLaunchFile", "Launch File", "MenuLaunchFile"},
       {"TreeMenuCopyTo", "Copy To...", "MenuCopyTo"},
@@ -477,12 +475,12 @@ void TMainForm::CreatePopups() {
   listPopup_ = new QMenu(this);
   listPopup_->setObjectName("ListViewPopup");
   const Item kList[] = {
-      {"ListMenuSwitch", "Move To...", nullptr},
+      {"ListMenuSwitch", "Open", nullptr},
       {"ListMenuRename", "Rename", nullptr},
       {"ListMenuUpdateDisk", "Update Disk Image", nullptr},
       {"ListMenuDeleteDisk", "Delete Disk", nullptr},
       {"ListMenuDescription", "Edit Description", "MenuEditDesc"},
-      {"ListMenuOpenExplorer", "Open in Explorer", "MenuOpenExplorer"},
+      {"ListMenuOpenExplorer", "Open in File Manager", "MenuOpenExplorer"},
       {"ListMenuViewFile", "&View File", "MenuViewFile"},
       {"ListMenuLaunchFile", "Launch File", "MenuLaunchFile"},
       {"ListMenuCopyTo", "Copy To...", "MenuCopyTo"},
@@ -612,7 +610,7 @@ void TMainForm::PrepareListPopup() {
                                      {"ListMenuAddList", "MenuAddUser"},
                                      {"ListMenuProperties", "MenuProperties"}};
   for (const auto& c : kCarried) Action(c[0])->setEnabled(Action(c[1])->isEnabled());
-  // The default item: "Move To..." for folders and disks, else by the double-click setting.
+  // The default item: "Open" for folders and disks, else by the double-click setting.
   QAction* def = nullptr;
   if (rec && !file) {
     def = Action("ListMenuSwitch");

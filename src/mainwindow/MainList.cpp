@@ -20,6 +20,11 @@
 #include "util/Abort.h"
 #include "util/StreamErrors.h"
 
+namespace {
+// The widest the name column grows by itself to fit the names of a list.
+constexpr int kMaxNameColumn = 480;
+}  // namespace
+
 QAbstractItemView* TMainForm::ListWidget() const {
   return viewStyle_ == browse::vsReport ? static_cast<QAbstractItemView*>(details_) : icons_;
 }
@@ -79,7 +84,13 @@ void TMainForm::FillList(DBNode* node) {
   }
   for (int c = 0; c < widths.size() && c < header->count(); ++c)
     header->resizeSection(c, widths[c]);
-  details_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  // The name column grows to fit the names of this list (measured on its first lines).
+  if (header->count() > 0 && listModel_->rowCount() > 0) {
+    const int fit = std::min(
+        static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(0) + 12, kMaxNameColumn);
+    if (fit > header->sectionSize(0)) header->resizeSection(0, fit);
+  }
+  ShowSortIndicator();
   if (backRecord_) {
     const int row = listModel_->RowOf(backRecord_);
     backRecord_ = nullptr;
@@ -147,8 +158,18 @@ void TMainForm::SortList(bool full) {
   sel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   if (focused) SetCurrentRow(listModel_->RowOf(focused), false);
   setEnabled(wasEnabled);
+  ShowSortIndicator();
   SortTreeChildren(SelectedNode());
   RefreshCommands();
+}
+
+void TMainForm::ShowSortIndicator() {
+  const int key = DiskMode() ? sort_.diskKey : sort_.fileKey;
+  int column = -1;
+  for (int c = 0; c < listModel_->columnCount(); ++c)
+    if (listModel_->PositionOfColumn(c) == key) column = c;
+  details_->header()->setSortIndicator(column,
+                                       sort_.reverse ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TMainForm::SetSortKey(int key) {

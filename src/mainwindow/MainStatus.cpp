@@ -89,8 +89,12 @@ void TMainForm::UpdateStatusBar() {
     statusPanels_[1]->setText(browse::ItemStatusText(rec));
   }
   const std::vector<TItemHeader*> selectedLines = SelectedRecords();
-  statusPanels_[2]->setText(selectedLines.empty() ? browse::TotalsText(listModel_->Records(), false)
-                                                  : browse::TotalsText(selectedLines, true));
+  QLabel* totals = statusPanels_[2];
+  totals->setText(selectedLines.empty() ? browse::TotalsText(listModel_->Records(), false)
+                                        : browse::TotalsText(selectedLines, true));
+  // The totals are never cut; the item text gives way first.
+  totals->setMinimumWidth(totals->fontMetrics().horizontalAdvance(totals->text()) +
+                          2 * totals->frameWidth() + 8);
   const TLight light = !workingStatus_.isEmpty()  ? lgBusy
                        : session_.SearchRunning() ? lgSearch
                                                   : lgIdle;

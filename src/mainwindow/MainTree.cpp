@@ -234,7 +234,8 @@ void TMainForm::OnNodeAboutToBeRemoved(DBNode* node) {
 }
 
 void TMainForm::RenameNode(DBNode* node, const QString& text) {
-  if (!node || !node->Data || text.isEmpty()) return;
+  // The editor left as it opened changes nothing (a name in an old code page included).
+  if (!node || !node->Data || text.isEmpty() || text == util::DisplayText(node->Text)) return;
   const QByteArray name = util::CutUtf8(text.toUtf8(), 255);
   if (AsCatalog(node->Data)) {
     node->Text = name;

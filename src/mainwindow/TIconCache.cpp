@@ -12,13 +12,13 @@ static void InitOndrakResources() { Q_INIT_RESOURCE(ondrak); }
 
 namespace browse {
 
-namespace {
-
-QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
+QIcon TIconCache::Themed(const char* name, QStyle::StandardPixmap fallback) {
   return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
 }
 
-}  // namespace
+QIcon TIconCache::Themed(const char* name, const char* resource) {
+  return QIcon::fromTheme(QString::fromLatin1(name), Resource(resource));
+}
 
 void TIconCache::EnsureResources() {
   static const bool registered = (InitOndrakResources(), true);
@@ -56,6 +56,16 @@ QIcon TIconCache::Resource(const char* name) {
       {"MENUPICT5", "menupict5"},
       {"MENUPICT6", "menupict6"},
       {"MAINICON", "ondrak"},
+      {"PRINTICON", "print"},
+      {"EDITDESCICON", "editdesc"},
+      {"VIEWFILEICON", "viewfile"},
+      {"USERLISTICON", "userlist"},
+      {"COPYTOICON", "copyto"},
+      {"LARGEICONS", "largeicons"},
+      {"SMALLICONS", "smallicons"},
+      {"LISTICONS", "listview"},
+      {"DETAILSICON", "details"},
+      {"RAMDRIVEICON", "ramdrive"},
   };
   for (const auto& r : kResources)
     if (qstrcmp(r.name, name) == 0) return QIcon(QStringLiteral(":/icons/%1.svg").arg(r.file));
@@ -73,25 +83,8 @@ TIconCache::TIconCache() {
   icons_[fiSetup] = Resource("SETUPICON");
   icons_[fiArchiveClosed] = Resource("ZIPFOLDER");
   icons_[fiArchiveOpen] = Resource("ZIPOPENFOLDER");
-  for (int i = 0; i < 11; ++i) {
-    const auto drive = static_cast<media::DriveIcon>(i);
-    switch (drive) {
-      case media::DriveIcon::Tape:
-        icons_[fiDriveFirst + i] = Resource("TAPEICON");
-        break;
-      case media::DriveIcon::Zip:
-        icons_[fiDriveFirst + i] = Resource("ZIPDRIVEICON");
-        break;
-      case media::DriveIcon::Jaz:
-        icons_[fiDriveFirst + i] = Resource("JAZDRIVEICON");
-        break;
-      case media::DriveIcon::VirtualRoot:
-        icons_[fiDriveFirst + i] = Resource("VIRTUALICON");
-        break;
-      default:
-        icons_[fiDriveFirst + i] = media::DriveIconImage(drive);
-    }
-  }
+  for (int i = 0; i < 11; ++i)
+    icons_[fiDriveFirst + i] = media::DriveIconImage(static_cast<media::DriveIcon>(i));
 }
 
 const QIcon& TIconCache::Icon(int index) const {

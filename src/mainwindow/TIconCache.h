@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QMimeDatabase>
+#include <QStyle>
 #include <vector>
 
 #include "model/Model.h"
@@ -42,6 +43,9 @@ class TIconCache {
 
   // Our own picture of a resource name ("CATALOGICON", "SORTARROWUP", ...).
   static QIcon Resource(const char* name);
+  // The desktop theme's icon of that name, else the style's picture or our own.
+  static QIcon Themed(const char* name, QStyle::StandardPixmap fallback);
+  static QIcon Themed(const char* name, const char* resource);
   // Registers the program's resources (pictures, the manual) with Qt's resource system.
   static void EnsureResources();
 

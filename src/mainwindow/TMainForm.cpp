@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include "app/TAboutForm.h"
 #include "app/TTipsForm.h"
@@ -40,6 +42,13 @@ namespace {
 
 // Heap in use above which a small window keeps the user company while the program closes.
 constexpr size_t kClosingWindowHeap = 614400;
+// The smallest window in which the menus, the panes and the status bar stay usable.
+constexpr int kMinWindowWidth = 560;
+constexpr int kMinWindowHeight = 360;
+constexpr int kMinTreeWidth = 120;
+constexpr int kMinListWidth = 220;
+// How often, and how long at most, a window waits for the main window to be placed.
+constexpr int kPlacementPollMs = 50;
 
 QString TipOf(TItemHeader* rec) {
   return rec ? browse::DescriptionTipText(browse::ItemDescription(rec)).replace("\r\n", "\n")
@@ -75,6 +84,9 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   tree_->setAcceptDrops(true);
   tree_->viewport()->setAcceptDrops(true);
   tree_->setDropIndicatorShown(false);
+  // Long names scroll sideways instead of being cut at the pane's edge.
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
   details_ = new QTreeView;
   details_->setObjectName("ListView");
@@ -91,6 +103,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   details_->header()->setSectionsMovable(false);
   details_->header()->setStretchLastSection(false);
   details_->header()->setResizeContentsPrecision(200);
+  details_->header()->setSortIndicatorShown(true);
 
   icons_ = new QListView;
   icons_->setObjectName("ListIcons");
@@ -110,9 +123,13 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   splitter_->setObjectName("Splitter");
   splitter_->addWidget(tree_);
   splitter_->addWidget(listStack_);
-  splitter_->setStretchFactor(0, 0);
-  splitter_->setStretchFactor(1, 1);
+  // Both panes grow and shrink with the window, the list the more.
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 3);
   splitter_->setChildrenCollapsible(false);
+  tree_->setMinimumWidth(kMinTreeWidth);
+  listStack_->setMinimumWidth(kMinListWidth);
+  setMinimumSize(kMinWindowWidth, kMinWindowHeight);
   splitter_->setSizes({240, 660});
   setCentralWidget(splitter_);
 
@@ -318,8 +335,9 @@ void TMainForm::ApplySettings(const settings::TSettingsValues& previous) {
 void TMainForm::OpenSettingsAt(int page) {
   if (!optionsForm_) optionsForm_ = new settings::forms::TOptionsForm(settings_, this);
   auto* form = static_cast<settings::forms::TOptionsForm*>(optionsForm_.data());
-  if (form->OpenSettingsAtPage(page) && Action("MenuSetupWizard")->isEnabled())
-    Action("MenuSetupWizard")->trigger();
+  QAction* wizard = Action("MenuSetupWizard");
+  form->SetWizardAvailable(wizard->isEnabled());
+  if (form->OpenSettingsAtPage(page) && wizard->isEnabled()) wizard->trigger();
 }
 
 // ---------------------------------------------------------------- show, idle, close
@@ -393,7 +411,8 @@ void TMainForm::DeferredStartup() {
   const bool runWizard = !settingsExisted_ && wizard->isEnabled();
   if ((settings_.TipsCheck || runWizard) && CloseSplash) CloseSplash();
   if (runWizard) wizard->trigger();
-  if (settings_.TipsCheck) ShowTips();
+  // The tips are centred on the window once the window manager has placed it.
+  if (settings_.TipsCheck) WhenPlaced([this] { ShowTips(); });
   RefreshCommands();
   UpdateStatusBar();
 }
@@ -457,7 +476,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- help, tips, about
 
-void TMainForm::OpenHelp(int context) { browse::OpenManual(context); }
+void TMainForm::OpenHelp(int context) {
+  if (browse::OpenManual(context)) return;
+  ui::Ui().MessageBox("Help",
+                      "The manual could not be opened: no web browser could be started for "
+                      "it.\rIts pages are in the folder\r" +
+                          QFileInfo(browse::ManualUrl(1).toLocalFile()).absolutePath(),
+                      ui::mbOK, ui::MsgIcon::Information);
+}
 
 void TMainForm::EnterHelpMode() {
   helpMode_ = true;
@@ -470,9 +496,20 @@ void TMainForm::ShowAbout() {
   about.exec();
 }
 
+void TMainForm::WhenPlaced(const std::function<void()>& then, int triesLeft) {
+  if (triesLeft <= 0 || (isVisible() && windowHandle() && windowHandle()->isExposed())) {
+    then();
+    return;
+  }
+  QTimer::singleShot(kPlacementPollMs, this,
+                     [this, then, triesLeft] { WhenPlaced(then, triesLeft - 1); });
+}
+
 void TMainForm::ShowTips() {
   auto* tips = new app::TTipsForm(settings_, this);
   tips->setAttribute(Qt::WA_DeleteOnClose);
+  tips->adjustSize();
+  tips->move(frameGeometry().center() - tips->rect().center());
   tips->show();
 }
 

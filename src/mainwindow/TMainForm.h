@@ -219,6 +219,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   int CurrentRow() const;
   void SetCurrentRow(int row, bool select);
   void SortRecords(std::vector<TItemHeader*>& records, bool full);
+  // The header's sort indicator on the column of the current key, in its direction.
+  void ShowSortIndicator();
   bool AskHaltSort();
   void TypeAhead(const QString& text);
 
@@ -240,6 +242,9 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void OpenSettingsAt(int page);
   void ShowAbout();
   void ShowTips();
+  // Runs `then` once the window is shown and exposed (placed by the window manager), or
+  // after `triesLeft` polls at the latest.
+  void WhenPlaced(const std::function<void()>& then, int triesLeft = 40);
   void OpenHelp(int context);
   void EnterHelpMode();
 

@@ -25,4 +25,9 @@ inline bool OnDeviceNode(const TDrive& drive) { return drive.device.startsWith("
 // The drive mounted at `mountPoint` in `drives`, or nullptr.
 const TDrive* FindDrive(const TDriveList& drives, const QString& mountPoint);
 
+// The folder a virtual root names on the drive mounted at `mountPoint`, as the file
+// system and the user see it: "\PHOTOS\1999\" of /media/stick is "/media/stick/PHOTOS/1999".
+// The catalog keeps its own form of the path; this one is for opening and showing it.
+QString RootFolder(const QString& mountPoint, const QByteArray& rootPath);
+
 }  // namespace media

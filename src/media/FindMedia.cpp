@@ -1,8 +1,5 @@
 #include "media/FindMedia.h"
 
-#include <QDir>
-#include <QFile>
-
 #include "media/DriveReady.h"
 #include "media/InsertMediaPrompt.h"
 #include "media/MediaInfo.h"
@@ -51,8 +48,7 @@ bool SameMediumIdentity(const TDiskRec& disk, const TDiskRec& scratch) {
 bool MediaMatches(const TDiskRec& disk, const TDiskRec& scratch, const TDrive& drive) {
   if (!SameMediumIdentity(disk, scratch)) return false;
   if (ItemIs(disk.Kind, ifVirtualRoot)) {
-    const QString root = QFile::decodeName(QByteArray(disk.RootPath).replace('\\', '/'));
-    return System().FolderReadable(QDir::cleanPath(drive.mountPoint + '/' + root));
+    return System().FolderReadable(RootFolder(drive.mountPoint, disk.RootPath));
   }
   if (ItemIs(disk.Kind, ifCompressed)) return true;
   return DiskSize(&disk, dsTotal) / 10000 ==

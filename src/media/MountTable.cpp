@@ -1,5 +1,7 @@
 #include "media/MountTable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <map>
@@ -81,6 +83,11 @@ TDriveList ParseMountInfo(const QByteArray& mountInfo) {
 }
 
 TDriveList ListDrives() { return ParseMountInfo(System().MountInfo()); }
+
+QString RootFolder(const QString& mountPoint, const QByteArray& rootPath) {
+  const QString inside = QFile::decodeName(QByteArray(rootPath).replace('\\', '/'));
+  return QDir::cleanPath(mountPoint + '/' + inside);
+}
 
 const TDrive* FindDrive(const TDriveList& drives, const QString& mountPoint) {
   auto it = std::find_if(drives.begin(), drives.end(),

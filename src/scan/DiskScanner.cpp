@@ -29,7 +29,10 @@ namespace {
 // How often the walk lets the progress window breathe (it processes pending events).
 constexpr int kPollMilliseconds = 25;
 
-QString Shown(const QByteArray& path) { return util::DisplayText(path); }
+// A folder as the progress window shows it: its path with one final "/".
+QString ShownFolder(const QByteArray& path) {
+  return util::DisplayText(path.endsWith('/') ? path : path + '/');
+}
 
 // A sub-directory met by the listing, walked once the listing is done.
 struct TKeptFolder {
@@ -105,7 +108,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   dir.diskNode = diskNode_;
   dir.path = path;
   dir.clusterSize = clusterSize_;
-  progress_.SetPathLine(Shown(path) + '/');
+  progress_.SetPathLine(ShownFolder(path));
 
   TDirReader reader(clock_, attributes_, volume_);
   std::vector<TKeptFolder> kept;
@@ -200,11 +203,11 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
           break;
         }
     }
-    const QByteArray childPath = path + '/' + k->fsName;
+    const QByteArray childPath = (path.endsWith('/') ? path : path + '/') + k->fsName;
     if (k->otherVolume) {
       // Another volume is mounted here: the folder is catalogued, its contents are not.
       ++disk_->FolderCount;
-      progress_.SetPathLine(Shown(childPath) + '/');
+      progress_.SetPathLine(ShownFolder(childPath));
     } else {
       ScanFolder(child, oldChild, dir.subfolderDizFlag, reader.Fd(), k->fsName, childPath);
     }
@@ -269,7 +272,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   try {
     if (!Cancelled()) {
       if (request.options.keepCurrent) {
-        progress_.SetTopLine("Searching for existings descriptions...");
+        progress_.SetTopLine("Searching for existing descriptions...");
         progress_.SetSecondLine("Reading from disk in catalog:");
         hooks_.CollectOldDescriptions(request, progress_);
       }

@@ -219,8 +219,8 @@ bool TSettings::SaveSettings() {
   });
   if (!saved) {
     ui::Ui().MessageBox("Error saving config",
-                        "An error has occured while writing to registry!\r\nPlease check your "
-                        "windows registry, there may be more serious problem involved.",
+                        "An error has occurred while writing the settings file!\r\nPlease check "
+                        "your settings folder, there may be a more serious problem involved.",
                         ui::mbOK, ui::MsgIcon::Error);
     return false;
   }
@@ -241,7 +241,7 @@ void TSettings::ApplySettings() {
   const FolderCheck checks[] = {
       {ExtractDir, storedExtractDir_,
        "Folder \"%1\", set as temporary folder for extracting files does not "
-       "exist!\rReverting to default Windows temporary folder.",
+       "exist!\rReverting to the default temporary folder.",
        DefaultExtractDir(), true},
       {CatalogPathEdit, storedCatalogDir_,
        "Folder \"%1\", set as default folder for catalog storage does not exist!\rReverting "

@@ -44,7 +44,7 @@ QString ArchiveBoxName(int code) { return kArchiveBoxes[code - 1].name; }
 QString ArchiveBoxCaption(int code) { return kArchiveBoxes[code - 1].caption; }
 
 QStringList FileDoubleClickItems() {
-  return {"Nothing",   "Display File's Properites", "Open File in Explorer", "Launch File",
+  return {"Nothing",   "Display File's Properties", "Open File in File Manager", "Launch File",
           "View File", "Open Description Assistant"};
 }
 

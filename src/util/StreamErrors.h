@@ -17,7 +17,7 @@ class EStreamError : public std::runtime_error {
 // The file ended inside a record or section.
 class EReadError : public EStreamError {
  public:
-  EReadError() : EStreamError(QStringLiteral("Stream read error")) {}
+  EReadError() : EStreamError(QStringLiteral("The file is damaged or incomplete: it ends before all of its data.")) {}
 };
 
 // The operating system failed to read (I/O error on a medium or share): unlike a short

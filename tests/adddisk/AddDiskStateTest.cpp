@@ -113,7 +113,7 @@ TEST_F(AddDiskStateTest, OneMatchAsksUpdateOldData) {
     EXPECT_EQ(asked[0].caption, "Update Old Data?");
     EXPECT_EQ(asked[0].text,
               "Disk with the same serial number, label and capacity is\ralready in the catalog "
-              "as \"Holiday\". \r\rWould like to update the disk currently in the "
+              "as \"Holiday\". \r\rWould you like to update the disk currently in the "
               "catalog?\r(selecting \"No\" will add a new disk to the catalog)");
     if (c.step != TOkStep::okClose) continue;
     const scan::TScanRequest r = state.Request(false);
@@ -155,7 +155,7 @@ TEST_F(AddDiskStateTest, SeveralMatchesGoThroughSelectDisk) {
 
 TEST_F(AddDiskStateTest, RecognitionRules) {
   // A different label, serial or capacity is another medium; a compressed disk is not
-  // compared by capacity; a virtual disk matches when its folder exists on the volume.
+  // compared by capacity; a virtual disk matches only the folder it was catalogued from.
   struct Case {
     const char* what;
     std::function<void(TDiskRec&)> change;
@@ -181,12 +181,24 @@ TEST_F(AddDiskStateTest, RecognitionRules) {
        },
        {},
        false},
-      {"virtual disk, any folder",
+      {"virtual disk, its own folder",
        [](TDiskRec& d) {
          d.Kind |= ifVirtualRoot;
          d.RootPath = "\\PHOTOS\\";
        },
-       "\\OTHER\\", true},
+       "\\PHOTOS\\", true},
+      {"virtual disk, another folder that exists",
+       [](TDiskRec& d) {
+         d.Kind |= ifVirtualRoot;
+         d.RootPath = "\\PHOTOS\\";
+       },
+       "\\OTHER\\", false},
+      {"virtual disk, folder name in other case",
+       [](TDiskRec& d) {
+         d.Kind |= ifVirtualRoot;
+         d.RootPath = "\\photos\\";
+       },
+       "\\PHOTOS\\", false},
       {"virtual disk, folder gone",
        [](TDiskRec& d) {
          d.Kind |= ifVirtualRoot;
@@ -203,6 +215,42 @@ TEST_F(AddDiskStateTest, RecognitionRules) {
     ASSERT_TRUE(state.SelectDrive(stickDrive(), c.root));
     EXPECT_EQ(state.TargetDisk() == disk, c.matches);
     DeleteItemNode(disk);
+  }
+}
+
+TEST_F(AddDiskStateTest, TwoFolderDisksOfOneDriveAreToldApartByTheirRoots) {
+  // With no serial number to tell volumes apart, the folder is all that names the disk:
+  // another folder of the drive is a new disk, never offered as an update of the first.
+  m.links["/dev/sdb1"] = media::TVolumeTags{true, "STICK", "", ""};
+  m.folders.insert("/media/stick/OTHER");
+  m.folders.insert("/media/stick/THIRD");
+  DBNode* photos = catalogue(catalog, "Photos", "\\PHOTOS\\");
+  DBNode* otherDisk = catalogue(catalog, "Other", "\\OTHER\\");
+  ASSERT_EQ(AsDisk(photos->Data)->SerialNumber, 0u);
+  struct Case {
+    QByteArray root;
+    DBNode* target;
+  } cases[] = {{"\\PHOTOS\\", photos}, {"\\OTHER\\", otherDisk}, {"\\THIRD\\", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root.toStdString());
+    ui.clear();
+    state.Prepare(TAddDiskMode::amNewDisk, nullptr, catalog);
+    ASSERT_TRUE(state.SelectDrive(stickDrive(), {}));
+    state.SetVirtualRoot(c.root);
+    EXPECT_EQ(state.TargetDisk(), c.target);
+    EXPECT_EQ(state.MatchingDisks().size(), c.target ? 1u : 0u);
+    EXPECT_EQ(state.DiskName(), c.target ? c.target->Text : QByteArray("Stick"));
+    EXPECT_TRUE(state.StatusLine().endsWith(c.target ? ", already exists in catalog"
+                                                     : ", not found in catalog"));
+    if (c.target) ui.answer(ui::mbCancel);
+    EXPECT_EQ(ok(), c.target ? TOkStep::okStay : TOkStep::okClose);
+    EXPECT_EQ(ui.messages().size(), c.target ? 1u : 0u);  // "Update Old Data?" or nothing
+    if (!c.target) {
+      const scan::TScanRequest r = state.Request(false);
+      EXPECT_EQ(r.updateDisk, nullptr);
+      EXPECT_EQ(r.rootPath, c.root);
+      EXPECT_EQ(r.catalog, catalog);
+    }
   }
 }
 

@@ -213,7 +213,7 @@ TEST_F(SaveTest, WriteErrorsAreReportedWithTheirReason) {
   EXPECT_FALSE(session.SaveCatalog(cat, false));
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].caption, "Save error");
-  EXPECT_EQ(ui.messages()[0].text, "An error occured while saving the catalog " +
+  EXPECT_EQ(ui.messages()[0].text, "An error occurred while saving the catalog " +
                                        path("shelf.ctf") + ".\rError writing " + catalogs() +
                                        ": No space left on device");
   EXPECT_EQ(readFile(path("shelf.ctf")), old);
@@ -226,7 +226,7 @@ TEST_F(SaveTest, CatalogThatLostItsFileFailsInsteadOfWritingPartOfIt) {
   ui.answerPath(path("copy.ctf"));
   EXPECT_FALSE(session.SaveCatalog(cat, true));
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_TRUE(ui.messages()[0].text.startsWith("An error occured while saving the catalog " +
+  EXPECT_TRUE(ui.messages()[0].text.startsWith("An error occurred while saving the catalog " +
                                                path("copy.ctf") + ".\r"));
   EXPECT_FALSE(QFile::exists(path("copy.ctf")));
   ExpectNoTemporaries();

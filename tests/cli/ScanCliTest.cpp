@@ -89,6 +89,31 @@ TEST_F(ScanCliTest, UpdatesCarryDescriptionsOverAndRecogniseTheMedium) {
   EXPECT_EQ(cli({"scan", catalog(), medium(), "--carry", "disk"}).exitCode, 2);
 }
 
+TEST_F(ScanCliTest, AnotherFolderOfTheSameDriveIsANewDiskEvenWhenUpdatesAreAsked) {
+  // medium/ and medium/Docs are two folders of one volume: only the same folder is the
+  // catalogued disk, whatever the volume's serial number is.
+  auto scan = [&](const QString& folder) {
+    return cli({"scan", catalog(), folder, "--if-catalogued", "update", "--carry", "none"});
+  };
+  auto r = scan(medium());
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QString first = QString::fromUtf8(r.out).section('\t', 0, 0);
+  r = scan(medium() + "/Docs");
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_NE(QString::fromUtf8(r.out).section('\t', 0, 0), first);
+  EXPECT_EQ(QString::fromUtf8(r.out).section('\t', 1), "2 files\t0 folders\n");
+  EXPECT_TRUE(cli({"info", catalog()}).out.contains("Disks: 2\n"));
+  // The first disk still holds the whole folder.
+  EXPECT_TRUE(cli({"ls", catalog(), first, "\\Docs"}).out.contains("b.txt"));
+
+  // The same folder again is recognised and updated in place.
+  testsupport::writeFile(medium() + "/Docs/c.txt", "new");
+  r = scan(medium() + "/Docs");
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(r.out).section('\t', 1), "3 files\t0 folders\n");
+  EXPECT_TRUE(cli({"info", catalog()}).out.contains("Disks: 2\n"));
+}
+
 TEST_F(ScanCliTest, InterruptCancelsAndLeavesTheCatalogFile) {
   ASSERT_EQ(cli({"scan", catalog(), medium(), "--name", "First"}).exitCode, 0);
   const QByteArray before = testsupport::readFile(catalog());

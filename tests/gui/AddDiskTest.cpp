@@ -65,7 +65,7 @@ class AddDisk : public guitest::MainWindowFixture {
         chooser->OKBtn->click();
       });
       QTest::mouseClick(dialog.VirtualRootCheck, Qt::LeftButton, {}, QPoint(4, 4));
-      EXPECT_EQ(dialog.VirtualRootLabel->text(), "\\medium\\");
+      EXPECT_EQ(dialog.VirtualRootLabel->text(), volume.filePath("medium"));
       dialog.DiskName->selectAll();
       QTest::keyClicks(dialog.DiskName, name);
       QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
@@ -104,7 +104,7 @@ TEST_F(AddDisk, UpdatingTheDiskOnViewCarriesItsDescriptionsOver) {
   RunCommand("TreeMenuUpdateDisk", [&](TAddDiskForm& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Update Disk");
     ASSERT_TRUE(dialog.SelectedButton());  // found with its folder
-    EXPECT_EQ(dialog.VirtualRootLabel->text(), "\\medium\\");
+    EXPECT_EQ(dialog.VirtualRootLabel->text(), volume.filePath("medium"));
     EXPECT_EQ(dialog.StatusBar->text().toStdString(),
               "Removable drive (" + QFileInfo(volume.path()).fileName().toStdString() +
                   "), media match confirmed, ready to update");

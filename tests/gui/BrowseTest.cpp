@@ -86,15 +86,23 @@ TEST_F(Browse, HeaderClicksSortAndReverseWithTheUpItemFirst) {
   };
   clickHeader(2);  // Size: equal sizes keep their order
   EXPECT_EQ(form->SortState().fileKey, 2);
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), 2);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
   EXPECT_EQ(ListNames(),
             (QStringList{"..", "Inner", "README.txt", "beta.dat", "alpha.txt", "zeta.txt"}));
   clickHeader(2);
   EXPECT_TRUE(form->SortState().reverse);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
   EXPECT_EQ(ListNames(),
             (QStringList{"..", "zeta.txt", "alpha.txt", "beta.dat", "README.txt", "Inner"}));
   // The tree follows the list's order.
   EXPECT_EQ(form->Action("MenuReverseSort")->isChecked(), true);
   clickHeader(0);
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
+  // Another folder keeps the indicator where the key is.
+  form->SelectNode(alpha);
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
   EXPECT_EQ(ListNames().front(), "..");
   EXPECT_EQ(ListNames().back(), "Inner");
 }

@@ -56,6 +56,43 @@ TEST_F(Edit, RenamingADiskKeepsNamesUniqueAndAnEmptyNameChangesNothing) {
   EXPECT_TRUE(form->Action("MenuSave")->isEnabled());
 }
 
+TEST_F(Edit, AnEditorLeftAsItOpenedChangesNothing) {
+  // A click on the selected item opens the editor; leaving it unchanged is no rename,
+  // for a disk and for a catalog, in the tree and in the list.
+  DBNode* backup = Child(first, "Backup");
+  AsDisk(backup->Data)->Modified = false;
+  form->TreeView()->expand(IndexOf(first));
+  struct Case {
+    DBNode* node;
+    bool inList;
+  } cases[] = {{backup, false}, {first, false}, {backup, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node->Text.toStdString() + (c.inList ? " in the list" : " in the tree"));
+    QAbstractItemView* view = form->TreeView();
+    if (c.inList) {
+      form->SelectNode(first);
+      view = form->ListWidget();
+      view->setCurrentIndex(form->ListModel().index(form->ListModel().RowOf(c.node->Data), 0));
+    } else {
+      form->SelectNode(c.node);
+    }
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(AsCatalog(first->Data)->Modified);
+    EXPECT_FALSE(AsDisk(backup->Data)->Modified);
+  }
+  EXPECT_EQ(form->StatusPanelText(0), "Loaded");
+  EXPECT_FALSE(form->Action("MenuSave")->isEnabled());
+  // Closing asks nothing (the fixture would fail on a question left unanswered).
+  form->close();
+  EXPECT_TRUE(ui.messages().empty());
+  form.reset();
+}
+
 TEST_F(Edit, FoldersCannotBeRenamedAndCatalogsCan) {
   DBNode* backup = Child(first, "Backup");
   DBNode* photos = Child(backup, "Photos");

@@ -1,10 +1,13 @@
 // The popups' items, description tips, the status bar and the Qt Ui services.
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include "GuiFixture.h"
 #include "mainwindow/TDescriptionTips.h"
@@ -67,7 +70,7 @@ TEST_F(Parts, ListPopupFollowsTheFocusedLine) {
       (QStringList{"ListMenuSwitch", "ListMenuRename", "ListMenuUpdateDisk", "ListMenuDeleteDisk",
                    "ListMenuDescription", "ListMenuAddList", "ListMenuProperties"}));
   EXPECT_EQ(form->ListViewPopup()->defaultAction(), form->Action("ListMenuSwitch"));
-  form->Action("ListMenuSwitch")->trigger();  // "Move To..." opens the disk
+  form->Action("ListMenuSwitch")->trigger();  // "Open" opens the disk
   EXPECT_EQ(form->SelectedNode(), disk);
 }
 
@@ -97,6 +100,58 @@ TEST_F(Parts, CommandsFollowTheSelection) {
   form->ListWidget()->selectionModel()->select(form->ListModel().index(2, 0),
                                                QItemSelectionModel::Select);
   EXPECT_EQ(form->StatusPanelText(2), "Selected: 2 items, 10 B");
+}
+
+TEST_F(Parts, CtrlF4ClosesTheSelectedCatalog) {
+  form->SelectNode(folder);
+  form->TreeView()->setFocus();
+  QTest::keyClick(form->TreeView(), Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_TRUE(tree.roots().empty());
+  EXPECT_EQ(form->Action("MenuClose")->shortcut(), QKeySequence("Ctrl+F4"));
+}
+
+TEST_F(Parts, HelpKeysAndAManualThatCannotBeOpened) {
+  // One key a menu item: F1 the index, Shift+F1 "What Is This?".
+  EXPECT_EQ(form->Action("MenuHelpIndex")->shortcuts(), QList<QKeySequence>{QKeySequence("F1")});
+  EXPECT_EQ(form->Action("MenuWhatIsHelp")->shortcuts(),
+            QList<QKeySequence>{QKeySequence("Shift+F1")});
+  EXPECT_FALSE(form->Action("MenuWhatIsHelp")->text().contains('\t'));
+  // Without a browser (as offscreen) the user is told, not left waiting.
+  form->Action("MenuHelpIndex")->trigger();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].caption, "Help");
+  EXPECT_TRUE(ui.messages()[0].text.startsWith("The manual could not be opened"));
+}
+
+TEST_F(Parts, EveryToolbarButtonHasAPictureOfItsOwnAndDisabledOnesLookIt) {
+  std::vector<std::pair<QString, QImage>> pictures;
+  for (QAction* a : form->MainToolbar()->actions()) {
+    if (a->isSeparator()) continue;
+    pictures.emplace_back(a->objectName(), a->icon().pixmap(24, 24).toImage());
+    EXPECT_FALSE(pictures.back().second.isNull()) << a->objectName().toStdString();
+    const QImage disabled = a->icon().pixmap(24, 24, QIcon::Disabled).toImage();
+    EXPECT_NE(disabled, pictures.back().second) << a->objectName().toStdString();
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_NE(pictures[i].second, pictures[j].second)
+          << pictures[i].first.toStdString() << " looks like " << pictures[j].first.toStdString();
+}
+
+TEST_F(Parts, TheWindowHasAMinimumAndItsPanesShareTheSpace) {
+  EXPECT_GE(form->minimumWidth(), 480);
+  EXPECT_GE(form->minimumHeight(), 320);
+  form->resize(1200, 700);
+  QApplication::processEvents();
+  const int treeWide = form->TreeView()->width();
+  form->resize(700, 700);
+  QApplication::processEvents();
+  EXPECT_LT(form->TreeView()->width(), treeWide);  // the tree gives some room too
+  // The totals are never cut.
+  const QString totals = form->StatusPanelText(2);
+  auto* panel = form->statusBar()->findChild<QLabel*>("StatusPanel2");
+  ASSERT_TRUE(panel);
+  EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(totals));
 }
 
 TEST_F(Parts, DescriptionsShowAsTipsAfterTheirPause) {
@@ -168,6 +223,28 @@ TEST_F(QtUiFixture, MessageBoxAnswersAndTheWaitWindowCancels) {
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   qt.SetStatus({}, false);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtUiFixture, SmallWindowsShowTheirWholeTitleAndSitOnTheMainWindow) {
+  ui::forms::TQtUi qt;
+  qt.SetMainWindow(form.get());
+  QTimer::singleShot(0, [] {
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_GE(prompt->width(), prompt->fontMetrics().horizontalAdvance("New Catalog") + 100);
+    prompt->setTextValue("Shelf");
+    prompt->accept();
+  });
+  QString value = "Catalog1";
+  EXPECT_TRUE(qt.Prompt("New Catalog", "Enter a name for the new catalog:", value));
+  EXPECT_EQ(value, "Shelf");
+
+  form->move(100, 80);
+  form->Action("MenuTips")->trigger();
+  QWidget* tips = form->findChild<QWidget*>("TipsForm");
+  ASSERT_TRUE(tips);
+  EXPECT_LE((tips->geometry().center() - form->frameGeometry().center()).manhattanLength(), 4);
+  tips->close();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include "media/Drive.h"
 #include "scan/Clusters.h"
 #include "scan/DosClock.h"
 #include "scan/ScanOptions.h"
@@ -73,4 +74,15 @@ TEST(RootPathOf, Forms) {
   EXPECT_EQ(RootPathOf("/media/usb", "/media/usb"), "");
   EXPECT_EQ(RootPathOf("/media/usb", "/media/usb/PHOTOS/1999"), "\\PHOTOS\\1999\\");
   EXPECT_EQ(RootPathOf("/", "/home/ann"), "\\home\\ann\\");
+}
+
+TEST(RootPathOf, TheFolderShownIsTheFolderChosen) {
+  // A virtual root is shown as the Linux folder it names, never in the catalog's form.
+  for (const auto& [mountPoint, folder] :
+       {std::pair<QString, QString>{"/", "/tmp/a"}, {"/media/usb", "/media/usb/PHOTOS/1999"},
+        {"/media/usb/", "/media/usb/x"}}) {
+    SCOPED_TRACE(folder.toStdString());
+    EXPECT_EQ(media::RootFolder(mountPoint, RootPathOf(mountPoint, folder)), folder);
+  }
+  EXPECT_EQ(media::RootFolder("/media/usb", {}), "/media/usb");
 }

@@ -305,8 +305,8 @@ TEST_F(LoadSave, AFailedSaveSaysSoAndLosesNothing) {
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].caption, "Error saving config");
   EXPECT_EQ(ui.messages()[0].text,
-            "An error has occured while writing to registry!\r\nPlease check your windows "
-            "registry, there may be more serious problem involved.");
+            "An error has occurred while writing the settings file!\r\nPlease check your "
+            "settings folder, there may be a more serious problem involved.");
   EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Error);
   EXPECT_TRUE(s.SettingsModified);
   EXPECT_EQ(static_cast<TSettingsValues&>(s), before);

@@ -81,7 +81,7 @@ TEST_F(RevisionApply, AChangedFolderThatDoesNotExistIsRevertedWithAMessage) {
   EXPECT_EQ(ui.messages()[0].caption, "Invalid folder");
   EXPECT_EQ(ui.messages()[0].text, "Folder \"" + homePath() +
                                        "/nowhere\", set as temporary folder for extracting files "
-                                       "does not exist!\rReverting to default Windows temporary "
+                                       "does not exist!\rReverting to the default temporary "
                                        "folder.");
   EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Warning);
   EXPECT_EQ(s.ExtractDir, DefaultExtractDir());

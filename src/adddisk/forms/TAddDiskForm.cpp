@@ -445,8 +445,9 @@ void TAddDiskForm::ShowDrive() {
   const QByteArray& root = state_.VirtualRoot();
   VirtualRootCheck->setEnabled(state_.VirtualRootEnabled());
   VirtualRootCheck->setChecked(drive && !root.isEmpty());
-  VirtualRootLabel->setText(VirtualRootCheck->isChecked() ? util::DisplayText(root)
-                                                          : kNoVirtualRoot);
+  VirtualRootLabel->setText(VirtualRootCheck->isChecked()
+                                ? media::RootFolder(state_.Drive().mountPoint, root)
+                                : kNoVirtualRoot);
   VirtualRootLabel->setEnabled(VirtualRootCheck->isEnabled() && VirtualRootCheck->isChecked());
   OKBtn->setEnabled(drive);
   StatusBar->setText(state_.StatusLine());
@@ -458,10 +459,19 @@ void TAddDiskForm::ShowDiskName() {
 }
 
 bool TAddDiskForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && isVisible() && !busy_) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isVisible() && !busy_) {
     auto* key = static_cast<QKeyEvent*>(event);
+    const bool inTextBox = qobject_cast<QLineEdit*>(watched);
+    // A drive's key comes here as a key press, not as the caption label's shortcut.
+    if (type == QEvent::ShortcutOverride) {
+      if (media::TDriveButton::ButtonForKey(VisibleButtons(), key->key(), key->modifiers(),
+                                            key->text(), inTextBox))
+        event->accept();
+      return false;
+    }
     if (media::TDriveButton::PressForKey(VisibleButtons(), key->key(), key->modifiers(),
-                                         key->text(), qobject_cast<QLineEdit*>(watched)))
+                                         key->text(), inTextBox))
       return true;
   }
   return QDialog::eventFilter(watched, event);

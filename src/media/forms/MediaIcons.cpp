@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "mainwindow/TIconCache.h"
+
 namespace media {
 
 QIcon DriveIconImage(DriveIcon icon) {
+  // A kind with a picture of our own shows it; the others take the desktop theme's, else
+  // the style's standard drive.
   struct Look {
+    const char* resource;
     const char* theme;
     QStyle::StandardPixmap fallback;
   };
@@ -14,29 +19,30 @@ QIcon DriveIconImage(DriveIcon icon) {
     switch (icon) {
       case DriveIcon::Floppy525:
       case DriveIcon::Floppy35:
-        return {"media-floppy", QStyle::SP_DriveFDIcon};
+        return {nullptr, "media-floppy", QStyle::SP_DriveFDIcon};
       case DriveIcon::Tape:
-        return {"media-tape", QStyle::SP_DriveHDIcon};
+        return {"TAPEICON", nullptr, QStyle::SP_DriveHDIcon};
       case DriveIcon::CdRom:
-        return {"drive-optical", QStyle::SP_DriveCDIcon};
+        return {nullptr, "drive-optical", QStyle::SP_DriveCDIcon};
       case DriveIcon::Network:
-        return {"folder-remote", QStyle::SP_DriveNetIcon};
+        return {nullptr, "folder-remote", QStyle::SP_DriveNetIcon};
       case DriveIcon::RamDrive:
-        return {"media-flash", QStyle::SP_DriveHDIcon};
+        return {"RAMDRIVEICON", nullptr, QStyle::SP_DriveHDIcon};
       case DriveIcon::Removable:
+        return {nullptr, "drive-removable-media", QStyle::SP_DriveHDIcon};
       case DriveIcon::Jaz:
-        return {"drive-removable-media", QStyle::SP_DriveHDIcon};
+        return {"JAZDRIVEICON", nullptr, QStyle::SP_DriveHDIcon};
       case DriveIcon::Zip:
-        return {"media-zip", QStyle::SP_DriveFDIcon};
+        return {"ZIPDRIVEICON", nullptr, QStyle::SP_DriveFDIcon};
       case DriveIcon::VirtualRoot:
-        return {"folder", QStyle::SP_DirIcon};
+        return {"VIRTUALICON", nullptr, QStyle::SP_DirIcon};
       case DriveIcon::HardDrive:
         break;
     }
-    return {"drive-harddisk", QStyle::SP_DriveHDIcon};
+    return {nullptr, "drive-harddisk", QStyle::SP_DriveHDIcon};
   }();
-  return QIcon::fromTheme(QString::fromLatin1(look.theme),
-                          QApplication::style()->standardIcon(look.fallback));
+  if (look.resource) return browse::TIconCache::Resource(look.resource);
+  return browse::TIconCache::Themed(look.theme, look.fallback);
 }
 
 }  // namespace media

@@ -23,6 +23,9 @@ TDriveButton::TDriveButton(QWidget* owner, const TDrive& drive, QChar accelerato
   setToolTip(MediaKindName(kind_) + QStringLiteral(" (") + drive.mountPoint + ')');
   label_ = new QLabel(WithAccelerator(DriveCaption(drive), accelerator), owner);
   label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  // A label shows its "&" as the accelerator's underline only when it names a buddy; the
+  // dialog itself presses the button for the key.
+  label_->setBuddy(this);
   connect(this, &QToolButton::toggled, this, &TDriveButton::keepGroupExclusive);
 }
 
@@ -39,23 +42,29 @@ void TDriveButton::keepGroupExclusive(bool down) {
     if (other != this) other->setChecked(false);
 }
 
+TDriveButton* TDriveButton::ButtonForKey(const QList<TDriveButton*>& buttons, int key,
+                                         Qt::KeyboardModifiers modifiers, const QString& text,
+                                         bool focusInTextBox) {
+  modifiers &= ~Qt::KeypadModifier;
+  const bool plain = modifiers == Qt::NoModifier;
+  if (!(plain || modifiers == Qt::AltModifier) || (plain && focusInTextBox)) return nullptr;
+  // With Alt the text is often empty: the key code stands for the letter then.
+  const QChar typed = !text.isEmpty() ? text.at(0) : QChar(key);
+  if (!typed.isLetter()) return nullptr;
+  for (TDriveButton* b : buttons)
+    if (!b->accelerator_.isNull() && b->accelerator_.toCaseFolded() == typed.toCaseFolded())
+      return b;
+  return nullptr;
+}
+
 bool TDriveButton::PressForKey(const QList<TDriveButton*>& buttons, int key,
                                Qt::KeyboardModifiers modifiers, const QString& text,
                                bool focusInTextBox) {
-  modifiers &= ~Qt::KeypadModifier;
-  const bool plain = modifiers == Qt::NoModifier;
-  if (!(plain || modifiers == Qt::AltModifier) || (plain && focusInTextBox)) return false;
-  // With Alt the text is often empty: the key code stands for the letter then.
-  const QChar typed = !text.isEmpty() ? text.at(0) : QChar(key);
-  if (!typed.isLetter()) return false;
-  for (TDriveButton* b : buttons) {
-    if (b->accelerator_.isNull() || b->accelerator_.toCaseFolded() != typed.toCaseFolded())
-      continue;
-    b->setChecked(true);
-    emit b->clicked(true);
-    return true;
-  }
-  return false;
+  TDriveButton* b = ButtonForKey(buttons, key, modifiers, text, focusInTextBox);
+  if (!b) return false;
+  b->setChecked(true);
+  emit b->clicked(true);
+  return true;
 }
 
 }  // namespace media

@@ -34,6 +34,10 @@ class TDriveButton : public QToolButton {
   static bool PressForKey(const QList<TDriveButton*>& buttons, int key,
                           Qt::KeyboardModifiers modifiers, const QString& text,
                           bool focusInTextBox);
+  // The button that key would press by that rule, or nullptr.
+  static TDriveButton* ButtonForKey(const QList<TDriveButton*>& buttons, int key,
+                                    Qt::KeyboardModifiers modifiers, const QString& text,
+                                    bool focusInTextBox);
 
  private:
   void keepGroupExclusive(bool down);

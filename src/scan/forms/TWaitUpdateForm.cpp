@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "uiservices/UiServices.h"
+#include "uiservices/forms/WindowActivation.h"
 
 namespace scan::forms {
 
@@ -90,7 +91,7 @@ void TWaitUpdateForm::Start() {
   show();
   raise();
   frames_.start();
-  QApplication::processEvents();
+  ui::forms::LetActivationSettle(this);
 }
 
 void TWaitUpdateForm::Finish() {

@@ -88,7 +88,7 @@ QWidget* TOptionsForm::BuildInterfacePage() {
       {"ArchivesSortCheck", "Sort archive files as folders (default as files)"},
       {"TipsCheck", "Show tips at program startup"},
       {"FormattedSizesCheck",
-       "Display formated sizes for files and folders (default full numbers)"},
+       "Display formatted sizes for files and folders (default full numbers)"},
       {"DisableSmoothCheck", "Disable smooth expanding/collapsing in the catalog tree"},
       {"ShowShortcutsCheck", "Display keyboard shortcuts in button tooltips"}};
   bool TSettingsValues::*const members[] = {
@@ -171,7 +171,7 @@ QWidget* TOptionsForm::BuildGeneralPage() {
   Bind(ShortFilenamesCheck, &TSettingsValues::ShortFilenamesCheck);
   v->addWidget(ShortFilenamesCheck);
 
-  v->addWidget(new QLabel("Use this program as a shell instead of Windows Explorer:"));
+  v->addWidget(new QLabel("Open folders with this program instead of the file manager:"));
   ShellEdit = Named(new QLineEdit, "ShellEdit");
   Bind(ShellEdit, &TSettingsValues::ShellEdit);
   QPushButton* shellBrowse = Button("ShellBrowse", "Browse");
@@ -269,7 +269,7 @@ QWidget* TOptionsForm::BuildFontsPage() {
 QWidget* TOptionsForm::BuildDiskImagePage() {
   auto* page = Named(new QWidget, "DiskImagePage");
   auto* v = Column(page);
-  v->addWidget(new QLabel("Import descriptions from this sources (in the following order):"));
+  v->addWidget(new QLabel("Import descriptions from these sources (in the following order):"));
   ImportDescList = Named(new QListWidget, "ImportDescList");
   ImportDescList->setMaximumHeight(90);
   HiPriorityBtn = Button("HiPriorityBtn", "Higher priority");
@@ -389,7 +389,7 @@ QWidget* TOptionsForm::BuildExtractingPage() {
 QWidget* TOptionsForm::BuildDescPage() {
   auto* page = Named(new QWidget, "DescPage");
   auto* v = Column(page);
-  v->addWidget(new QLabel("Search for this files in Description Assistant:"));
+  v->addWidget(new QLabel("Search for these files in Description Assistant:"));
   DescList = Named(new QListWidget, "DescList");
   DescList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DescEdit = Named(new QLineEdit, "DescEdit");

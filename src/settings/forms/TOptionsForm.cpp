@@ -21,6 +21,9 @@ TOptionsForm::TOptionsForm(TSettings& settings, QWidget* parent) : QDialog(paren
   setWindowTitle("Program Settings");
   Pages = new QTabWidget(this);
   Pages->setObjectName("Pages");
+  // Every tab in sight: the dialog is as wide as its tab row, never scrolled or elided.
+  Pages->setUsesScrollButtons(false);
+  Pages->setElideMode(Qt::ElideNone);
   const std::pair<QWidget*, const char*> pages[] = {{BuildInterfacePage(), "User interface"},
                                                     {BuildGeneralPage(), "General"},
                                                     {BuildToolbarPage(), "Toolbar"},
@@ -38,6 +41,7 @@ TOptionsForm::TOptionsForm(TSettings& settings, QWidget* parent) : QDialog(paren
     return b;
   };
   RunWizardButton = button("RunWizardButton", "Run Setup Wizard");
+  RunWizardButton->setEnabled(false);
   OKBtn = button("OKBtn", "OK");
   CancelBtn = button("CancelBtn", "Cancel");
   ApplyBtn = button("ApplyBtn", "Apply");
@@ -72,9 +76,12 @@ void TOptionsForm::SelectPage(int tag) {
 bool TOptionsForm::OpenSettingsAtPage(int tag) {
   SelectPage(tag);
   const bool ok = exec() == QDialog::Accepted;
-  if (ok && s_.SettingsModified) s_.ApplySettings();
+  // Written now, not at exit: a crash later must not lose what the user confirmed.
+  if (ok && s_.SettingsModified) ApplyAndSave();
   return ok && wizardRequested_;
 }
+
+void TOptionsForm::SetWizardAvailable(bool available) { RunWizardButton->setEnabled(available); }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
   // A failed save keeps the mark, so the next chance to save takes it up again.

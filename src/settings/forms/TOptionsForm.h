@@ -31,9 +31,12 @@ class TOptionsForm : public QDialog {
 
   // The pages by the Settings menu's tags: 1 "User interface" ... 8 "Auto Load".
   void SelectPage(int tag);
-  // Shows the dialog modally at a page; after OK with modified settings they are applied.
-  // True when the dialog was left through "Run Setup Wizard" (the wizard opens next).
+  // Shows the dialog modally at a page; after OK with modified settings they are applied
+  // and written at once. True when the dialog was left through "Run Setup Wizard" (the
+  // wizard opens next).
   bool OpenSettingsAtPage(int tag);
+  // "Run Setup Wizard" is offered only while there is a wizard to run (off at first).
+  void SetWizardAvailable(bool available);
   bool WizardRequested() const { return wizardRequested_; }
 
   void reject() override;  // Cancel: the settings as last saved

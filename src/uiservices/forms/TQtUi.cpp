@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "uiservices/forms/TWaitForm.h"
+#include "uiservices/forms/WindowActivation.h"
 
 namespace ui::forms {
 
@@ -40,6 +41,9 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
   }
   return QMessageBox::NoIcon;
 }
+
+// Room for the buttons and margins of a title bar.
+constexpr int kTitleButtonsWidth = 140;
 
 MsgButton Dismissed(MsgButtons buttons) {
   MsgButton b = DismissedAnswer(buttons);
@@ -75,7 +79,11 @@ TQtUi::~TQtUi() {
   delete wait_;
 }
 
-void TQtUi::SetMainWindow(QWidget* window) { main_ = window; }
+void TQtUi::SetMainWindow(QWidget* window) {
+  main_ = window;
+  delete keeper_.data();
+  keeper_ = window ? new TKeyboardKeeper(window) : nullptr;
+}
 
 void TQtUi::SetStatusSink(std::function<void(const QString&, bool)> sink) {
   sink_ = std::move(sink);
@@ -104,11 +112,17 @@ MsgButton TQtUi::MessageBox(const QString& caption, const QString& text, MsgButt
 }
 
 bool TQtUi::Prompt(const QString& caption, const QString& label, QString& value) {
-  bool ok = false;
-  const QString answer =
-      QInputDialog::getText(Owner(), caption, label, QLineEdit::Normal, value, &ok);
-  if (ok) value = answer;
-  return ok;
+  QInputDialog dialog(Owner());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(label);
+  dialog.setTextValue(value);
+  // Wide enough for the whole title beside the window manager's buttons.
+  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(caption + " \u2014 " +
+                                                                 QApplication::applicationDisplayName()) +
+                         kTitleButtonsWidth);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
 }
 
 QStringList TQtUi::OpenFiles(const FileDialogOptions& options) {

@@ -47,6 +47,7 @@ class TQtUi final : public UiServices {
   QWidget* Owner() const;
 
   QPointer<QWidget> main_;
+  QPointer<QObject> keeper_;  // owned by the main window
   QPointer<TWaitForm> wait_;
   bool waitActive_ = false;  // shown, or hidden only for a moment
   std::function<void(const QString&, bool)> sink_;

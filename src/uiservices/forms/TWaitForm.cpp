@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "uiservices/forms/WindowActivation.h"
+
 namespace ui::forms {
 
 TWaitForm::TWaitForm(QWidget* parent)
@@ -48,8 +50,8 @@ void TWaitForm::Start(const QString& text, bool withProgress, bool withCancel,
     move(owner->geometry().center() - rect().center());
   show();
   raise();
-  // The window paints before the work starts.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The window paints, and the window manager has activated it, before the work starts.
+  LetActivationSettle(this);
 }
 
 void TWaitForm::SetText(const QString& text) {

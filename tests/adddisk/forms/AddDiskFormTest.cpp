@@ -290,7 +290,7 @@ TEST_F(AddDiskForm, UpdateOfAFolderSelectsItsDriveWithTheFolder) {
     ASSERT_EQ(form->SelectedButton(), Button(*form, "/media/stick"));
     EXPECT_EQ(form->SelectedButton()->VirtualRoot, "\\DCIM\\");
     EXPECT_TRUE(form->VirtualRootCheck->isChecked());
-    EXPECT_EQ(form->VirtualRootLabel->text(), "\\DCIM\\");
+    EXPECT_EQ(form->VirtualRootLabel->text(), "/media/stick/DCIM");  // the folder as it is
     EXPECT_EQ(form->StatusBar->text(),
               "Removable drive (stick), media match confirmed, ready to update");
   });
@@ -362,7 +362,7 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
     QString folder;  // chosen in the chooser; empty: Cancel
     QString label;
   } cases[] = {
-      {volume.filePath("photos/1999"), "\\photos\\1999\\"},
+      {volume.filePath("photos/1999"), volume.filePath("photos/1999")},
       {volume.path(), "(none)"},  // the drive's root is no virtual root
       {QString(), "(none)"},
   };

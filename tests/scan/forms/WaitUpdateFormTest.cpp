@@ -58,6 +58,9 @@ TEST_F(WaitUpdateForm, BarAndFoundLineShareTheirPlace) {
   EXPECT_TRUE(form.Progress->isVisible());
   EXPECT_FALSE(form.FoundLabel->isVisible());
   EXPECT_EQ(form.Progress->value(), 100);
+  // The bar spans the window as the path line above it does.
+  QApplication::processEvents();
+  EXPECT_EQ(form.Progress->width(), form.PathLabel->width());
   form.SetTopLine("Scanning disk, please wait...");
   EXPECT_EQ(form.TopLabel->text(), "Scanning disk, please wait...");
   EXPECT_TRUE(form.TopLabel->font().bold());

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -80,6 +81,13 @@ TEST_F(OptionsForm, PagesOpenByTheirMenuTags) {
   }
   EXPECT_TRUE(f().OKBtn->isDefault());
   EXPECT_FALSE(f().ApplyBtn->isEnabled());
+  // Even at its smallest every tab is in sight, whole.
+  f().resize(f().minimumSizeHint());
+  QApplication::processEvents();
+  auto* tabs = f().Pages->findChild<QTabBar*>();
+  ASSERT_TRUE(tabs);
+  for (int i = 0; i < tabs->count(); ++i)
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
 }
 
 TEST_F(OptionsForm, ControlsAreEnabledOnlyWhenTheirSettingCounts) {
@@ -284,7 +292,15 @@ TEST_F(OptionsForm, OkAppliesAndTheWizardButtonAsksForTheWizard) {
   EXPECT_EQ(f().Pages->currentIndex(), 1);
   EXPECT_EQ(applied, 1);
   EXPECT_FALSE(s().ViewStatusCheck);
+  // On disk at once, not only at exit.
+  EXPECT_FALSE(s().SettingsModified);
+  TSettings stored(store);
+  stored.LoadSettings();
+  EXPECT_FALSE(stored.ViewStatusCheck);
 
+  // Without a wizard to run its button stays disabled.
+  EXPECT_FALSE(f().RunWizardButton->isEnabled());
+  f().SetWizardAvailable(true);
   QTimer::singleShot(0, [this] { f().RunWizardButton->click(); });
   EXPECT_TRUE(f().OpenSettingsAtPage(8));
   EXPECT_FALSE(s().SettingsModified);
