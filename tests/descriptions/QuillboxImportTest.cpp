@@ -91,11 +91,11 @@ TEST_F(QuillboxImportTest, BuildsTheTreeWithNamesTotalsAndCounts) {
   TDiskRec* disk = AsDisk(work->Data);
   EXPECT_EQ(work->Text, "WORK");
   EXPECT_EQ(disk->Description, "Work disk, second thoughts");
-  EXPECT_EQ(disk->FileCount, 8);  // six files and two archives
-  EXPECT_EQ(disk->ArchivedFileCount, 3);
-  EXPECT_EQ(disk->FolderCount, 4u);
-  EXPECT_EQ(disk->RootFileCount, 2);
-  EXPECT_EQ(disk->ListSlot[0], -1);
+  EXPECT_EQ(+(disk->FileCount), 8);  // six files and two archives
+  EXPECT_EQ(+(disk->ArchivedFileCount), 3);
+  EXPECT_EQ(+(disk->FolderCount), 4u);
+  EXPECT_EQ(+(disk->RootFileCount), 2);
+  EXPECT_EQ(+(disk->ListSlot[0]), -1);
   EXPECT_TRUE(disk->Kind & ifDescribedFiles);
   EXPECT_EQ(entryNames(work), (std::vector<QByteArray>{"Readme.txt", "MIXed.Txt"}));
   EXPECT_EQ(PText(entry(work, "Readme.txt")->Description), "Line one\r\nLine two");
@@ -110,7 +110,7 @@ TEST_F(QuillboxImportTest, BuildsTheTreeWithNamesTotalsAndCounts) {
   DBNode* arj = child(work, "Other.arj");
   ASSERT_TRUE(zip && arj);
   EXPECT_TRUE(zip->Data->Kind & ifArchive);
-  EXPECT_EQ(zip->ImageIndex, iiArchiveClosed);
+  EXPECT_EQ(+(zip->ImageIndex), iiArchiveClosed);
   EXPECT_EQ(total(zip), 300);  // the archive's size, not its members'
   EXPECT_EQ(entryNames(zip), (std::vector<QByteArray>{"M1.txt", "M2.txt"}));
   EXPECT_TRUE(entry(zip, "M1.txt")->Kind & ifArchive);
@@ -161,14 +161,14 @@ TEST_F(QuillboxImportTest, DisksTakeNameKindDateAndGeometry) {
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     const TDiskRec* d = AsDisk(cat->child(int(i))->Data);
-    EXPECT_EQ(d->MediaKind, cases[i].kind);
-    EXPECT_EQ(cat->child(int(i))->ImageIndex, iiDriveBase + cases[i].kind);
+    EXPECT_EQ(+(d->MediaKind), cases[i].kind);
+    EXPECT_EQ(+(cat->child(int(i))->ImageIndex), iiDriveBase + cases[i].kind);
     EXPECT_EQ(d->FileSystem, cases[i].kind == media::mkCdRom ? "CDFS" : "FAT");
     const int64_t cluster = int64_t(d->BytesPerSector) * d->SectorsPerCluster;
     EXPECT_LT(std::abs(DiskSize(d, dsTotal) / 10000 - cases[i].capacity), cluster);
     EXPECT_LT(std::abs(DiskSize(d, dsFree) / 10000 - cases[i].capacity / 4), cluster);
-    EXPECT_EQ(d->MaxNameLength, 255);
-    EXPECT_EQ(d->SerialNumber, 0u);
+    EXPECT_EQ(+(d->MaxNameLength), 255);
+    EXPECT_EQ(+(d->SerialNumber), 0u);
     EXPECT_TRUE(d->VolumeLabel.isEmpty());
     EXPECT_EQ(util::FromDayCount(d->CatalogedOn), QDateTime(QDate(1994, 3, 15), QTime(0, 0)));
   }
@@ -194,7 +194,7 @@ TEST_F(QuillboxImportTest, MissingSideFiles) {
   EXPECT_EQ(fakeUi.messages()[0].text, "Can't open Quillbox catalog file!");
   EXPECT_EQ(fakeUi.messages()[0].icon, ui::MsgIcon::Error);
   ASSERT_EQ(cat->childCount(), 1);
-  EXPECT_EQ(cat->child(0)->Data->Next, nullptr);
+  EXPECT_EQ(+(cat->child(0)->Data->Next), nullptr);
 }
 
 // Faulty databases: refused with the file and the fault named, nothing left in the tree,
@@ -279,8 +279,8 @@ TEST_F(QuillboxImportTest, ToleratedOddities) {
   DBNode* one = cat->child(0);
   EXPECT_EQ(entryNames(one), (std::vector<QByteArray>{"B.txt", "C.txt"}));
   EXPECT_EQ(entryNames(child(one, "Dir")), (std::vector<QByteArray>{"A.txt"}));
-  EXPECT_EQ(AsDisk(one->Data)->FileCount, 3);
-  EXPECT_EQ(AsDisk(one->Data)->FolderCount, 1u);
+  EXPECT_EQ(+(AsDisk(one->Data)->FileCount), 3);
+  EXPECT_EQ(+(AsDisk(one->Data)->FolderCount), 1u);
   EXPECT_TRUE(fakeUi.messages().empty());
 }
 

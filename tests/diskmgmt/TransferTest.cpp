@@ -134,8 +134,8 @@ TEST_F(TransferTest, CopyIsCompleteAndIndependentOfTheSourceFile) {
   EXPECT_TRUE(AsCatalog(box->Data)->Modified);
   DBNode* live = Child(Child(Child(copy, "Music"), "Jazz"), "Live");
   ASSERT_NE(live, nullptr);
-  EXPECT_EQ(AsFolder(live->Data)->DiskNode, copy);
-  EXPECT_EQ(live->Data->Next->Node, live);
+  EXPECT_EQ(+(AsFolder(live->Data)->DiskNode), copy);
+  EXPECT_EQ(+(live->Data->Next->Node), live);
 
   // The source catalog goes before the target is saved: nothing of the copy may still
   // lie in the source's file.
@@ -174,10 +174,10 @@ TEST_F(TransferTest, MovedEntriesStayListedAndBelongToTheTarget) {
   EXPECT_EQ(AsFile(take5)->name(), "take5.mp3");
   EXPECT_EQ(ItemDiskNode(take5), moved);
   EXPECT_EQ(NodeCatalog(take5->Node), AsCatalog(box->Data));
-  EXPECT_EQ(take5->ListSlot[ilSearchResults], 1);
+  EXPECT_EQ(+(take5->ListSlot[ilSearchResults]), 1);
   EXPECT_EQ(ItemList(ilUserList).at(0)->Node->Text, "Jazz");
   EXPECT_EQ(ItemDiskNode(ItemList(ilUserList).at(0)), moved);
-  EXPECT_EQ(ItemList(ilUserList).at(1), moved->Data);
+  EXPECT_EQ(ItemList(ilUserList).at(1), +(moved->Data));
 
   Save(box, path("box2.ctf"));
   Save(shelf, path("shelf2.ctf"));
@@ -226,7 +226,7 @@ TEST_F(TransferTest, DamagedChainStopsTheMoveAndKeepsTheSource) {
   EXPECT_EQ(DiskNames(box), (std::vector<QByteArray>{"Kept"}));
   EXPECT_FALSE(AsCatalog(shelf->Data)->Modified);
   EXPECT_FALSE(AsCatalog(box->Data)->Modified);
-  EXPECT_EQ(ItemList(ilUserList).at(0), cd->Data);
+  EXPECT_EQ(ItemList(ilUserList).at(0), +(cd->Data));
   EXPECT_TRUE(ui.status.isEmpty());
   // Saved as it is, the source file keeps the disk byte for byte.
   Save(shelf, path("shelf2.ctf"));

@@ -76,30 +76,30 @@ TEST_F(ArchiveScanTest, ZipBecomesAFolderOfItsMembersWithTheCounters) {
   DBNode* backup = folderAt(out.disk, "Sub/Backup.zip");
   ASSERT_TRUE(isArchiveFolder(backup));
   EXPECT_EQ(fileNames(sub), QStringList({"Notes.txt"}));
-  EXPECT_EQ(backup->ImageIndex, iiArchiveClosed);
-  EXPECT_EQ(backup->SelectedIndex, iiArchiveOpen);
+  EXPECT_EQ(+(backup->ImageIndex), iiArchiveClosed);
+  EXPECT_EQ(+(backup->SelectedIndex), iiArchiveOpen);
   EXPECT_TRUE(backup->children().empty());
   EXPECT_EQ(memberNames(backup), QStringList({"Src\\Main.c", "Readme.txt", "data.bin"}));
   TFolderRec* rec = AsFolder(backup->Data);
-  EXPECT_EQ(rec->FileCount, 3);
-  EXPECT_EQ(rec->TotalSize, Currency(zip.size()) * 10000);  // the file's size, not the members'
-  EXPECT_EQ(rec->DiskNode, out.disk);
-  EXPECT_EQ(AsFolder(sub->Data)->TotalSize, Currency(zip.size() + 5) * 10000);
+  EXPECT_EQ(+(rec->FileCount), 3);
+  EXPECT_EQ(+(rec->TotalSize), Currency(zip.size()) * 10000);  // the file's size, not the members'
+  EXPECT_EQ(+(rec->DiskNode), out.disk);
+  EXPECT_EQ(+(AsFolder(sub->Data)->TotalSize), Currency(zip.size() + 5) * 10000);
 
   const TFileEntryRec* main = fileIn(backup, "Src\\Main.c");
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(ItemIs(main, ifArchive));
-  EXPECT_EQ(main->Size, 14);
+  EXPECT_EQ(+(main->Size), 14);
   EXPECT_EQ(main->PackedSize(), 14u);
   EXPECT_EQ(main->Crc(), 0x78257017u);
-  EXPECT_EQ(main->WriteTime, k20240101);
-  EXPECT_EQ(main->Attributes, 0x20);
-  EXPECT_EQ(main->Node, backup);
+  EXPECT_EQ(+(main->WriteTime), k20240101);
+  EXPECT_EQ(+(main->Attributes), 0x20);
+  EXPECT_EQ(+(main->Node), backup);
   EXPECT_EQ(fileIn(backup, "Readme.txt")->Crc(), 0x94B73A8Eu);
 
-  EXPECT_EQ(diskOf(out)->FileCount, 2);  // NOTES.TXT and the archive
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, 3);
-  EXPECT_EQ(diskOf(out)->FolderCount, 1u);  // pseudo-folders are no folders of the medium
+  EXPECT_EQ(+(diskOf(out)->FileCount), 2);  // NOTES.TXT and the archive
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 3);
+  EXPECT_EQ(+(diskOf(out)->FolderCount), 1u);  // pseudo-folders are no folders of the medium
 }
 
 TEST_F(ArchiveScanTest, WhatCannotBeListedStaysAPlainFileAndTheDiskIsComplete) {
@@ -135,9 +135,9 @@ TEST_F(ArchiveScanTest, WhatCannotBeListedStaysAPlainFileAndTheDiskIsComplete) {
   EXPECT_EQ(fileNames(dir), expected);
   EXPECT_EQ(folderNames(dir), QStringList({"Deeper", "GOOD.ZIP"}));
   EXPECT_NE(fileIn(folderAt(out.disk, "Dir/Deeper"), "y.txt"), nullptr);
-  EXPECT_EQ(fileIn(dir, "CUT.ARJ")->Size, plain[3].bytes.size());
-  EXPECT_EQ(diskOf(out)->FileCount, 10);
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, 1);
+  EXPECT_EQ(+(fileIn(dir, "CUT.ARJ")->Size), plain[3].bytes.size());
+  EXPECT_EQ(+(diskOf(out)->FileCount), 10);
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 1);
 }
 
 // Each format's reader gives its members to the listing: one member per row checked.
@@ -175,16 +175,16 @@ TEST_F(ArchiveScanTest, EachFormatBecomesAPseudoFolder) {
     SCOPED_TRACE(row.fixture);
     DBNode* folder = folderAt(out.disk, QString("F/") + row.file);
     ASSERT_TRUE(isArchiveFolder(folder));
-    EXPECT_EQ(AsFolder(folder->Data)->FileCount, row.members);
+    EXPECT_EQ(+(AsFolder(folder->Data)->FileCount), row.members);
     members += row.members;
     const TFileEntryRec* m = fileIn(folder, row.member);
     ASSERT_NE(m, nullptr) << memberNames(folder).join(", ").toStdString();
-    EXPECT_EQ(m->Size, row.size);
+    EXPECT_EQ(+(m->Size), row.size);
     EXPECT_EQ(m->Crc(), row.crc);
-    if (row.time) EXPECT_EQ(m->WriteTime, row.time);
+    if (row.time) EXPECT_EQ(+(m->WriteTime), row.time);
   }
   EXPECT_TRUE(fileNames(folderAt(out.disk, "F")).isEmpty());
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, members);
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), members);
 }
 
 TEST_F(ArchiveScanTest, ArjVolumesAreSiblingFoldersListedOnce) {
@@ -198,17 +198,17 @@ TEST_F(ArchiveScanTest, ArjVolumesAreSiblingFoldersListedOnce) {
                                            "made_arj_vol.a03", "made_arj_vol.arj"}));
   EXPECT_TRUE(fileNames(set).isEmpty());
   EXPECT_EQ(memberNames(folderAt(out.disk, "Set/made_arj_vol.a02")), QStringList({"Bigfile.bin"}));
-  EXPECT_EQ(AsFolder(folderAt(out.disk, "Set/made_arj_vol.arj")->Data)->FileCount, 10);
-  EXPECT_EQ(diskOf(out)->FileCount, 1);
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, 13);
+  EXPECT_EQ(+(AsFolder(folderAt(out.disk, "Set/made_arj_vol.arj")->Data)->FileCount), 10);
+  EXPECT_EQ(+(diskOf(out)->FileCount), 1);
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 13);
   // Each volume counts its own file's size.
   Currency sizes = 0;
   for (DBNode* v : set->children()) {
-    EXPECT_EQ(AsFolder(v->Data)->TotalSize,
+    EXPECT_EQ(+(AsFolder(v->Data)->TotalSize),
               QFileInfo(root + "/Set/" + QString::fromUtf8(v->Text)).size() * 10000);
     sizes += AsFolder(v->Data)->TotalSize;
   }
-  EXPECT_EQ(AsFolder(set->Data)->TotalSize, sizes);
+  EXPECT_EQ(+(AsFolder(set->Data)->TotalSize), sizes);
 }
 
 TEST_F(ArchiveScanTest, RarVolumeSetsOfBothNamingsAreListedOnce) {
@@ -233,7 +233,7 @@ TEST_F(ArchiveScanTest, RarVolumeSetsOfBothNamingsAreListedOnce) {
     EXPECT_EQ(folderNames(folder), set.volumes) << set.folder;
     EXPECT_TRUE(fileNames(folder).isEmpty()) << set.folder;
   }
-  EXPECT_EQ(diskOf(out)->FileCount, 2);
+  EXPECT_EQ(+(diskOf(out)->FileCount), 2);
 }
 
 TEST_F(ArchiveScanTest, BrokenVolumeSetLeavesNoFolderBehind) {
@@ -247,8 +247,8 @@ TEST_F(ArchiveScanTest, BrokenVolumeSetLeavesNoFolderBehind) {
   EXPECT_EQ(fileNames(set),
             QStringList({"made_arj_vol.a01", "made_arj_vol.a02", "made_arj_vol.arj"}));
   EXPECT_TRUE(folderNames(set).isEmpty());
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, 0);
-  EXPECT_EQ(diskOf(out)->FileCount, 3);
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 0);
+  EXPECT_EQ(+(diskOf(out)->FileCount), 3);
 }
 
 TEST_F(ArchiveScanTest, CabinetSetListsASpanningFileOnce) {
@@ -263,8 +263,8 @@ TEST_F(ArchiveScanTest, CabinetSetListsASpanningFileOnce) {
   EXPECT_EQ(folderNames(cab), QStringList({"multi.p1.cab", "test_read_format_cab_multi.p2.cab"}));
   EXPECT_EQ(memberNames(folderAt(out.disk, "Cab/multi.p1.cab")), QStringList({"ones"}));
   EXPECT_TRUE(memberNames(folderAt(out.disk, "Cab/test_read_format_cab_multi.p2.cab")).isEmpty());
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, 1);
-  EXPECT_EQ(diskOf(out)->FileCount, 1);
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 1);
+  EXPECT_EQ(+(diskOf(out)->FileCount), 1);
 }
 
 TEST_F(ArchiveScanTest, SwitchedOffTypesAndBrowsingGivePlainFiles) {
@@ -282,7 +282,7 @@ TEST_F(ArchiveScanTest, SwitchedOffTypesAndBrowsingGivePlainFiles) {
   out = runScan(r);
   ASSERT_TRUE(out.succeeded);
   EXPECT_TRUE(folderNames(out.disk).isEmpty());
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, 0);
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 0);
 }
 
 // Descriptions inside archives, in the user's order of sources.
@@ -335,8 +335,8 @@ TEST_F(ArchiveDescriptionTest, DescriptionsOnlyKeepTheArchiveAPlainDescribedFile
   const TFileEntryRec* zip = fileIn(out.disk, "basic.zip");
   ASSERT_NE(zip, nullptr);
   EXPECT_FALSE(PText(zip->Description).isEmpty());
-  EXPECT_EQ(diskOf(out)->ArchivedFileCount, 0);
-  EXPECT_EQ(diskOf(out)->FileCount, 1);
+  EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 0);
+  EXPECT_EQ(+(diskOf(out)->FileCount), 1);
   EXPECT_TRUE(leftInExtractDir().isEmpty());
 }
 
@@ -392,18 +392,18 @@ TEST_F(ArchiveQuickScanTest, UnchangedArchiveIsTakenOverAndChangedOneReadAgain) 
   ASSERT_TRUE(second.succeeded);
   DBNode* newSame = folderAt(second.disk, "Sub/same.zip");
   ASSERT_TRUE(isArchiveFolder(newSame));
-  EXPECT_EQ(newSame->Data, sameRec);
-  EXPECT_EQ(sameRec->Node, newSame);
-  EXPECT_EQ(AsFolder(sameRec)->DiskNode, second.disk);
+  EXPECT_EQ(+(newSame->Data), sameRec);
+  EXPECT_EQ(+(sameRec->Node), newSame);
+  EXPECT_EQ(+(AsFolder(sameRec)->DiskNode), second.disk);
   EXPECT_EQ(PText(AsFolder(sameRec)->Description), "Kept folder description");
   const TFileEntryRec* a = fileIn(newSame, "a.txt");
   EXPECT_EQ(PText(a->Description), "Kept member description");
-  EXPECT_EQ(a->Category, 3);
-  EXPECT_EQ(a->Node, newSame);
+  EXPECT_EQ(+(a->Category), 3);
+  EXPECT_EQ(+(a->Node), newSame);
   EXPECT_EQ(memberNames(folderAt(second.disk, "Sub/changed.zip")),
             QStringList({"new1.txt", "new2.txt"}));
-  EXPECT_EQ(diskOf(second)->ArchivedFileCount, 4);
-  EXPECT_EQ(diskOf(second)->FileCount, 2);
+  EXPECT_EQ(+(diskOf(second)->ArchivedFileCount), 4);
+  EXPECT_EQ(+(diskOf(second)->FileCount), 2);
   EXPECT_EQ(tree.roots().front()->childCount(), 1);  // the old image is gone
 }
 
@@ -417,10 +417,10 @@ TEST_F(ArchiveQuickScanTest, CancelledUpdateGivesTheRecordsBack) {
   progress.cancelAtPath = int(progress.paths.size()) + 3;  // after the archive was taken over
   const scan::TScanOutcome second = runScan(update(first.disk));
   ASSERT_TRUE(second.cancelled);
-  EXPECT_EQ(oldSame->Data, rec);
-  EXPECT_EQ(rec->Node, oldSame);
-  EXPECT_EQ(AsFolder(rec)->DiskNode, first.disk);
-  EXPECT_EQ(fileIn(oldSame, "a.txt")->Node, oldSame);
+  EXPECT_EQ(+(oldSame->Data), rec);
+  EXPECT_EQ(+(rec->Node), oldSame);
+  EXPECT_EQ(+(AsFolder(rec)->DiskNode), first.disk);
+  EXPECT_EQ(+(fileIn(oldSame, "a.txt")->Node), oldSame);
   EXPECT_EQ(tree.roots().front()->childCount(), 1);
 }
 

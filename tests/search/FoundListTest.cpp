@@ -11,7 +11,7 @@ TEST_F(SearchTest, RemovingSelectsTheItemThatMovedIntoPlace) {
   EXPECT_EQ(RemoveFoundRows(found, {3, 4}, 3), 3);
   EXPECT_EQ(Names().at(3), "report05.txt");
   EXPECT_EQ(RemoveFoundRows(found, {7}, 7), 6);  // the last went: the new last one
-  for (int i = 0; i < found.count(); ++i) EXPECT_EQ(found.at(i)->ListSlot[ilSearchResults], i);
+  for (int i = 0; i < found.count(); ++i) EXPECT_EQ(+(found.at(i)->ListSlot[ilSearchResults]), i);
   EXPECT_EQ(RemoveFoundRows(found, {0, 1, 2, 3, 4, 5, 6}, 0), -1);
 }
 
@@ -29,7 +29,7 @@ TEST_F(SearchTest, SortingByColumns) {
   EXPECT_FALSE(found.Descending);
   EXPECT_EQ(found.SortColumn, fcExt);
   EXPECT_EQ(Names().mid(1), QStringList({"notes.doc", "q1.txt", "q2.txt"}));
-  for (int i = 0; i < found.count(); ++i) EXPECT_EQ(found.at(i)->ListSlot[ilSearchResults], i);
+  for (int i = 0; i < found.count(); ++i) EXPECT_EQ(+(found.at(i)->ListSlot[ilSearchResults]), i);
 }
 
 TEST_F(SearchTest, CellTextsByKind) {
@@ -55,7 +55,7 @@ TEST_F(SearchTest, FreedRecordsLeaveTheList) {
   DeleteItemNode(Disk("Beta"));  // deleting a disk
   EXPECT_EQ(found.count(), 3);
   EXPECT_GE(compacted, 1);
-  for (int i = 0; i < found.count(); ++i) EXPECT_EQ(found.at(i)->ListSlot[ilSearchResults], i);
+  for (int i = 0; i < found.count(); ++i) EXPECT_EQ(+(found.at(i)->ListSlot[ilSearchResults]), i);
   DeleteItemNode(catalog);  // closing the catalog
   EXPECT_EQ(found.count(), 0);
   found.list.OnCompacted = nullptr;
