@@ -8,6 +8,7 @@
 #include "catalogio/CatalogSession.h"
 #include "catalogio/FileSteps.h"
 #include "cli/CliCommand.h"
+#include "cli/CliCatalogs.h"
 #include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
 #include "settings/TSettings.h"
@@ -152,12 +153,6 @@ int Dump(const QStringList& args) {
   return std::fflush(stdout) == 0 ? kExitOk : kExitError;
 }
 
-// The session of a command: the user's settings; messages and questions on the terminal.
-struct CliSession {
-  CliSession() { settings::Live().LoadSettings(); }
-  DBTree tree;
-  catalogio::TCatalogSession session{tree, settings::Live()};
-};
 
 int New(const QStringList& args) {
   ParsedArgs a = ParseArgs(args, {"--yes"});

@@ -16,12 +16,6 @@ namespace cli {
 namespace {
 
 // The session of a command: the user's settings; messages on the terminal.
-struct DiskSession {
-  DiskSession() { settings::Live().LoadSettings(); }
-  DBTree tree;
-  catalogio::TCatalogSession session{tree, settings::Live()};
-};
-
 DBNode* DiskOf(DBNode* catalog, const QString& name, const QString& file) {
   DBNode* disk = FindDisk(catalog, name);
   if (!disk) PrintErr(QString("Disk \"%1\" is not in catalog %2.").arg(name, file));
@@ -38,7 +32,7 @@ int Transfer(const QStringList& args, browse::TDiskTransfer how) {
     PrintErr("The source and the target are the same catalog; nothing was changed.");
     return kExitError;
   }
-  DiskSession s;
+  CliSession s;
   DBNode* src = OpenOrCreateCatalog(s.session, srcFile, false);
   if (!src) return kExitError;
   DBNode* disk = DiskOf(src, a.positional[1], srcFile);
@@ -73,7 +67,7 @@ int RenameDisk(const QStringList& args) {
   const ParsedArgs a = ParseArgs(args, {});
   if (a.positional.size() != 3) throw UsageError("a catalog, a disk name and a new name expected");
   if (a.positional[2].isEmpty()) throw UsageError("the new name is empty");
-  DiskSession s;
+  CliSession s;
   DBNode* cat = OpenOrCreateCatalog(s.session, a.positional[0], false);
   if (!cat) return kExitError;
   DBNode* disk = DiskOf(cat, a.positional[1], a.positional[0]);
@@ -87,7 +81,7 @@ int RenameDisk(const QStringList& args) {
 int DeleteDisk(const QStringList& args) {
   const ParsedArgs a = ParseArgs(args, {});
   if (a.positional.size() != 2) throw UsageError("a catalog and a disk name expected");
-  DiskSession s;
+  CliSession s;
   DBNode* cat = OpenOrCreateCatalog(s.session, a.positional[0], false);
   if (!cat) return kExitError;
   DBNode* disk = DiskOf(cat, a.positional[1], a.positional[0]);
