@@ -54,7 +54,7 @@ QWidget* TSearchForm::CreateMainSheet() {
                                                      "mask."),
                                           "ByDuplicatesLabel"));
   byDuplicatesLabel_->setWordWrap(true);
-  auto* kinds = new QGroupBox("Search for this items:");
+  auto* kinds = new QGroupBox("Search for these items:");
   auto* k = new QGridLayout(kinds);
   k->addWidget(forFiles_ = Check("SearchForFiles", "&Files"), 0, 0);
   k->addWidget(forFolders_ = Check("SearchForFolders", "F&olders"), 0, 1);
