@@ -257,6 +257,11 @@ void TMainForm::CreateActions() {
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
   connect(Action("MenuCatManager"), &QAction::triggered, this, &TMainForm::MenuCatManagerClick);
   connect(Action("MenuSearch"), &QAction::triggered, this, [this] { MenuSearchClick(false); });
+  connect(Action("MenuDuplicates"), &QAction::triggered, this, [this] { MenuSearchClick(true); });
+  connect(Action("MenuUserList"), &QAction::triggered, this, &TMainForm::ButtonUserListClick);
+  connect(Action("MenuAddUser"), &QAction::triggered, this, [this] { ButtonAddListClick(ToolTarget()); });
+  connect(Action("MenuColumnsSetup"), &QAction::triggered, this,
+          [this] { MenuColumnsSetupClick(DiskMode() ? 0 : 1); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {
     DBNode* selected = SelectedNode();

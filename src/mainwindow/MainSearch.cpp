@@ -3,14 +3,20 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "model/Model.h"
+#include "lists/forms/TUserListForm.h"
 #include "search/forms/TSearchForm.h"
 
 search::forms::TSearchForm* TMainForm::SearchForm() const { return searchForm_; }
 
-void TMainForm::MenuSearchClick(bool duplicates) {
+void TMainForm::MenuSearchClick(bool duplicates) { EnsureSearchForm()->ShowMode(duplicates); }
+
+search::forms::TSearchForm* TMainForm::EnsureSearchForm() {
   if (!searchForm_) {
     searchForm_ = new search::forms::TSearchForm(session_, *iconCache_, this);
     searchForm_->Locate = [this](TItemHeader* rec) { LocateItem(rec); };
+    searchForm_->AddToUserList = [this] { ButtonAddListClick(TItemSource::FoundList); };
+    searchForm_->CanAddToUserList = [this] { return CanAddToUserList(TItemSource::FoundList); };
+    searchForm_->ColumnsSetup = [this] { MenuColumnsSetupClick(2); };
     searchForm_->SearchStateChanged = [this](bool) {
       RefreshCommands();
       UpdateStatusBar();
@@ -19,7 +25,7 @@ void TMainForm::MenuSearchClick(bool duplicates) {
       if (searchForm_) searchForm_->CancelSearch();
     };
   }
-  searchForm_->ShowMode(duplicates);
+  return searchForm_;
 }
 
 void TMainForm::CatalogsChanged() {
@@ -50,7 +56,10 @@ TCommandItems TMainForm::CommandItems(TItemSource source) const {
     case TItemSource::FoundList:
       if (searchForm_) items = {searchForm_->FocusedRecord(), searchForm_->SelectedRecords()};
       break;
-    default:  // the user list and the compare lists come with their windows
+    case TItemSource::UserList:
+      if (userListForm_) items = {userListForm_->FocusedRecord(), userListForm_->SelectedRecords()};
+      break;
+    default:  // the compare lists come with their window
       break;
   }
   return items;

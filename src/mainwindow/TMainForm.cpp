@@ -1,4 +1,5 @@
 #include "mainwindow/TMainForm.h"
+#include "lists/ColumnLayout.h"
 #include "search/forms/TSearchForm.h"
 
 #include <malloc.h>
@@ -70,6 +71,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   dragToken_.resize(16);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(dragToken_.data()), 4);
 
+  lists::ColumnLayouts().Load(settings_.Store());
   iconCache_ = new browse::TIconCache;
   treeModel_ = new browse::TCatalogTreeModel(session.Tree(), *iconCache_, this);
   listModel_ = new browse::TFileListModel(*iconCache_, this);
@@ -289,6 +291,7 @@ void TMainForm::ApplyWindowPos(const browse::TMainWindowPos& pos) {
 
 void TMainForm::StoreWindowPos() {
   browse::WriteMainWindowPos(settings_.Store(), CurrentWindowPos());
+  SaveMainColumns();
 }
 
 // ---------------------------------------------------------------- settings

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
@@ -44,6 +45,10 @@ class TCatManagerForm;
 
 namespace search::forms {
 class TSearchForm;
+}
+namespace lists::forms {
+class TUserListForm;
+class TColumnsForm;
 }
 
 namespace descriptions {
@@ -135,6 +140,16 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
   void MenuSearchClick(bool duplicates);
   search::forms::TSearchForm* SearchForm() const;
+  // The search window, created hidden when it does not exist yet.
+  search::forms::TSearchForm* EnsureSearchForm();
+  // The user list window (created hidden on first use) and "Add to User List" from a
+  // source (MainUserList.cpp).
+  lists::forms::TUserListForm* UserListForm();
+  void ButtonUserListClick();
+  void ButtonAddListClick(TItemSource source);
+  bool CanAddToUserList(TItemSource source) const;
+  // The column setup on a layout (MainUserList.cpp).
+  void MenuColumnsSetupClick(int layout);
   // The items a command acts on, by where it was given (MainSearch.cpp).
   TCommandItems CommandItems(TItemSource source) const;
   // Selects the node holding the item and shows the item in the list.
@@ -312,5 +327,18 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
+  QPointer<lists::forms::TUserListForm> userListForm_;
+  lists::forms::TColumnsForm* columnsForm_ = nullptr;
+  // The tool window whose items a forwarded command acts on, while it runs.
+  std::optional<TItemSource> forwardedFrom_;
+  // Toolbar buttons and tag-3 menu items: the tree's target or the list's.
+  TItemSource ToolTarget() const;
+  void RefreshListCommands(bool anyCatalog);
+  void ForwardCommand(TItemSource source, const QString& command);
+  // The main list's column layout (disks or files) applied to it, or read back from it.
+  void ApplyMainColumns();
+  void ReadMainColumns();
+  void SaveMainColumns();
+  bool mainColumnsApplied_ = false;  // the header shows a layout that can be read back
   QPointer<descriptions::TImportForm> importForm_;
 };

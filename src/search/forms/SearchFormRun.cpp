@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,16 +41,29 @@ void TSearchForm::Find() {
                         ui::MsgIcon::Information);
     return;
   }
-  if (duplicates_) return;  // the duplicate walk comes with the duplicates search
-
+  TDuplicateCriteria duplicate;
+  if (duplicates_) {
+    duplicate = DuplicateCriteria(in);
+    if (!duplicate.AnyKey()) {
+      ui::Ui().MessageBox("Error", NoDuplicateCriterionText(), ui::mbOK, ui::MsgIcon::Warning);
+      return;
+    }
+  }
   TFoundListState& list = Current();
   if (in.clearResults) {
     ClearFoundList(list);
     model_->Reset();
   }
-  const TSearchCriteria criteria =
-      FreezeCriteria(in, FreezeCategoryFilter(session_.Tree(), categoryChoices_, flagChoices_));
-  if (!criteria.Active()) return;
+  const TSearchScope scope = FreezeScope(session_.Tree(), !in.limitScope);
+  std::unique_ptr<TSearchRun> run;
+  if (duplicates_) {
+    run = std::make_unique<TSearchRun>(duplicate, scope, ListedItems(list));
+  } else {
+    const TSearchCriteria criteria =
+        FreezeCriteria(in, FreezeCategoryFilter(session_.Tree(), categoryChoices_, flagChoices_));
+    if (!criteria.Active()) return;
+    run = std::make_unique<TSearchRun>(criteria, scope, ListedItems(list));
+  }
   if (resultPane_->isHidden()) {
     resultPane_->show();
     list.ListShown = true;
@@ -58,11 +72,12 @@ void TSearchForm::Find() {
   list.SortColumn = kUnsorted;
   list.Descending = false;
   firstNew_ = -1;
+  collecting_ = duplicates_;
   progressShown_.invalidate();
-  run_ = std::make_unique<TSearchRun>(criteria, FreezeScope(session_.Tree(), !in.limitScope),
-                                      ListedItems(list));
+  run_ = std::move(run);
   run_->OnHits = [this](std::vector<TItemHeader*> hits) { OnHits(std::move(hits)); };
   run_->OnProgress = [this](int64_t p, int64_t t, int f) { OnProgress(p, t, f); };
+  run_->OnPhase = [this](bool collecting) { OnPhase(collecting); };
   run_->OnFinished = [this] { OnFinished(); };
   run_->Start();
   SetSearching(true);
@@ -92,7 +107,9 @@ void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
   if (progressShown_.isValid() && progressShown_.elapsed() < 50 && position < total) return;
   progressShown_.start();
   const QString text =
-      QString("Checked %1 items, found %2...").arg(position).arg(found);
+      !duplicates_ ? QString("Checked %1 items, found %2...").arg(position).arg(found)
+      : collecting_ ? "Collecting all items: " + QString::number(found)
+                    : QString("Duplicates: %1 of %2").arg(found).arg(position);
   panels_[0]->setText(text);
   progress_->setValue(total > 0 ? int(std::min<int64_t>(1000, position * 1000 / total)) : 0);
 }
@@ -240,6 +257,14 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
       LocateFocused();
+      return true;
+    }
+  }
+  if (watched == foundView_->header()->viewport() && event->type() == QEvent::MouseButtonRelease &&
+      ColumnsSetup) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (foundView_->header()->logicalIndexAt(e->position().toPoint()) < 0) {
+      ColumnsSetup();
       return true;
     }
   }

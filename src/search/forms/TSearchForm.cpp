@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "browse/StatusTexts.h"
+#include "lists/forms/ColumnView.h"
 #include "catalogio/CatalogSession.h"
 #include "search/FileTypes.h"
 #include "search/SearchRun.h"
@@ -119,10 +120,12 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
     resize(640, 420);
   }
   // Records freed elsewhere (a closed catalog, a deleted disk) have left the list.
-  normal_.list.OnCompacted = [this] {
-    if (!duplicates_) model_->Reset();
-    UpdateStatus();
-  };
+  for (TFoundListState* state : {&normal_, &duplicates_state_})
+    state->list.OnCompacted = [this, state] {
+      if (state == &Current()) model_->Reset();
+      UpdateStatus();
+    };
+  lists::forms::ApplyLayout(foundView_->header(), lists::ColumnLayouts()[lists::liFound]);
   CatalogsChanged();
   UpdateButtons();
 }
@@ -130,6 +133,10 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
 TSearchForm::~TSearchForm() {
   run_.reset();
   normal_.list.OnCompacted = nullptr;
+  duplicates_state_.list.OnCompacted = nullptr;
+  lists::ColumnLayouts()[lists::liFound] =
+      lists::forms::ReadLayout(foundView_->header(), lists::ColumnLayouts()[lists::liFound]);
+  lists::ColumnLayouts().Save(lists::liFound, session_.Settings().Store());
   const int extra = (uint16_t(normal_.PaneHeight)) | (int(uint16_t(duplicates_state_.PaneHeight)) << 16);
   settings::forms::StoreWindowPos(*this, kPosValue, extra, session_.Settings().Store());
 }
@@ -141,6 +148,7 @@ QWidget* TSearchForm::CreateResultPane() {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* toolbar = new QHBoxLayout;
   toolbar->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
+  toolbar->addWidget(btnAddList_ = ToolButton("BtnAddList", "Add to User List"));
   toolbar->addSpacing(5);
   toolbar->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
   toolbar->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
@@ -161,6 +169,11 @@ QWidget* TSearchForm::CreateResultPane() {
   foundView_->header()->setSectionsMovable(true);
   foundView_->header()->setSectionsClickable(true);
   foundView_->installEventFilter(this);
+  foundView_->header()->viewport()->installEventFilter(this);
+  // Dragging the selected items to the user list (or the main window's targets).
+  foundView_->setDragEnabled(true);
+  foundView_->setDragDropMode(QAbstractItemView::DragOnly);
+  model_->SetDragSource(TItemSource::FoundList);
   layout->addWidget(foundView_, 1);
   status_ = new QStatusBar;
   status_->setSizeGripEnabled(false);
@@ -178,18 +191,27 @@ QWidget* TSearchForm::CreateResultPane() {
   popup_->setObjectName("FoundListPopup");
   QAction* locate = popup_->addAction("Locate in Catalog");
   locate->setObjectName("PopupLocate");
+  QAction* addList = popup_->addAction("Add to User List");
+  addList->setObjectName("PopupAddList");
   QAction* remove = popup_->addAction("Remove from List");
   remove->setObjectName("PopupRemove");
+  connect(addList, &QAction::triggered, btnAddList_, &QToolButton::click);
   connect(locate, &QAction::triggered, this, &TSearchForm::LocateFocused);
   connect(remove, &QAction::triggered, this, &TSearchForm::RemoveSelected);
-  connect(foundView_, &QWidget::customContextMenuRequested, this, [this, locate, remove](const QPoint& pos) {
+  connect(foundView_, &QWidget::customContextMenuRequested, this, [this, locate, addList, remove](const QPoint& pos) {
     if (!foundView_->indexAt(pos).isValid()) return;
+    UpdateButtons();
     locate->setVisible(btnTarget_->isEnabled());
+    addList->setEnabled(btnAddList_->isEnabled());
     remove->setVisible(btnDelete_->isEnabled());
     popup_->popup(foundView_->viewport()->mapToGlobal(pos));
   });
   connect(btnTarget_, &QToolButton::clicked, this, &TSearchForm::LocateFocused);
   connect(btnDelete_, &QToolButton::clicked, this, &TSearchForm::RemoveSelected);
+  connect(btnAddList_, &QToolButton::clicked, this, [this] {
+    if (AddToUserList) AddToUserList();
+    UpdateButtons();
+  });
   connect(btnClear_, &QToolButton::clicked, this, &TSearchForm::RemoveAll);
   connect(btnMaximize_, &QToolButton::toggled, this, &TSearchForm::SetMaximized);
   connect(btnStayOnTop_, &QToolButton::toggled, this, [this](bool on) {
@@ -236,6 +258,7 @@ void TSearchForm::UpdateButtons() {
   const bool focused = FocusedRecord() != nullptr;
   const bool selected = foundView_->selectionModel()->hasSelection();
   btnTarget_->setEnabled(focused);
+  btnAddList_->setEnabled(CanAddToUserList && CanAddToUserList());
   btnDelete_->setEnabled(focused && selected);
   btnClear_->setEnabled(Current().count() > 0);
 }

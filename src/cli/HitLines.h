@@ -1,0 +1,22 @@
+#pragma once
+// One item of the search and duplicates commands as their output shows it: a tab-
+// separated line (catalog, disk, folder path, name, size, modified) or a JSON line.
+#include <QByteArray>
+#include <QString>
+
+struct TItemHeader;
+
+namespace cli {
+
+struct THitLine {
+  QString catalog, disk, path, name, kind, modified, category, description;
+  int64_t size = 0;
+  int attributes = -1;  // none for disks
+};
+
+THitLine Describe(TItemHeader* rec, const QString& catalogFile);
+QByteArray TextLine(const THitLine& h);
+// `group` > 0 adds the key "group" (the duplicate group of the item).
+QByteArray JsonLine(const THitLine& h, int group = 0);
+
+}  // namespace cli
