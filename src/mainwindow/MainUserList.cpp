@@ -14,6 +14,7 @@
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
 #include "search/forms/TSearchForm.h"
+#include "settings/TSettings.h"
 
 lists::forms::TUserListForm* TMainForm::UserListForm() {
   if (userListForm_) return userListForm_;

@@ -329,18 +329,13 @@ bool TUserListForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_->viewport()) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* e = static_cast<QDropEvent*>(event);
-      const auto source = ItemDragSource(e->mimeData());
-      if (source && *source != TItemSource::UserList && CanAddFrom && CanAddFrom(*source)) e->acceptProposedAction();
+      if (AcceptsDrop(e->mimeData())) e->acceptProposedAction();
       else e->ignore();
       return true;
     }
     if (event->type() == QEvent::Drop) {
       auto* e = static_cast<QDropEvent*>(event);
-      const auto source = ItemDragSource(e->mimeData());
-      if (source && *source != TItemSource::UserList && CanAddFrom && CanAddFrom(*source) && AddFrom) {
-        e->acceptProposedAction();
-        AddFrom(*source);
-      }
+      if (Drop(e->mimeData())) e->acceptProposedAction();
       return true;
     }
   }
@@ -357,6 +352,17 @@ bool TUserListForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool TUserListForm::AcceptsDrop(const QMimeData* mime) const {
+  const auto source = ItemDragSource(mime);
+  return source && *source != TItemSource::UserList && CanAddFrom && CanAddFrom(*source);
+}
+
+bool TUserListForm::Drop(const QMimeData* mime) {
+  if (!AcceptsDrop(mime) || !AddFrom) return false;
+  AddFrom(*ItemDragSource(mime));
+  return true;
 }
 
 void TUserListForm::keyPressEvent(QKeyEvent* event) {

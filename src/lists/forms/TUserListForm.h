@@ -11,6 +11,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QTreeView;
 
@@ -47,6 +48,10 @@ class TUserListForm : public QWidget {
   QString StatusPanelText(int panel) const;
   // The toolbar and popup commands by object name ("BtnTarget", "BtnDelete", ...).
   QAction* Command(const QString& name) const;
+  // A drop: accepted only from this program's own lists, while that list's "Add to User
+  // List" is enabled; the drop runs it.
+  bool AcceptsDrop(const QMimeData* mime) const;
+  bool Drop(const QMimeData* mime);
   // The column layout of the list as it is shown now.
   void SaveColumns();
   void ApplyColumns();
