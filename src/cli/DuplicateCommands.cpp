@@ -1,7 +1,6 @@
 // ondrak-cli duplicates: the duplicate search of the search window, without widgets.
 #include "cli/CliCommand.h"
 #include "cli/HitLines.h"
-#include "cli/ItemAddress.h"
 #include "search/DuplicateWalk.h"
 #include "search/SearchInput.h"
 #include "settings/TSettings.h"
@@ -67,12 +66,8 @@ int Duplicates(const QStringList& args) {
   c.ArchivesAsFiles = !settings::Live().ArchivesSortCheck;
 
   DBTree tree;
-  QHash<const DBNode*, QString> files;
-  for (const QString& file : a.positional) {
-    DBNode* cat = OpenCatalog(tree, file);
-    if (!cat) return kExitError;
-    files.insert(cat, file);
-  }
+  const auto files = OpenCatalogFiles(tree, a.positional);
+  if (!files) return kExitError;
   const bool json = a.has("--json");
   int group = 0;
   TDirectHost host;
@@ -81,15 +76,12 @@ int Duplicates(const QStringList& args) {
     QByteArray out;
     if (!json && group > 0) out += '\n';
     ++group;
-    for (TItemHeader* rec : members) {
-      const THitLine h = Describe(rec, files.value(rec->Node ? rec->Node->rootNode() : nullptr));
-      out += json ? JsonLine(h, group) : TextLine(h);
-    }
+    for (TItemHeader* rec : members) out += HitOutput(rec, *files, json, group);
     PrintOut(out);
   };
   walk.Run();
   std::fflush(stdout);
-  if (walk.FoundCount() == 0) PrintErr("Sorry, no items were found to match your criteria.");
+  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
   return kExitOk;
 }
 

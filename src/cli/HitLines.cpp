@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include "browse/ItemTexts.h"
+#include "cli/ItemAddress.h"
 #include "util/DateTime.h"
 #include "util/Text.h"
 
@@ -88,5 +89,22 @@ QByteArray JsonLine(const THitLine& h, int group) {
   w.EndObject();
   return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())) + '\n';
 }
+
+std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& files) {
+  TCatalogFiles opened;
+  for (const QString& file : files) {
+    DBNode* cat = OpenCatalog(tree, file);
+    if (!cat) return std::nullopt;
+    opened.insert(cat, file);
+  }
+  return opened;
+}
+
+QByteArray HitOutput(TItemHeader* rec, const TCatalogFiles& files, bool json, int group) {
+  const THitLine h = Describe(rec, files.value(rec->Node ? rec->Node->rootNode() : nullptr));
+  return json ? JsonLine(h, group) : TextLine(h);
+}
+
+QString NoHitsText() { return "Sorry, no items were found to match your criteria."; }
 
 }  // namespace cli

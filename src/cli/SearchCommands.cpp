@@ -236,12 +236,8 @@ int Search(const QStringList& args) {
   }
 
   DBTree tree;
-  QHash<const DBNode*, QString> files;
-  for (const QString& file : a.positional) {
-    DBNode* cat = OpenCatalog(tree, file);
-    if (!cat) return kExitError;
-    files.insert(cat, file);
-  }
+  const auto files = OpenCatalogFiles(tree, a.positional);
+  if (!files) return kExitError;
   const QStringList disks = a.valuesOf("--disk");
   for (const QString& name : disks) {
     bool known = false;
@@ -258,17 +254,13 @@ int Search(const QStringList& args) {
   TDirectHost host;
   host.OnHits = [&](std::vector<TItemHeader*> hits) {
     QByteArray out;
-    for (TItemHeader* rec : hits) {
-      DBNode* node = rec->Node;
-      const THitLine h = Describe(rec, files.value(node ? node->rootNode() : nullptr));
-      out += json ? JsonLine(h) : TextLine(h);
-    }
+    for (TItemHeader* rec : hits) out += HitOutput(rec, *files, json);
     PrintOut(out);
   };
   TSearchWalk walk(criteria, FreezeScope(tree, disks.isEmpty()), {}, host);
   walk.Run();
   std::fflush(stdout);
-  if (walk.FoundCount() == 0) PrintErr("Sorry, no items were found to match your criteria.");
+  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
   return kExitOk;
 }
 

@@ -19,6 +19,7 @@
 #include "browse/StatusTexts.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemDrag.h"
+#include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
 #include "settings/TSettings.h"
 #include "settings/forms/WindowPlacement.h"
@@ -177,61 +178,23 @@ void TUserListForm::Refresh() {
   if (Changed) Changed();
 }
 
-void TUserListForm::SelectRow(int row) {
-  if (row < 0 || row >= model_->rowCount()) return;
-  const QModelIndex index = model_->index(row, 0);
-  view_->selectionModel()->setCurrentIndex(index,
-                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  view_->scrollTo(index);
-}
+void TUserListForm::SelectRow(int row) { search::forms::SelectRow(view_, *model_, row); }
 
-TItemHeader* TUserListForm::FocusedRecord() const {
-  return model_->RecordAt(view_->currentIndex().row());
-}
+TItemHeader* TUserListForm::FocusedRecord() const { return search::forms::FocusedRecord(view_, *model_); }
 
 std::vector<TItemHeader*> TUserListForm::SelectedRecords() const {
-  std::vector<TItemHeader*> out;
-  for (const QModelIndex& i : view_->selectionModel()->selectedRows())
-    if (TItemHeader* rec = model_->RecordAt(i.row())) out.push_back(rec);
-  return out;
+  return search::forms::SelectedRecords(view_, *model_);
 }
 
 void TUserListForm::SortByColumn(int column) {
   if (state_.count() == 0) return;
-  const std::vector<TItemHeader*> selected = SelectedRecords();
-  TItemHeader* focused = FocusedRecord();
   panels_[1]->setText("Sorting...");
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  search::SortFoundList(state_, column, {}, UserColumns());
-  QApplication::restoreOverrideCursor();
-  model_->Reset();
-  QItemSelection selection;
-  for (TItemHeader* rec : selected) {
-    const int row = rec->ListSlot[ilUserList];
-    if (row >= 0) selection.select(model_->index(row, 0), model_->index(row, ucColumnCount - 1));
-  }
-  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (focused && focused->ListSlot[ilUserList] >= 0) {
-    const QModelIndex index = model_->index(focused->ListSlot[ilUserList], 0);
-    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    view_->scrollTo(index);
-  }
+  search::forms::SortKeepingSelection(view_, *model_, column);
   UpdateStatus();
 }
 
 void TUserListForm::RemoveSelected() {
-  const QModelIndexList rows = view_->selectionModel()->selectedRows();
-  if (rows.isEmpty()) return;
-  if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the found list?",
-                          ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
-    return;
-  std::vector<int> remove;
-  for (const QModelIndex& i : rows) remove.push_back(i.row());
-  const int focus = view_->currentIndex().row();
-  view_->clearSelection();
-  const int next = search::RemoveFoundRows(state_, remove, focus);
-  model_->Reset();
-  SelectRow(next);
+  if (!search::forms::RemoveSelectedRows(view_, *model_)) return;
   UpdateButtons();
   UpdateStatus();
   if (Changed) Changed();

@@ -18,6 +18,7 @@
 #include "catalogio/CatalogSession.h"
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
+#include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 #include "uiservices/UiServices.h"
@@ -143,13 +144,7 @@ void TSearchForm::SetSearching(bool on) {
   if (SearchStateChanged) SearchStateChanged(on);
 }
 
-void TSearchForm::SelectRow(int row) {
-  if (row < 0 || row >= model_->rowCount()) return;
-  const QModelIndex index = model_->index(row, 0);
-  foundView_->selectionModel()->setCurrentIndex(
-      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  foundView_->scrollTo(index);
-}
+void TSearchForm::SelectRow(int row) { forms::SelectRow(foundView_, *model_, row); }
 
 void TSearchForm::UpdateStatus() {
   if (Searching()) return;
@@ -165,53 +160,21 @@ QString TSearchForm::StatusPanelText(int panel) const { return panels_[panel]->t
 
 // ------------------------------------------------------------------ the result list
 
-TItemHeader* TSearchForm::FocusedRecord() const {
-  return model_->RecordAt(foundView_->currentIndex().row());
-}
+TItemHeader* TSearchForm::FocusedRecord() const { return forms::FocusedRecord(foundView_, *model_); }
 
 std::vector<TItemHeader*> TSearchForm::SelectedRecords() const {
-  std::vector<TItemHeader*> out;
-  for (const QModelIndex& i : foundView_->selectionModel()->selectedRows())
-    if (TItemHeader* rec = model_->RecordAt(i.row())) out.push_back(rec);
-  return out;
+  return forms::SelectedRecords(foundView_, *model_);
 }
 
 void TSearchForm::SortByColumn(int column) {
   if (Searching() || Current().count() == 0) return;
-  const std::vector<TItemHeader*> selected = SelectedRecords();
-  TItemHeader* focused = FocusedRecord();
   panels_[1]->setText("Sorting...");
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  SortFoundList(Current(), column);
-  QApplication::restoreOverrideCursor();
-  model_->Reset();
-  QItemSelection selection;
-  for (TItemHeader* rec : selected) {
-    const int row = rec->ListSlot[Current().list.id()];
-    if (row >= 0) selection.select(model_->index(row, 0), model_->index(row, fcColumnCount - 1));
-  }
-  foundView_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (focused && focused->ListSlot[Current().list.id()] >= 0) {
-    const QModelIndex index = model_->index(focused->ListSlot[Current().list.id()], 0);
-    foundView_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    foundView_->scrollTo(index);
-  }
+  SortKeepingSelection(foundView_, *model_, column);
   UpdateStatus();
 }
 
 void TSearchForm::RemoveSelected() {
-  const QModelIndexList rows = foundView_->selectionModel()->selectedRows();
-  if (!FocusedRecord() || rows.isEmpty()) return;
-  if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the found list?",
-                          ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
-    return;
-  std::vector<int> remove;
-  for (const QModelIndex& i : rows) remove.push_back(i.row());
-  const int focus = foundView_->currentIndex().row();
-  foundView_->clearSelection();
-  const int next = RemoveFoundRows(Current(), remove, focus);
-  model_->Reset();
-  SelectRow(next);
+  if (!FocusedRecord() || !RemoveSelectedRows(foundView_, *model_)) return;
   UpdateButtons();
   UpdateStatus();
 }
