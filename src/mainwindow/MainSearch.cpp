@@ -34,6 +34,7 @@ void TMainForm::CatalogsChanged() {
 
 void TMainForm::ToolWindowsEnabled(bool on) {
   if (searchForm_) searchForm_->setEnabled(on);
+  if (userListForm_) userListForm_->setEnabled(on);
 }
 
 void TMainForm::NoCatalogsLeft() {
