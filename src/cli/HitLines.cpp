@@ -10,15 +10,6 @@
 
 namespace cli {
 
-namespace {
-
-QString Modified(DosDateTime t) {
-  const QDateTime dt = util::UnpackDosDateTime(t);
-  return dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm:ss") : QString();
-}
-
-}  // namespace
-
 THitLine Describe(TItemHeader* rec, const QString& catalogFile) {
   THitLine h;
   h.catalog = catalogFile;
@@ -38,12 +29,12 @@ THitLine Describe(TItemHeader* rec, const QString& catalogFile) {
   h.category = browse::ItemText(rec, browse::cpCategory);
   if (TFolderRec* f = AsFolder(rec)) {
     h.kind = ItemIs(f, ifArchive) ? "archive" : "folder";
-    h.modified = Modified(f->WriteTime);
+    h.modified = util::DosDateTimeText(f->WriteTime);
     h.attributes = f->Attributes;
   } else {
     TFileEntryRec* e = AsFile(rec);
     h.kind = "file";
-    h.modified = Modified(e->WriteTime);
+    h.modified = util::DosDateTimeText(e->WriteTime);
     h.attributes = e->Attributes;
   }
   return h;

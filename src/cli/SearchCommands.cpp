@@ -26,7 +26,7 @@ TSizeValue ParseSize(const QString& option, const QString& text) {
   const auto m = re.match(text);
   if (!m.hasMatch()) Bad(option, text, "a number with an optional unit K, M, G or T expected");
   const QString unit = m.captured(2).toUpper();
-  const int u = unit.isEmpty() ? suBytes : QString("KMGT").indexOf(unit) + 1;
+  const int u = unit.isEmpty() ? int(suBytes) : QString("KMGT").indexOf(unit) + 1;
   return {m.captured(1), u};
 }
 

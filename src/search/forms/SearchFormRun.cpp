@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -21,6 +22,7 @@
 #include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
+#include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
 namespace search::forms {
@@ -69,6 +71,8 @@ void TSearchForm::Find() {
     resultPane_->show();
     list.ListShown = true;
     splitter_->setSizes({criteria_->sizeHint().height(), list.PaneHeight});
+    layout()->activate();
+    settings::forms::KeepOnScreen(*this);
   }
   list.SortColumn = kUnsorted;
   list.Descending = false;
