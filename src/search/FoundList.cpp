@@ -101,6 +101,12 @@ void SortFoundList(TFoundListState& s, int column, const std::function<bool()>& 
   ApplySort(s, table, halt);
 }
 
+QString SearchProgressText(bool duplicates, bool collecting, int64_t position, int found) {
+  if (!duplicates) return QString("Checked %1 items, found %2...").arg(position).arg(found);
+  if (collecting) return "Collecting all items: " + QString::number(found);
+  return QString("Duplicates: %1 of %2").arg(found).arg(position);
+}
+
 QString ItemsInListText(int count) { return "Items in list: " + QString::number(count); }
 
 }  // namespace search

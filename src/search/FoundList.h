@@ -80,6 +80,10 @@ void ApplySort(TFoundListState& s, const TColumnTable& table, const std::functio
 void SortFoundList(TFoundListState& s, int column, const std::function<bool()>& halt = {},
                    const TColumnTable& table = FoundColumns());
 
+// The status while a search runs: the normal search, or the duplicate search collecting
+// candidates (`found` collected) or grouping them (`found` listed of `position` checked).
+QString SearchProgressText(bool duplicates, bool collecting, int64_t position, int found);
+
 // The first status panel (the others are the main window's item and totals texts).
 QString ItemsInListText(int count);
 

@@ -265,3 +265,9 @@ TEST(DuplicateGrouping, NameBuckets) {
                {"9", 26},    {"_a", 27},    {"\xC3\x84rger", 27}, {"", 27}};
   for (const auto& c : cases) EXPECT_EQ(NameBucket(c.name), c.bucket) << c.name;
 }
+
+TEST(DuplicateGrouping, StatusTexts) {
+  EXPECT_EQ(SearchProgressText(true, true, 500, 42), "Collecting all items: 42");
+  EXPECT_EQ(SearchProgressText(true, false, 500, 42), "Duplicates: 42 of 500");
+  EXPECT_EQ(SearchProgressText(false, false, 500, 42), "Checked 500 items, found 42...");
+}

@@ -111,10 +111,7 @@ void TSearchForm::OnHits(std::vector<TItemHeader*> hits) {
 void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
   if (progressShown_.isValid() && progressShown_.elapsed() < 50 && position < total) return;
   progressShown_.start();
-  const QString text =
-      !duplicates_ ? QString("Checked %1 items, found %2...").arg(position).arg(found)
-      : collecting_ ? "Collecting all items: " + QString::number(found)
-                    : QString("Duplicates: %1 of %2").arg(found).arg(position);
+  const QString text = SearchProgressText(duplicates_, collecting_, position, found);
   panels_[0]->setText(text);
   progress_->setValue(total > 0 ? int(std::min<int64_t>(1000, position * 1000 / total)) : 0);
 }
