@@ -16,8 +16,12 @@
 #include "settings/SettingsMeasures.h"
 #include "settings/TSettings.h"
 #include "settings/ToolbarLayout.h"
+#include "settings/forms/WindowPlacement.h"
 
 namespace {
+
+// Where the floating toolbar was last.
+const QString kToolbarPosValue = QStringLiteral("ToolbarWndPos");
 
 constexpr Qt::ToolBarArea kAreas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea,
                                       Qt::LeftToolBarArea, Qt::RightToolBarArea};
@@ -110,6 +114,7 @@ void TMainForm::UpdateToolbarHint() {
 void TMainForm::DockToolbar(int side) {
   const int s = std::clamp(side, 0, 3);
   if (floatWindow_->isAncestorOf(toolbar_)) {
+    StoreToolbarPos();
     floatWindow_->layout()->removeWidget(toolbar_);
     floatWindow_->hide();
   }
@@ -135,8 +140,9 @@ void TMainForm::FloatToolbar(bool floating) {
     toolbar_->setOrientation(Qt::Horizontal);
     floatWindow_->layout()->addWidget(toolbar_);
     toolbar_->show();
-    floatWindow_->adjustSize();
-    floatWindow_->move(mapToGlobal(QPoint(width() / 4, height() / 4)));
+    if (!settings::forms::RestoreWindowPos(*floatWindow_, kToolbarPosValue, settings_.Store()))
+      floatWindow_->move(mapToGlobal(QPoint(width() / 4, height() / 4)));
+    floatWindow_->adjustSize();  // the buttons may have changed since
   }
   floatWindow_->setVisible(settings_.ToolbarVisible);
   if (!settings_.ToolbarFloating) {
@@ -144,6 +150,11 @@ void TMainForm::FloatToolbar(bool floating) {
     settings_.SettingsModified = true;
   }
   UpdateToolbarHint();
+}
+
+void TMainForm::StoreToolbarPos() {
+  if (floatWindow_->isAncestorOf(toolbar_))
+    settings::forms::StoreWindowPos(*floatWindow_, kToolbarPosValue, 0, settings_.Store());
 }
 
 void TMainForm::ShowToolbar(bool shown) {

@@ -289,6 +289,7 @@ void TMainForm::ApplyWindowPos(const browse::TMainWindowPos& pos) {
 
 void TMainForm::StoreWindowPos() {
   browse::WriteMainWindowPos(settings_.Store(), CurrentWindowPos());
+  StoreToolbarPos();
 }
 
 // ---------------------------------------------------------------- settings

@@ -205,6 +205,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void DockToolbar(int side);
   void FloatToolbar(bool floating);
   void ShowToolbar(bool shown);
+  // Keeps the floating toolbar's place for the next time it floats.
+  void StoreToolbarPos();
   void UpdateToolbarHint();
 
   // The tree (MainTree.cpp).

@@ -134,12 +134,18 @@ TEST_F(Toolbar, DockSideFloatingAndHidingFromThePopupGoIntoTheSettings) {
   EXPECT_TRUE(bar()->isVisible());
   EXPECT_TRUE(settings.ToolbarVisible);
 
-  // Docking again: at the side it had, as the settings say.
+  // Docking again: at the side it had, as the settings say; floating again: where it was.
+  QWidget* floating = bar()->window();
+  floating->move(140, 90);
+  const QPoint place = floating->pos();
   PopupItem("ToolbarFloat")->trigger();
   EXPECT_FALSE(settings.ToolbarFloating);
   EXPECT_EQ(bar()->window(), form.get());
   EXPECT_EQ(form->toolBarArea(bar()), Qt::BottomToolBarArea);
   EXPECT_EQ(bar()->toolTip(), "Doubleclick To Make Floating...");
+  PopupItem("ToolbarFloat")->trigger();
+  EXPECT_EQ(bar()->window()->pos(), place);
+  PopupItem("ToolbarFloat")->trigger();
 
   // Floating from the settings.
   settings.ToolbarFloating = true;

@@ -52,6 +52,11 @@ TEST_F(ToolbarEditor, ListsTheToolbarAndShowsWhatEachButtonCanDo) {
   EXPECT_FALSE(e().ToolbarFunction->isEnabled());
   EXPECT_FALSE(e().ToolbarDown->isEnabled());
 
+  // Separators are thin, buttons at least 28 pixels high; every kind of entry draws.
+  EXPECT_EQ(e().ToolbarBox->visualItemRect(e().ToolbarBox->item(3)).height(), 16);
+  EXPECT_GE(e().ToolbarBox->visualItemRect(e().ToolbarBox->item(0)).height(), 28);
+  EXPECT_FALSE(e().ToolbarBox->grab().isNull());
+
   e().SetFaces([](const TToolbarButtonDef& b) {
     return settings::forms::TButtonFace{QIcon(), QStringLiteral("Hint of %1").arg(b.tag)};
   });

@@ -175,3 +175,19 @@ TEST_F(Wizard, NormalConfigurationAsksNothingAndKeepsTheStoredSettings) {
   EXPECT_TRUE(ui.messages().empty());
   EXPECT_TRUE(static_cast<const TSettingsValues&>(s()) == before);
 }
+
+TEST_F(Wizard, BrowseButtonsChooseTheFolders) {
+  Open(false);
+  const QString chosen = homePath() + "/elsewhere";
+  QDir().mkpath(chosen);
+  ui.answerPath(chosen);
+  wizard_->DefaultCatDirBtn->click();
+  EXPECT_EQ(wizard_->WizardCatDir->text(), chosen + "/");
+  ui.answerPath({});  // cancelled: the edit stays
+  wizard_->WizardExtractDirBtn->click();
+  EXPECT_EQ(wizard_->WizardExtractDir->text(), s().ExtractDir);
+  const std::vector<testsupport::UiCall> folders = ui.callsOf("folder");
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders[0].caption, "Select Default Catalog Path");
+  EXPECT_EQ(folders[1].caption, "Select Temporary Folder");
+}
