@@ -57,7 +57,7 @@ QHBoxLayout* FolderRow(QLineEdit*& edit, const char* editName, QPushButton*& but
 
 TWizardForm::TWizardForm(TSettings& settings, TOptionsForm& options, bool firstStart,
                          QWidget* parent)
-    : QDialog(parent), s_(settings), options_(options) {
+    : QDialog(parent), s_(settings), options_(options), before_(settings) {
   setObjectName("WizardForm");
   setWindowTitle("Quick-Setup Wizard");
   WizardPages = Named(new QStackedWidget, "WizardPages");
@@ -327,6 +327,7 @@ void TWizardForm::done(int result) {
     s_.ApplySettings();
     s_.SaveSettings();
   } else {
+    static_cast<TSettingsValues&>(s_) = before_;
     s_.LoadSettings();
   }
   QDialog::done(result);

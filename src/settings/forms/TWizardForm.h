@@ -60,6 +60,9 @@ class TWizardForm : public QDialog {
 
   TSettings& s_;
   TOptionsForm& options_;
+  // The settings as the wizard found them: what any end but Finish returns to where
+  // nothing is stored yet (a fresh installation).
+  const TSettingsValues before_;
   bool normalConfig_ = false;
 };
 

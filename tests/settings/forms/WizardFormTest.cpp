@@ -161,6 +161,24 @@ TEST_F(Wizard, CancelAsksAndThenDiscardsEverything) {
   EXPECT_TRUE(Stored() == before);
 }
 
+TEST_F(Wizard, OnAFreshInstallationCancelAlsoDiscardsWhatTheSettingsPagesChanged) {
+  const TSettingsValues before = s();  // nothing stored yet
+  Open(true);
+  GoTo(9);
+  QTimer::singleShot(0, [this] {
+    options_->AutoloadCheck->setChecked(true);
+    options_->OKBtn->click();
+  });
+  wizard_->AutoloadSetupButton->click();
+  EXPECT_EQ(wizard_->PageIndex(), 10);
+  EXPECT_TRUE(s().AutoloadCheck);
+  ui.answer(ui::mbYes);
+  wizard_->CancelButton->click();
+  EXPECT_FALSE(s().AutoloadCheck);
+  EXPECT_TRUE(static_cast<const TSettingsValues&>(s()) == before);
+  EXPECT_TRUE(s().SettingsModified);  // still to be written in full
+}
+
 TEST_F(Wizard, NormalConfigurationAsksNothingAndKeepsTheStoredSettings) {
   s().SaveSettings();
   const TSettingsValues before = s();
