@@ -68,9 +68,12 @@ void TSearchForm::Find() {
     run = std::make_unique<TSearchRun>(criteria, scope, ListedItems(list));
   }
   if (resultPane_->isHidden()) {
+    // The window grows by the pane, then stays on its screen.
+    const int criteriaHeight = criteria_->height();
     resultPane_->show();
     list.ListShown = true;
-    splitter_->setSizes({criteria_->sizeHint().height(), list.PaneHeight});
+    resize(width(), height() + list.PaneHeight + splitter_->handleWidth());
+    splitter_->setSizes({criteriaHeight, list.PaneHeight});
     layout()->activate();
     settings::forms::KeepOnScreen(*this);
   }
