@@ -1,0 +1,29 @@
+#pragma once
+// The real files behind catalogued items: the medium path of an item (with the medium
+// found or asked for), and the archive an archive member or pseudo-folder belongs to.
+#include <QString>
+#include <optional>
+
+#include "model/Model.h"
+
+namespace fileops {
+
+// The archive pseudo-folder of an archive member or of the pseudo-folder itself; nullptr
+// for anything else.
+DBNode* ArchiveNodeOf(TItemHeader* rec);
+// The archive type code (ArchiveTypeOf) of that archive; 0 when there is none.
+int ArchiveCodeOf(TItemHeader* rec);
+// An archive member or pseudo-folder of a type that can be extracted.
+bool IsExtractableItem(TItemHeader* rec);
+
+// The item's path on its medium (for an archive member, the archive's). `diskRoot` when
+// given, else the medium is looked up (interactive: asked for). A name the catalog holds
+// that is no usable file name is shown (interactive) and gives nothing.
+std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
+                                      const std::optional<QString>& diskRoot = std::nullopt);
+
+// "Sorry, selected file does not exist any more on the media..." with caption "File not
+// found".
+void ShowFileNotFound();
+
+}  // namespace fileops
