@@ -35,8 +35,10 @@ TSortKey KeyOf(TItemHeader* rec) {
   return {disk, disk ? Folded(disk->Text) : QString(), Folded(ItemPath(rec, folder, true)), folder, rec};
 }
 
-// The node whose copy would include `rec`, walking up from the node that holds it.
+// Whether the copy of a selected folder includes `rec`: its files always, the rest below
+// it only with sub-folders.
 bool Covered(TItemHeader* rec, const QSet<DBNode*>& folders, bool withSubfolders) {
+  if (!withSubfolders && !AsFile(rec)) return false;
   DBNode* holder = AsFile(rec) ? rec->Node : (rec->Node ? rec->Node->parent() : nullptr);
   for (DBNode* n = holder; n; n = n->parent()) {
     if (folders.contains(n)) return true;
