@@ -1,4 +1,6 @@
 #include "mainwindow/TMainForm.h"
+
+#include "fileops/TempFiles.h"
 #include "search/forms/TSearchForm.h"
 
 #include <malloc.h>
@@ -142,6 +144,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateToolbar();
   CreatePopups();
   CreateStatusBar();
+  CreateFileCommands();
   // Commands whose windows come later are there, with their places, and stay disabled.
   for (const char* name :
        {"MenuReportGen",  "MenuExportDesc",  "MenuSearch",
@@ -470,6 +473,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     session_.CloseAllCatalogs(false);
   } catch (const std::exception&) {
   }
+  fileops::TempFiles().Cleanup(settings_.TempCleanupMode());
   ui::Ui().SetStatus({}, false);
   event->accept();
 }

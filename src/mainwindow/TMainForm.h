@@ -141,6 +141,18 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+  // Getting files back from the media (MainFileOps.cpp), for the items of any list.
+  void MenuCopyToClick(const TCommandItems& items);
+  void MenuExtractToClick(const TCommandItems& items);
+  void MenuLaunchClick(TItemHeader* item);
+  void MenuViewClick(TItemHeader* item);
+  void MenuOpenExplorerClick(TItemHeader* item);
+  // Toolbar buttons and the Item menu act on the list when a line is focused and the tree
+  // is not the active control, else on the tree.
+  TItemSource CommandSource() const;
+  // The record a single-item command acts on (the list's up item stands for the parent
+  // of the selected node).
+  TItemHeader* CommandTarget(TItemSource source) const;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -230,6 +242,16 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreateStatusBar();
   void ApplySettings(const settings::TSettingsValues& previous);
   void ApplyFirstSettings();
+
+  // File operations (MainFileOps.cpp).
+  void CreateFileCommands();
+  void RefreshFileCommands();
+  TCommandItems FileCommandItems(TItemSource source) const;
+  void OpenExplorerCommand(TItemSource source);
+  void ViewCommand(TItemSource source);
+  void LaunchCommand(TItemSource source);
+  void CopyToCommand(TItemSource source);
+  void ExtractToCommand(TItemSource source);
 
   // Start-up, idle work and shutdown (TMainForm.cpp).
   void DeferredStartup();
