@@ -300,6 +300,20 @@ TCopyRun::TDecision TCopyRun::Decide(const QString& existing, const QString& inc
   return TDecision::Cancel;
 }
 
+bool TCopyRun::MayReplace(const QString& existing, const QString& incoming, bool folder) {
+  switch (Decide(existing, incoming, folder)) {
+    case TDecision::Yes:
+      return true;
+    case TDecision::No:
+      ++skipped_;
+      return false;
+    case TDecision::Cancel:
+      aborted_ = true;
+      return false;
+  }
+  return false;
+}
+
 bool TCopyRun::Retry(const QString& caption, const QString& text, const QString& path,
                      const QString& reason) {
   if (options_.interactive) {
@@ -321,16 +335,7 @@ void TCopyRun::CopyFile(const QString& source, const QString& target) {
       Fail(source, QStringLiteral("a folder of that name exists at %1").arg(target));
       return;
     }
-    switch (Decide(target, source, false)) {
-      case TDecision::Yes:
-        break;
-      case TDecision::No:
-        ++skipped_;
-        return;
-      case TDecision::Cancel:
-        aborted_ = true;
-        return;
-    }
+    if (!MayReplace(target, source, false)) return;
   }
   QFile in;
   for (;;) {
@@ -427,16 +432,7 @@ void TCopyRun::CopyFolder(const QString& source, const QString& destRoot, const 
       Fail(source, QStringLiteral("a file of that name exists at %1").arg(target));
       return;
     }
-    switch (Decide(target, source, true)) {
-      case TDecision::Yes:
-        break;
-      case TDecision::No:
-        ++skipped_;
-        return;
-      case TDecision::Cancel:
-        aborted_ = true;
-        return;
-    }
+    if (!MayReplace(target, source, true)) return;
   }
   while (!QDir().mkpath(target)) {
     if (!Retry(QStringLiteral("Can't create folder"),

@@ -93,6 +93,8 @@ class TCopyRun {
   void CopyFile(const QString& source, const QString& target);
   void CopyFolder(const QString& source, const QString& destRoot, const QString& name);
   TDecision Decide(const QString& existing, const QString& incoming, bool folder);
+  // The decision applied: No counts the item as skipped, Cancel aborts.
+  bool MayReplace(const QString& existing, const QString& incoming, bool folder);
   // A failure question (Yes retries, No skips, Cancel skips and aborts); without
   // interaction the failure is recorded. True to retry.
   bool Retry(const QString& caption, const QString& text, const QString& path,

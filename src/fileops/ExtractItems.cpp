@@ -39,11 +39,6 @@ std::vector<TArchiveGroup> GroupByArchive(const std::vector<TItemHeader*>& items
   return groups;
 }
 
-QString ItemName(TItemHeader* rec) {
-  if (TFileEntryRec* e = AsFile(rec)) return util::DisplayText(e->name().toByteArray());
-  return rec->Node ? util::DisplayText(rec->Node->Text) : QString();
-}
-
 }  // namespace
 
 void SetExtractFolderChooser(TExtractFolderChooser chooser) { g_chooser = std::move(chooser); }
@@ -94,16 +89,11 @@ void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& sel
   std::vector<TItemHeader*> items = selected;
   if (items.empty() && focused) items.push_back(focused);
   if (items.empty()) return;
-  QString caption;
-  if (items.size() == 1) {
-    if (!AsFile(items[0]) && !AsFolder(items[0])) return;
-    caption = QStringLiteral("Extract \"") + ItemName(items[0]) + QStringLiteral("\" to:");
-  } else {
-    caption = QStringLiteral("Extract %1 selected items to:").arg(items.size());
-  }
+  const std::optional<QString> caption = FolderDialogCaption(QStringLiteral("Extract"), items);
+  if (!caption) return;
   const settings::TSettings& s = settings::Live();
   const std::optional<TFolderChoice> choice =
-      ChooseExtractFolder(caption, s.RestoreDirCheck, s.ExtractDir);
+      ChooseExtractFolder(*caption, s.RestoreDirCheck, s.ExtractDir);
   if (!choice) return;
   ui::UiServices& u = ui::Ui();
   const bool several = items.size() > 1;

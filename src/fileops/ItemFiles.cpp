@@ -37,6 +37,20 @@ std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
   return path.path;
 }
 
+std::optional<QString> FolderDialogCaption(const QString& verb,
+                                           const std::vector<TItemHeader*>& items) {
+  if (items.size() != 1) return QStringLiteral("%1 %2 selected items to:").arg(verb).arg(items.size());
+  TItemHeader* rec = items[0];
+  QString name;
+  if (TFileEntryRec* e = AsFile(rec))
+    name = util::DisplayText(e->name().toByteArray());
+  else if (AsFolder(rec) && rec->Node)
+    name = util::DisplayText(rec->Node->Text);
+  else
+    return std::nullopt;
+  return verb + QStringLiteral(" \"") + name + QStringLiteral("\" to:");
+}
+
 void ShowFileNotFound() {
   ui::Ui().MessageBox(QStringLiteral("File not found"),
                       QStringLiteral("Sorry, selected file does not exist any more on the media.\r"

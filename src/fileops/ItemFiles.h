@@ -3,6 +3,7 @@
 // found or asked for), and the archive an archive member or pseudo-folder belongs to.
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "model/Model.h"
 
@@ -21,6 +22,11 @@ bool IsExtractableItem(TItemHeader* rec);
 // that is no usable file name is shown (interactive) and gives nothing.
 std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
                                       const std::optional<QString>& diskRoot = std::nullopt);
+
+// The caption of a command's folder dialog: "<verb> \"name\" to:" for one file or folder,
+// "<verb> N selected items to:" for several; nothing for one item of another kind.
+std::optional<QString> FolderDialogCaption(const QString& verb,
+                                           const std::vector<TItemHeader*>& items);
 
 // "Sorry, selected file does not exist any more on the media..." with caption "File not
 // found".

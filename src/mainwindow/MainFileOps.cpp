@@ -14,16 +14,10 @@
 #include "fileops/forms/TViewerForm.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettings.h"
-#include "util/Text.h"
 
 namespace {
 
 const QString kCopyToValue = QStringLiteral("CopyTo");
-
-QString ItemName(TItemHeader* rec) {
-  if (TFileEntryRec* e = AsFile(rec)) return util::DisplayText(e->name().toByteArray());
-  return rec->Node ? util::DisplayText(rec->Node->Text) : QString();
-}
 
 // Launch: a file that is no archive member, a member of an archive that can be extracted,
 // or an archive pseudo-folder.
@@ -140,13 +134,8 @@ void TMainForm::MenuCopyToClick(const TCommandItems& items) {
   std::vector<TItemHeader*> chosen = items.selected;
   if (chosen.empty() && items.focused) chosen.push_back(items.focused);
   if (chosen.empty()) return;
-  QString caption;
-  if (chosen.size() == 1) {
-    if (!AsFile(chosen[0]) && !AsFolder(chosen[0])) return;
-    caption = QStringLiteral("Copy \"") + ItemName(chosen[0]) + QStringLiteral("\" to:");
-  } else {
-    caption = QStringLiteral("Copy %1 selected items to:").arg(chosen.size());
-  }
+  const std::optional<QString> caption = fileops::FolderDialogCaption(QStringLiteral("Copy"), chosen);
+  if (!caption) return;
   const bool plainFolders = std::any_of(chosen.begin(), chosen.end(), fileops::IsPlainFolder);
   settings::SettingsStore& store = settings_.Store();
   const qint64 boxes = store.ReadInteger(QString(), kCopyToValue).value_or(7);
@@ -154,7 +143,7 @@ void TMainForm::MenuCopyToClick(const TCommandItems& items) {
                       QStringLiteral("Report selected items that are missing on the media")};
   if (plainFolders) options << QStringLiteral("Copy all sub-folders, if available");
   std::vector<bool> checked{bool(boxes & 1), bool(boxes & 2), bool(boxes & 4)};
-  fileops::forms::TFolderOptionsForm dialog(caption, QDir::currentPath(), options, checked, this);
+  fileops::forms::TFolderOptionsForm dialog(*caption, QDir::currentPath(), options, checked, this);
   if (dialog.exec() != QDialog::Accepted) return;
   qint64 stored = 7;
   for (int i = 0; i < options.size(); ++i)
