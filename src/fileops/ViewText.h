@@ -7,7 +7,7 @@
 namespace fileops {
 
 // The bytes the viewer loads at most.
-constexpr qint64 kViewLimit = 16 * 1024 * 1024;
+constexpr qint64 kViewLimit = 2 * 1024 * 1024;
 // The bytes shown as a hex dump at most (each byte takes four characters there).
 constexpr qint64 kHexLimit = 1024 * 1024;
 
@@ -27,7 +27,7 @@ QString ViewText(const QByteArray& bytes, bool dosChars);
 // Sixteen bytes a line: offset, hex bytes, and the printable ASCII characters.
 QString HexDump(const QByteArray& bytes);
 
-// The note shown above a file that was cut: "Only the first 16 MB of 2 GB are shown."
+// The note shown above a file that was cut: "Only the first 2 MB of 2 GB are shown."
 QString TruncationNote(const TViewContent& content);
 
 }  // namespace fileops

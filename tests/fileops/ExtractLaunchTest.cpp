@@ -222,7 +222,7 @@ TEST_F(ExtractFixture, HugeFileIsLoadedOnlyInPart) {
   EXPECT_EQ(c.bytes.size(), fileops::kViewLimit);
   EXPECT_TRUE(c.truncated);
   EXPECT_TRUE(c.bytes.startsWith("HEAD"));
-  EXPECT_EQ(fileops::TruncationNote(c), "Only the first 16 MB of 2 GB are shown.");
+  EXPECT_EQ(fileops::TruncationNote(c), "Only the first 2 MB of 2 GB are shown.");
   const fileops::TViewContent small = fileops::LoadViewFile(path, 4);
   EXPECT_EQ(small.bytes, "HEAD");
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "fileops/forms/TOverwriteAskForm.h"
 #include "uiservices/UiServices.h"
 
 namespace fileops::forms {
@@ -62,6 +63,12 @@ TCopyToForm::TCopyToForm(const QString& destination, TCopyOptions options,
   buttons->addWidget(Button);
   layout->addLayout(buttons);
   connect(Button, &QPushButton::clicked, this, &TCopyToForm::ButtonClicked);
+  run_.askOverwrite = [this](const QString& existing, const QString& incoming) {
+    return TOverwriteAskForm(existing, incoming, this).Ask();
+  };
+  run_.confirmMissing = [this](const QStringList& missing) {
+    return ConfirmMissingItems(missing, this);
+  };
 }
 
 void TCopyToForm::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 
 #include "../FileOpsFixture.h"
 #include "fileops/forms/TCopyToForm.h"
+#include "fileops/forms/TOverwriteAskForm.h"
 #include "fileops/forms/TViewerForm.h"
 #include "settings/TSettings.h"
 
@@ -60,11 +61,13 @@ TEST_F(FileForms, ViewerShowsABoundedPartOfAHugeFileAsTextOrHex) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Hello \xC4\xC4 world\n");
+    // A huge log: lines of text well past what the viewer loads, then sparse space.
+    f.write(QByteArray("a line of the log file\n").repeated(150000));
     ASSERT_TRUE(f.resize(qint64(2) << 30));
   }
   fileops::forms::TViewerForm viewer(path);
   EXPECT_TRUE(viewer.windowTitle().endsWith(path));
-  EXPECT_TRUE(viewer.NoteLabel->text().startsWith("Only the first 16 MB of 2 GB"));
+  EXPECT_TRUE(viewer.NoteLabel->text().startsWith("Only the first 2 MB of 2 GB"));
   EXPECT_TRUE(viewer.Text->toPlainText().startsWith("Hello "));
   EXPECT_LE(viewer.Text->document()->characterCount(), fileops::kViewLimit + 1);
   viewer.DosCharsItem->setChecked(true);
@@ -76,6 +79,35 @@ TEST_F(FileForms, ViewerShowsABoundedPartOfAHugeFileAsTextOrHex) {
   viewer.WordWrapItem->setChecked(true);
   EXPECT_EQ(viewer.Text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_TRUE(viewer.Text->isReadOnly());
+}
+
+TEST_F(FileForms, OverwriteQuestionGivesEachAnswerAndKeepsItWhenAsked) {
+  file("a.txt", "new");
+  testsupport::writeFile(dest + "/a.txt", "old");
+  const struct {
+    const char* button;
+    bool same;
+    fileops::TOverwriteAnswer answer;
+    bool kept;
+  } cases[] = {
+      {"yes", false, fileops::TOverwriteAnswer::Yes, false},
+      {"no", true, fileops::TOverwriteAnswer::No, true},
+      {"cancel", true, fileops::TOverwriteAnswer::Cancel, false},  // nothing to keep
+  };
+  for (const auto& c : cases) {
+    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt");
+    EXPECT_EQ(form.windowTitle(), "Replace Item?");
+    QTimer::singleShot(0, &form, [&] {
+      form.SameAnswerCheck->setChecked(c.same);
+      QPushButton* b = QString(c.button) == "yes" ? form.YesBtn
+                       : QString(c.button) == "no" ? form.NoBtn
+                                                   : form.CancelBtn;
+      b->click();
+    });
+    const fileops::TOverwriteReply reply = form.Ask();
+    EXPECT_EQ(reply.answer, c.answer) << c.button;
+    EXPECT_EQ(reply.sameNextTime, c.kept) << c.button;
+  }
 }
 
 }  // namespace
