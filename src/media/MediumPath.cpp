@@ -1,0 +1,27 @@
+#include "media/MediumPath.h"
+
+#include <QFile>
+
+#include "model/Types.h"
+
+namespace media {
+
+std::optional<QString> MediumPath(const QString& base, QByteArrayView catalogPath) {
+  QString path = base;
+  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+  for (const QByteArray& part : catalogPath.toByteArray().split('\\')) {
+    if (part.isEmpty()) continue;
+    if (part == "." || part == ".." || part.contains('/') || part.contains('\0'))
+      return std::nullopt;
+    if (!path.endsWith('/')) path += '/';
+    path += QFile::decodeName(part);
+  }
+  return path;
+}
+
+std::optional<QString> DiskRootFolder(const TDrive& drive, const TDiskRec& disk) {
+  if (!ItemIs(disk.Kind, ifVirtualRoot)) return drive.mountPoint;
+  return MediumPath(drive.mountPoint, disk.RootPath);
+}
+
+}  // namespace media
