@@ -5,7 +5,6 @@
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
 #include "descriptions/DescExport.h"
-#include "media/FindMedia.h"
 #include "media/MediumPath.h"
 #include "util/StreamErrors.h"
 #include "util/Text.h"
@@ -38,15 +37,10 @@ std::optional<QString> DiskRoot(const ParsedArgs& a, DBNode* start) {
     PrintErr(dir + " is not a folder.");
     return std::nullopt;
   }
-  const media::TFoundMedia found = media::FindMedia(start, true, false);
-  TDiskRec* disk = ItemDisk(start->Data);
-  if (found.result != media::TFoundMedia::fmFound) {
+  std::optional<QString> root = media::FindDiskRootFolder(start, true);
+  if (!root)
     PrintErr(QString("The medium of disk \"%1\" was not found; give its folder with --medium.")
                  .arg(util::DisplayText(ItemDiskNode(start->Data)->Text)));
-    return std::nullopt;
-  }
-  std::optional<QString> root = media::DiskRootFolder(found.drive, *disk);
-  if (!root) PrintErr("The disk's root folder has a name that cannot be followed.");
   return root;
 }
 
@@ -79,9 +73,9 @@ int ExportDescriptions(const QStringList& args) {
     }
     const std::optional<QString> root = DiskRoot(a, start);
     if (!root) return kExitError;
+    if (!descriptions::CanExportTo(start, *root)) return kExitError;
     const descriptions::TExportReport report =
         descriptions::ExportDescriptions(start, *root, options);
-    if (report.refused) return kExitError;
     QString out;
     for (const QString& dir : report.written) out += "written\t" + dir + '\n';
     for (const QString& dir : report.failed) out += "failed\t" + dir + '\n';

@@ -93,19 +93,20 @@ DBNode* ExportStartNode(TItemHeader* rec) {
   return rec->Node;
 }
 
+bool CanExportTo(DBNode* start, const QString& diskRoot) {
+  const std::optional<QString> dir =
+      media::MediumPath(diskRoot, ItemPath(start->Data, true, false));
+  if (dir && CanWriteIn(*dir)) return true;
+  ui::Ui().MessageBox(QStringLiteral("Can't Write to Media"),
+                      QStringLiteral("This media seems to be read-only, writing has failed.\r\n"
+                                     "Descriptions can not be exported to this media."),
+                      ui::mbOK, ui::MsgIcon::Error);
+  return false;
+}
+
 TExportReport ExportDescriptions(DBNode* start, const QString& diskRoot,
                                  const TExportOptions& options) {
   TExportReport report;
-  const std::optional<QString> first =
-      media::MediumPath(diskRoot, ItemPath(start->Data, true, false));
-  if (!first || !CanWriteIn(*first)) {
-    ui::Ui().MessageBox(QStringLiteral("Can't Write to Media"),
-                        QStringLiteral("This media seems to be read-only, writing has failed.\r\n"
-                                       "Descriptions can not be exported to this media."),
-                        ui::mbOK, ui::MsgIcon::Error);
-    report.refused = true;
-    return report;
-  }
   ui::Ui().ShowWait(QStringLiteral("Exporting descriptions"), false, false);
   ui::Ui().SetStatus(QStringLiteral("Exporting descriptions to media, please wait..."), true);
   struct TEnd {

@@ -21,9 +21,8 @@ struct TExportOptions {
 };
 
 struct TExportReport {
-  bool refused = false;  // the medium could not be written at all; nothing was done
-  QStringList written;   // folders whose description file was written
-  QStringList failed;    // folders that could not be written
+  QStringList written;  // folders whose description file was written
+  QStringList failed;   // folders that could not be written
 };
 
 // The folder an export for the item starts in: the holding folder of a file entry, else
@@ -31,11 +30,15 @@ struct TExportReport {
 // where no description file can be written.
 DBNode* ExportStartNode(TItemHeader* rec);
 
+// The write test before an export: a file is made and removed in the folder the export
+// starts in (the folder of `start` below `diskRoot`). When that fails the user is told
+// "Can't Write to Media" and the export must not go on.
+bool CanExportTo(DBNode* start, const QString& diskRoot);
+
 // Exports the descriptions of `start` (a disk or folder node, not inside an archive)
 // into the medium whose root folder (the folder holding the disk's root) is `diskRoot`.
-// Shows the wait window and the status text while it runs. When the starting folder
-// cannot be written, says "Can't Write to Media" and refuses. Catalog read errors
-// propagate as EStreamError.
+// Shows the wait window and the status text while it runs. Catalog read errors propagate
+// as EStreamError.
 TExportReport ExportDescriptions(DBNode* start, const QString& diskRoot,
                                  const TExportOptions& options);
 

@@ -141,6 +141,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateMenus();
   CreateToolbar();
   CreatePopups();
+  ConnectDescriptionCommands();
   CreateStatusBar();
   // Commands whose windows come later are there, with their places, and stay disabled.
   for (const char* name :

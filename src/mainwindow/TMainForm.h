@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
@@ -141,6 +142,17 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+  // The description assistant for an item (its node, and for a file the entry); the
+  // description is written back on OK (MainDescriptions.cpp).
+  void EditDescription(DBNode* node, TFileEntryRec* entry);
+  // Exports the descriptions of the target folder to the medium.
+  void MenuExportDescClick();
+  // The folder holding a disk's root on its medium, if present (interactive: the user is
+  // asked to insert it). Tests point it at a folder.
+  std::function<std::optional<QString>(DBNode* node, bool interactive)> FindDiskRoot;
+  // The item of the toolbar buttons and the menu's item commands: the list's focused line
+  // while the list is the active control, else the selected tree node.
+  TItemHeader* ButtonTarget() const;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -184,6 +196,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CatalogsChanged() override;
   void ToolWindowsEnabled(bool on) override;
   void NoCatalogsLeft() override;
+
+  // The description commands (MainDescriptions.cpp).
+  void ConnectDescriptionCommands();
+  void RefreshDescriptionCommands(bool anyCatalog);
 
   // Construction (MainActions.cpp).
   void CreateActions();

@@ -2,7 +2,8 @@
 
 #include <QFile>
 
-#include "model/Types.h"
+#include "media/FindMedia.h"
+#include "model/Model.h"
 
 namespace media {
 
@@ -22,6 +23,12 @@ std::optional<QString> MediumPath(const QString& base, QByteArrayView catalogPat
 std::optional<QString> DiskRootFolder(const TDrive& drive, const TDiskRec& disk) {
   if (!ItemIs(disk.Kind, ifVirtualRoot)) return drive.mountPoint;
   return MediumPath(drive.mountPoint, disk.RootPath);
+}
+
+std::optional<QString> FindDiskRootFolder(DBNode* node, bool interactive) {
+  const TFoundMedia found = FindMedia(node, interactive, false);
+  if (found.result != TFoundMedia::fmFound) return std::nullopt;
+  return DiskRootFolder(found.drive, *ItemDisk(node->Data));
 }
 
 }  // namespace media

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "media/Drive.h"
+#include "model/DBTree.h"
 #include "model/Records.h"
 
 namespace media {
@@ -18,5 +19,9 @@ std::optional<QString> MediumPath(const QString& base, QByteArrayView catalogPat
 // The folder of the medium in `drive` that holds the disk's root: the mount point, or
 // for a disk catalogued from a folder that folder. nullopt when its RootPath is refused.
 std::optional<QString> DiskRootFolder(const TDrive& drive, const TDiskRec& disk);
+
+// The folder holding the root of the disk that `node` is in, when its medium is present
+// (FindMedia; with `interactive` the user is asked to insert it). nullopt when not found.
+std::optional<QString> FindDiskRootFolder(DBNode* node, bool interactive);
 
 }  // namespace media

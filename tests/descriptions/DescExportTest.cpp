@@ -258,14 +258,18 @@ TEST_F(DescExportTreeTest, AStartFolderThatCannotBeWrittenRefusesTheExport) {
   QTemporaryDir other;
   writeFile(other.path() + "/Docs", "not a folder");
   DBNode* docs = disk->child(0);
-  const TExportReport r = ExportDescriptions(docs, other.path(), opts(TExportFormat::FilesBbs));
-  EXPECT_TRUE(r.refused);
+  EXPECT_FALSE(descriptions::CanExportTo(docs, other.path()));
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].caption, "Can't Write to Media");
   EXPECT_EQ(ui.messages()[0].text,
             "This media seems to be read-only, writing has failed.\r\n"
             "Descriptions can not be exported to this media.");
-  EXPECT_TRUE(ui.callsOf("wait").empty());
+
+  // The test file is made in the start folder and removed again.
+  ui.clear();
+  EXPECT_TRUE(descriptions::CanExportTo(docs, medium.path()));
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_TRUE(QDir(at("Docs")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(DescExportTest, NamesThatLeadOutOfTheFolderAreRefused) {
