@@ -99,6 +99,14 @@ TEST_F(DescCliTest, WrongCallsAndPlacesThatCannotBeWritten) {
     EXPECT_TRUE(r.out.isEmpty());
   }
   EXPECT_TRUE(QDir(medium.path()).entryList(QDir::Files).isEmpty());
+
+  // The folder the export starts in cannot be written: nothing is done.
+  QDir(at("Music")).removeRecursively();
+  testsupport::writeFile(at("Music"), "in the way");
+  const auto r = run({"CD", "Music", "--format", "descript.ion", "--medium", medium.path()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("Can't Write to Media")) << r.err.constData();
+  EXPECT_TRUE(r.out.isEmpty());
 }
 
 }  // namespace

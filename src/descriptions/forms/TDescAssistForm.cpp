@@ -144,7 +144,8 @@ void TDescAssistForm::showEvent(QShowEvent* event) {
   for (int i = 0; i < GrabBar->count(); ++i)
     GrabBar->widget(i)->setMinimumHeight(std::max(0, std::min(least, GrabBar->height() / 2)));
   if (paneHeight_ >= 0) {
-    const int total = GrabBar->height();
+    const QList<int> sizes = GrabBar->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
     GrabBar->setSizes({total - paneHeight_, paneHeight_});
     paneHeight_ = -1;
   }

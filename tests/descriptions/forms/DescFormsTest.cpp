@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 
 #include "adddisk/forms/WhenShown.h"
 #include "catalogfile/CatalogReader.h"
 #include "descriptions/forms/TDescAssistForm.h"
 #include "descriptions/forms/TExportDescForm.h"
 #include "gui/GuiFixture.h"
+#include "settings/WindowPos.h"
 #include "support/TestSupport.h"
 #include "support/ZipMaker.h"
 
@@ -28,6 +30,9 @@ class DescFormsTest : public guitest::MainWindowFixture {
     settings.DescList = {"*.TXT", "FILE_ID.DIZ"};
     settings.DescAlwaysCheck = true;
     settings.DescMaxLevels = 1;
+    // Without a catalog both commands are off, from the start.
+    EXPECT_FALSE(form->Action("MenuEditDesc")->isEnabled());
+    EXPECT_FALSE(form->Action("MenuExportDesc")->isEnabled());
     cat = OpenBuilt("Shelf", [](testsupport::CatalogBuilder& b) {
       DBNode* d = b.disk("CD", 10);
       b.file(d, "README.TXT", 10, "Old text");
@@ -127,6 +132,25 @@ TEST_F(DescFormsTest, CancelAsksOnlyAfterTyping) {
   ui.answer(ui::mbYes);
   QTest::mouseClick(f->CancelBtn, Qt::LeftButton);
   EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(DescFormsTest, AssistantKeepsItsPlaceAndTheFilePaneHeight) {
+  int paneHeight = 0;
+  {
+    auto f = Assistant(Readme());
+    f->resize(700, 520);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    paneHeight = f->GrabBar->sizes()[1];
+  }
+  const std::optional<settings::TWindowPos> pos = settings::ReadWindowPos(store, "DescAssistWndPos");
+  ASSERT_TRUE(pos);
+  EXPECT_EQ(pos->extra, paneHeight);
+  EXPECT_EQ(pos->width, 700);
+  auto f = Assistant(Readme());
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+  EXPECT_EQ(f->GrabBar->sizes()[1], paneHeight);
 }
 
 TEST_F(DescFormsTest, EditDescriptionWritesBackOnOk) {
