@@ -140,7 +140,7 @@ TEST_F(DescAssistTest, WritingBackCleansUpAndKeepsTheMarksRight) {
   EXPECT_TRUE(ItemIs(disk->Data, ifDescribedFiles));  // a file of the disk's root
   EXPECT_EQ(AsDisk(disk->Data)->Modified, 1);
   ASSERT_TRUE(WriteBackDescription(disk, readme, ""));
-  EXPECT_EQ(readme->Description, nullptr);
+  EXPECT_EQ(+(readme->Description), nullptr);
   EXPECT_FALSE(ItemIs(disk->Data, ifDescribedFiles));
 
   ASSERT_TRUE(WriteBackDescription(disk, nullptr, QString(5000, 'd')));
