@@ -12,7 +12,7 @@
 #include "fileops/Extract.h"
 #include "fileops/ExtractItems.h"
 #include "fileops/ItemFiles.h"
-#include "fileops/MediumLookup.h"
+#include "media/MediumPath.h"
 #include "util/Text.h"
 
 namespace cli {
@@ -46,7 +46,7 @@ class TTerminalCopyView : public fileops::TCopyView {
 // --medium DIR, or the medium found as the desktop finds it.
 std::optional<QString> DiskRoot(const ParsedArgs& a, DBNode* node) {
   if (a.values.contains("--medium")) return QFileInfo(a.values["--medium"]).absoluteFilePath();
-  return fileops::FindDiskRoot(node, false);
+  return media::FindDiskRootFolder(node, false);
 }
 
 QString DiskNameOf(DBNode* node) {

@@ -17,7 +17,7 @@
 #include "browse/SizeText.h"
 #include "catalogfile/CatalogReader.h"
 #include "fileops/CopyList.h"
-#include "fileops/MediumLookup.h"
+#include "media/MediumPath.h"
 #include "fileops/MediumPath.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -37,7 +37,7 @@ bool AskAbort() {
 
 std::optional<QString> AskForMedium(DBNode* diskNode) {
   for (;;) {
-    if (std::optional<QString> root = FindDiskRoot(diskNode, true)) return root;
+    if (std::optional<QString> root = media::FindDiskRootFolder(diskNode, true)) return root;
     if (AskAbort()) return std::nullopt;
   }
 }

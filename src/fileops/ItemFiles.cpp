@@ -1,7 +1,7 @@
 #include "fileops/ItemFiles.h"
 
 #include "archives/ArchiveTypeCodes.h"
-#include "fileops/MediumLookup.h"
+#include "media/MediumPath.h"
 #include "fileops/MediumPath.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -25,7 +25,8 @@ std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
                                       const std::optional<QString>& diskRoot) {
   DBNode* node = rec ? rec->Node : nullptr;
   if (!node) return std::nullopt;
-  const std::optional<QString> root = diskRoot ? diskRoot : FindDiskRoot(node, interactive);
+  const std::optional<QString> root =
+      diskRoot ? diskRoot : media::FindDiskRootFolder(node, interactive);
   if (!root) return std::nullopt;
   const TMediumPath path = MediumPath(*root, rec);
   if (!path.ok()) {

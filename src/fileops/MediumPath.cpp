@@ -2,18 +2,12 @@
 
 #include <QFile>
 
-#include "media/Drive.h"
+#include "media/MediumPath.h"
 
 namespace fileops {
 
-QString DiskRootFolder(const QString& mountPoint, const TDiskRec& disk) {
-  return media::RootFolder(mountPoint, ItemIs(disk.Kind, ifVirtualRoot) ? disk.RootPath
-                                                                        : QByteArray("\\"));
-}
-
 QString SafeName(QByteArrayView name) {
-  if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\0'))
-    return {};
+  if (name.isEmpty() || !media::UsableName(name)) return {};
   return QFile::decodeName(name.toByteArray());
 }
 

@@ -8,10 +8,6 @@
 
 namespace fileops {
 
-// The folder that holds the disk's root on the medium mounted at `mountPoint`: the mount
-// point itself, or the virtual root folder below it.
-QString DiskRootFolder(const QString& mountPoint, const TDiskRec& disk);
-
 struct TMediumPath {
   QString path;   // absolute, "/" separators
   QString error;  // why the catalog's names give no path; empty when `path` is good

@@ -143,6 +143,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateMenus();
   CreateToolbar();
   CreatePopups();
+  ConnectDescriptionCommands();
   CreateStatusBar();
   CreateFileCommands();
   // Commands whose windows come later are there, with their places, and stay disabled.

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
@@ -156,6 +157,14 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The record a single-item command acts on (the list's up item stands for the parent
   // of the selected node).
   TItemHeader* CommandTarget(TItemSource source) const;
+  // The description assistant for an item (its node, and for a file the entry); the
+  // description is written back on OK (MainDescriptions.cpp).
+  void EditDescription(DBNode* node, TFileEntryRec* entry);
+  // Exports the descriptions of the target folder to the medium.
+  void MenuExportDescClick();
+  // The folder holding a disk's root on its medium, if present (interactive: the user is
+  // asked to insert it). Tests point it at a folder.
+  std::function<std::optional<QString>(DBNode* node, bool interactive)> FindDiskRoot;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -199,6 +208,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CatalogsChanged() override;
   void ToolWindowsEnabled(bool on) override;
   void NoCatalogsLeft() override;
+
+  // The description commands (MainDescriptions.cpp).
+  void ConnectDescriptionCommands();
+  void RefreshDescriptionCommands(bool anyCatalog);
 
   // Construction (MainActions.cpp).
   void CreateActions();
