@@ -21,10 +21,19 @@
 #include <functional>
 #include <vector>
 
-#include "model/Types.h"
+#include "model/Model.h"
 #include "reports/ReportList.h"
 
 namespace reports {
+
+// Texts both renderers print: the program's name in the header and the title of a report
+// whose title was left empty.
+inline const QString kReportProgramName = QStringLiteral("Ondrak 1.02");
+inline const QString kDefaultReportTitle = QStringLiteral("Ondrak report");
+// The title a renderer prints for `title` as typed.
+inline QString ReportTitleText(const QString& title) {
+  return title.isEmpty() ? kDefaultReportTitle : title;
+}
 
 enum TLineKind : uint8_t {
   lkDetail = 0,          // texts: one cell per printed column (may hold line breaks); icon
@@ -52,7 +61,10 @@ struct TSectionTotals {
 };
 
 // "Total of 2 disks (1.5 GB), 3 files (10 kB)": the summary text of a section.
-QString SummaryText(const TSectionTotals& totals);
+// Sizes as the file list's size column shows them (formatted, or whole bytes).
+QString SummaryText(const TSectionTotals& totals, bool formattedSizes = true);
+// "Type: Hard disk, total 1.5 GB (free 200 MB)": the details line of a disk heading.
+QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes = true);
 
 struct TReportSection {
   std::vector<TReportLine> lines;
@@ -74,6 +86,7 @@ struct TStreamOptions {
   bool catalogHeadings = true;
   bool diskHeadings = true;
   bool folderHeadings = false;
+  bool formattedSizes = true;  // sizes in heading and summary texts
 };
 
 class TLineStream {

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "reports/LineStream.h"
 #include "reports/ReportList.h"
 
 namespace settings {
@@ -21,6 +23,10 @@ namespace reports {
 using TColumnRow = std::array<int8_t, kMaxColumns>;
 using TColumnTable = std::array<TColumnRow, kSourceCount>;
 TColumnTable DefaultColumnTable();  // every row 1, 2, ..., 15
+
+// The printed columns of a source list by a row of the column table: the row's order,
+// marked entries only, columns the list does not have left out.
+std::vector<TPrintedColumn> PrintedColumns(const TColumnRow& row, const TReportList& list);
 
 enum TAsciiSep : uint8_t { asSpaces = 0, asTab = 1, asComma = 2 };
 
