@@ -151,6 +151,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
         "MenuCatalogInfo", "MenuSetupWizard"})
     Action(name)->setEnabled(false);
+  RegisterReportSources();
 
   // The tree.
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -241,6 +242,7 @@ TMainForm::~TMainForm() {
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
+  UnregisterReportSources();
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);
