@@ -19,12 +19,31 @@ uint32_t PackDosDateTime(const QDateTime& local) {
   return (date << 16) | time;
 }
 
+namespace {
+bool DosParts(uint32_t packed, QDate& d, QTime& t) {
+  if (packed == 0) return false;
+  d = QDate(1980 + (packed >> 25), (packed >> 21) & 15, (packed >> 16) & 31);
+  t = QTime((packed >> 11) & 31, (packed >> 5) & 63, (packed & 31) * 2);
+  return d.isValid() && t.isValid();
+}
+}  // namespace
+
 QDateTime UnpackDosDateTime(uint32_t packed) {
-  if (packed == 0) return {};
-  QDate d(1980 + (packed >> 25), (packed >> 21) & 15, (packed >> 16) & 31);
-  QTime t((packed >> 11) & 31, (packed >> 5) & 63, (packed & 31) * 2);
-  if (!d.isValid() || !t.isValid()) return {};
-  return QDateTime(d, t);
+  QDate d;
+  QTime t;
+  return DosParts(packed, d, t) ? QDateTime(d, t) : QDateTime();
+}
+
+QDate DosDate(uint32_t packed) {
+  QDate d;
+  QTime t;
+  return DosParts(packed, d, t) ? d : QDate();
+}
+
+QTime DosTime(uint32_t packed) {
+  QDate d;
+  QTime t;
+  return DosParts(packed, d, t) ? t : QTime();
 }
 
 QString DosDateTimeText(uint32_t packed) {
