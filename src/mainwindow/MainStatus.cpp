@@ -144,4 +144,5 @@ void TMainForm::RefreshCommands() {
     rename->setText("&Rename Disk");
     rename->setEnabled(back || CurrentRow() >= 0);
   }
+  RefreshFileCommands();
 }

@@ -29,7 +29,10 @@ class QDialog;
 
 namespace settings {
 struct TSettingsValues;
+namespace forms {
+class TOptionsForm;
 }
+}  // namespace settings
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -145,6 +148,18 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+  // Getting files back from the media (MainFileOps.cpp), for the items of any list.
+  void MenuCopyToClick(const TCommandItems& items);
+  void MenuExtractToClick(const TCommandItems& items);
+  void MenuLaunchClick(TItemHeader* item);
+  void MenuViewClick(TItemHeader* item);
+  void MenuOpenExplorerClick(TItemHeader* item);
+  // Toolbar buttons and the Item menu act on the list when a line is focused and the tree
+  // is not the active control, else on the tree.
+  TItemSource CommandSource() const;
+  // The record a single-item command acts on (the list's up item stands for the parent
+  // of the selected node).
+  TItemHeader* CommandTarget(TItemSource source) const;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -196,11 +211,19 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreatePopups();
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
                      const QKeySequence& shortcut = {}, const QString& shortcutText = {});
-  void ApplyToolbarLayout();
   void UpdateButtonHints();
   void UpdateSortCaptions();
   void FillReopenMenu();
+
+  // The toolbar (MainToolbar.cpp).
+  void ApplyToolbarLayout();
+  void ApplyToolbarSettings(const settings::TSettingsValues& previous, bool all);
   void DockToolbar(int side);
+  void FloatToolbar(bool floating);
+  void ShowToolbar(bool shown);
+  // Keeps the floating toolbar's place for the next time it floats.
+  void StoreToolbarPos();
+  void UpdateToolbarHint();
 
   // The tree (MainTree.cpp).
   void DBTreeChange(DBNode* node, bool byProgram);
@@ -235,6 +258,16 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ApplySettings(const settings::TSettingsValues& previous);
   void ApplyFirstSettings();
 
+  // File operations (MainFileOps.cpp).
+  void CreateFileCommands();
+  void RefreshFileCommands();
+  TCommandItems FileCommandItems(TItemSource source) const;
+  void OpenExplorerCommand(TItemSource source);
+  void ViewCommand(TItemSource source);
+  void LaunchCommand(TItemSource source);
+  void CopyToCommand(TItemSource source);
+  void ExtractToCommand(TItemSource source);
+
   // Start-up, idle work and shutdown (TMainForm.cpp).
   void DeferredStartup();
   bool IdleWorkPending() const;
@@ -244,6 +277,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool CloseQuery();
   void StoreWindowPos();
   void OpenSettingsAt(int page);
+  // The settings dialog, made on first use (MainWizard.cpp).
+  settings::forms::TOptionsForm* SettingsForm();
+  // The setup wizard; `firstStart` when the start-up of a fresh installation opens it.
+  void MenuSetupWizardClick(bool firstStart);
   void ShowAbout();
   void ShowTips();
   // Runs `then` once the window is shown and exposed (placed by the window manager), or
@@ -271,6 +308,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
+  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
+  QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
   QActionGroup* sortGroup_ = nullptr;
