@@ -211,6 +211,7 @@ void TMainForm::CreateActions() {
   connect(Action("MenuAddDisk"), &QAction::triggered, this,
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
   connect(Action("MenuCatManager"), &QAction::triggered, this, &TMainForm::MenuCatManagerClick);
+  connect(Action("MenuReportGen"), &QAction::triggered, this, &TMainForm::MenuReportGenClick);
   connect(Action("MenuSearch"), &QAction::triggered, this, [this] { MenuSearchClick(false); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {

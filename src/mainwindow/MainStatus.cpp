@@ -111,7 +111,7 @@ void TMainForm::RefreshCommands() {
   Action("MenuBackLevel")->setEnabled(back);
   Action("MenuSave")->setEnabled(cat && cat->Modified);
   for (const char* name : {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk",
-                           "MenuCatManager", "MenuSearch"})
+                           "MenuCatManager", "MenuSearch", "MenuReportGen"})
     Action(name)->setEnabled(anyCatalog);
   if (!anyCatalog && searchForm_) searchForm_->hide();
   RefreshDescriptionCommands(anyCatalog);

@@ -155,6 +155,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
         "MenuCatalogInfo"})
     Action(name)->setEnabled(false);
+  RegisterReportSources();
 
   // The tree.
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -245,6 +246,7 @@ TMainForm::~TMainForm() {
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
+  UnregisterReportSources();
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);

@@ -139,6 +139,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
   void MenuSearchClick(bool duplicates);
   search::forms::TSearchForm* SearchForm() const;
+  // "Report Generator": reports the file list, or the search window's list when that window
+  // is the active one (MainReport.cpp). `button` is the source whose window asked.
+  void MenuReportGenClick();
+  void OpenReportGenerator(int button);
   // The items a command acts on, by where it was given (MainSearch.cpp).
   TCommandItems CommandItems(TItemSource source) const;
   // Selects the node holding the item and shows the item in the list.
@@ -365,4 +369,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<descriptions::TImportForm> importForm_;
+
+  // The lists this window offers the report generator (MainReport.cpp).
+  void RegisterReportSources();
+  void UnregisterReportSources();
 };
