@@ -211,10 +211,11 @@ void TMainForm::CreateActions() {
   connect(Action("MenuAddDisk"), &QAction::triggered, this,
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
   connect(Action("MenuCatManager"), &QAction::triggered, this, &TMainForm::MenuCatManagerClick);
+  connect(Action("MenuReportGen"), &QAction::triggered, this, &TMainForm::MenuReportGenClick);
   connect(Action("MenuSearch"), &QAction::triggered, this, [this] { MenuSearchClick(false); });
   connect(Action("MenuDuplicates"), &QAction::triggered, this, [this] { MenuSearchClick(true); });
   connect(Action("MenuUserList"), &QAction::triggered, this, &TMainForm::ButtonUserListClick);
-  connect(Action("MenuAddUser"), &QAction::triggered, this, [this] { ButtonAddListClick(ToolTarget()); });
+  connect(Action("MenuAddUser"), &QAction::triggered, this, [this] { ButtonAddListClick(CommandSource()); });
   connect(Action("MenuColumnsSetup"), &QAction::triggered, this,
           [this] { MenuColumnsSetupClick(DiskMode() ? 0 : 1); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);

@@ -4,6 +4,7 @@
 #include "mainwindow/TFileListModel.h"
 #include "model/Model.h"
 #include "lists/forms/TUserListForm.h"
+#include "reports/ReportList.h"
 #include "search/forms/TSearchForm.h"
 
 search::forms::TSearchForm* TMainForm::SearchForm() const { return searchForm_; }
@@ -17,6 +18,7 @@ search::forms::TSearchForm* TMainForm::EnsureSearchForm() {
     searchForm_->AddToUserList = [this] { ButtonAddListClick(TItemSource::FoundList); };
     searchForm_->CanAddToUserList = [this] { return CanAddToUserList(TItemSource::FoundList); };
     searchForm_->ColumnsSetup = [this] { MenuColumnsSetupClick(2); };
+    searchForm_->GenerateReport = [this] { OpenReportGenerator(reports::rsSearch); };
     searchForm_->SearchStateChanged = [this](bool) {
       RefreshCommands();
       UpdateStatusBar();

@@ -40,11 +40,6 @@ void TMainForm::ButtonUserListClick() {
   form->activateWindow();
 }
 
-TItemSource TMainForm::ToolTarget() const {
-  const bool treeActive = lastFocus_ == tree_ || !lastFocus_;
-  return treeActive || CurrentRow() < 0 ? TItemSource::Tree : TItemSource::List;
-}
-
 bool TMainForm::CanAddToUserList(TItemSource source) const {
   const TCommandItems items = CommandItems(source);
   if (source == TItemSource::Tree)
@@ -76,7 +71,7 @@ void TMainForm::RefreshListCommands(bool anyCatalog) {
   const bool normalSearch = searchForm_ && searchForm_->Searching() && !searchForm_->DuplicateMode();
   Action("MenuDuplicates")->setEnabled(anyCatalog && !normalSearch);
   Action("MenuUserList")->setEnabled(anyCatalog);
-  Action("MenuAddUser")->setEnabled(CanAddToUserList(ToolTarget()));
+  Action("MenuAddUser")->setEnabled(CanAddToUserList(CommandSource()));
   Action("MenuColumnsSetup")->setEnabled(true);
 }
 

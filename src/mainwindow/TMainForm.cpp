@@ -1,5 +1,7 @@
 #include "mainwindow/TMainForm.h"
 #include "lists/ColumnLayout.h"
+
+#include "fileops/TempFiles.h"
 #include "search/forms/TSearchForm.h"
 
 #include <malloc.h>
@@ -143,7 +145,9 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateMenus();
   CreateToolbar();
   CreatePopups();
+  ConnectDescriptionCommands();
   CreateStatusBar();
+  CreateFileCommands();
   // Commands whose windows come later are there, with their places, and stay disabled.
   for (const char* name :
        {"MenuReportGen",  "MenuExportDesc",  "MenuSearch",
@@ -153,6 +157,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
         "MenuCatalogInfo"})
     Action(name)->setEnabled(false);
+  RegisterReportSources();
 
   // The tree.
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -243,6 +248,7 @@ TMainForm::~TMainForm() {
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
+  UnregisterReportSources();
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);
@@ -467,6 +473,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     session_.CloseAllCatalogs(false);
   } catch (const std::exception&) {
   }
+  fileops::TempFiles().Cleanup(settings_.TempCleanupMode());
   ui::Ui().SetStatus({}, false);
   event->accept();
 }

@@ -153,12 +153,36 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool CanAddToUserList(TItemSource source) const;
   // The column setup on a layout (MainUserList.cpp).
   void MenuColumnsSetupClick(int layout);
+  // "Report Generator": reports the file list, or the search window's list when that window
+  // is the active one (MainReport.cpp). `button` is the source whose window asked.
+  void MenuReportGenClick();
+  void OpenReportGenerator(int button);
   // The items a command acts on, by where it was given (MainSearch.cpp).
   TCommandItems CommandItems(TItemSource source) const;
   // Selects the node holding the item and shows the item in the list.
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+  // Getting files back from the media (MainFileOps.cpp), for the items of any list.
+  void MenuCopyToClick(const TCommandItems& items);
+  void MenuExtractToClick(const TCommandItems& items);
+  void MenuLaunchClick(TItemHeader* item);
+  void MenuViewClick(TItemHeader* item);
+  void MenuOpenExplorerClick(TItemHeader* item);
+  // Toolbar buttons and the Item menu act on the list when a line is focused and the tree
+  // is not the active control, else on the tree.
+  TItemSource CommandSource() const;
+  // The record a single-item command acts on (the list's up item stands for the parent
+  // of the selected node).
+  TItemHeader* CommandTarget(TItemSource source) const;
+  // The description assistant for an item (its node, and for a file the entry); the
+  // description is written back on OK (MainDescriptions.cpp).
+  void EditDescription(DBNode* node, TFileEntryRec* entry);
+  // Exports the descriptions of the target folder to the medium.
+  void MenuExportDescClick();
+  // The folder holding a disk's root on its medium, if present (interactive: the user is
+  // asked to insert it). Tests point it at a folder.
+  std::function<std::optional<QString>(DBNode* node, bool interactive)> FindDiskRoot;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -202,6 +226,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CatalogsChanged() override;
   void ToolWindowsEnabled(bool on) override;
   void NoCatalogsLeft() override;
+
+  // The description commands (MainDescriptions.cpp).
+  void ConnectDescriptionCommands();
+  void RefreshDescriptionCommands(bool anyCatalog);
 
   // Construction (MainActions.cpp).
   void CreateActions();
@@ -256,6 +284,16 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreateStatusBar();
   void ApplySettings(const settings::TSettingsValues& previous);
   void ApplyFirstSettings();
+
+  // File operations (MainFileOps.cpp).
+  void CreateFileCommands();
+  void RefreshFileCommands();
+  TCommandItems FileCommandItems(TItemSource source) const;
+  void OpenExplorerCommand(TItemSource source);
+  void ViewCommand(TItemSource source);
+  void LaunchCommand(TItemSource source);
+  void CopyToCommand(TItemSource source);
+  void ExtractToCommand(TItemSource source);
 
   // Start-up, idle work and shutdown (TMainForm.cpp).
   void DeferredStartup();
@@ -348,8 +386,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   lists::forms::TColumnsForm* columnsForm_ = nullptr;
   // The tool window whose items a forwarded command acts on, while it runs.
   std::optional<TItemSource> forwardedFrom_;
-  // Toolbar buttons and tag-3 menu items: the tree's target or the list's.
-  TItemSource ToolTarget() const;
   void RefreshListCommands(bool anyCatalog);
   void ForwardCommand(TItemSource source, const QString& command);
   // The main list's column layout (disks or files) applied to it, or read back from it.
@@ -358,4 +394,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void SaveMainColumns();
   bool mainColumnsApplied_ = false;  // the header shows a layout that can be read back
   QPointer<descriptions::TImportForm> importForm_;
+
+  // The lists this window offers the report generator (MainReport.cpp).
+  void RegisterReportSources();
+  void UnregisterReportSources();
 };

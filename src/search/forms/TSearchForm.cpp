@@ -155,6 +155,8 @@ QWidget* TSearchForm::CreateResultPane() {
   toolbar->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
   toolbar->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
   toolbar->addSpacing(5);
+  toolbar->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
+  toolbar->addSpacing(5);
   toolbar->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
   toolbar->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
   toolbar->addStretch();
@@ -215,6 +217,9 @@ QWidget* TSearchForm::CreateResultPane() {
     UpdateButtons();
   });
   connect(btnClear_, &QToolButton::clicked, this, &TSearchForm::RemoveAll);
+  connect(btnReport_, &QToolButton::clicked, this, [this] {
+    if (GenerateReport) GenerateReport();
+  });
   connect(btnMaximize_, &QToolButton::toggled, this, &TSearchForm::SetMaximized);
   connect(btnStayOnTop_, &QToolButton::toggled, this, [this](bool on) {
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -270,6 +275,7 @@ void TSearchForm::UpdateButtons() {
   btnAddList_->setEnabled(CanAddToUserList && CanAddToUserList());
   btnDelete_->setEnabled(focused && selected);
   btnClear_->setEnabled(Current().count() > 0);
+  btnReport_->setEnabled(Current().count() > 0 && !searching);
 }
 
 void TSearchForm::NewSearch() {

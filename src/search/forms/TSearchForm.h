@@ -94,6 +94,8 @@ class TSearchForm : public QWidget {
   std::function<bool()> CanAddToUserList;
   // The column setup on "Search Results List".
   std::function<void()> ColumnsSetup;
+  // "Generate Report" of the result list.
+  std::function<void()> GenerateReport;
   // The search started or ended (commands, status light, refusals).
   std::function<void(bool running)> SearchStateChanged;
 
@@ -198,6 +200,7 @@ class TSearchForm : public QWidget {
   TFoundListModel* model_ = nullptr;
   QMenu* popup_ = nullptr;
   QToolButton *btnTarget_, *btnAddList_, *btnDelete_, *btnClear_, *btnStayOnTop_, *btnMaximize_;
+  QToolButton* btnReport_ = nullptr;
   QStatusBar* status_ = nullptr;
   QLabel* panels_[3] = {};
   QProgressBar* progress_ = nullptr;
