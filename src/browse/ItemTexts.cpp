@@ -9,12 +9,12 @@
 
 namespace browse {
 
-namespace {
-
 QString DateText(DosDateTime t) {
   const QDateTime d = util::UnpackDosDateTime(t);
   return d.isValid() ? QLocale().toString(d.date(), QLocale::ShortFormat) : QString();
 }
+
+namespace {
 
 QString TimeText(DosDateTime t) {
   const QDateTime d = util::UnpackDosDateTime(t);

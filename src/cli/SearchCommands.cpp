@@ -195,10 +195,7 @@ TCategoryFilter CategoryFilter(const DBTree& tree, const QStringList& names, con
   return f;
 }
 
-QString Modified(DosDateTime t) {
-  const QDateTime dt = util::UnpackDosDateTime(t);
-  return dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm:ss") : QString();
-}
+QString Modified(DosDateTime t) { return util::DosDateTimeText(t); }
 
 // One hit as the output shows it.
 struct THitLine {

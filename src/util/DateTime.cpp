@@ -42,3 +42,12 @@ QDateTime FromDayCount(double days) {
 double NowAsDayCount() { return ToDayCount(QDateTime::currentDateTime()); }
 
 }  // namespace util
+
+namespace util {
+
+QString DosDateTimeText(uint32_t packed) {
+  const QDateTime dt = UnpackDosDateTime(packed);
+  return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+}  // namespace util

@@ -16,3 +16,10 @@ QDateTime FromDayCount(double days);
 double NowAsDayCount();
 
 }  // namespace util
+
+namespace util {
+
+// A packed date-time as "yyyy-MM-dd HH:mm:ss"; empty for 0 or no real date.
+QString DosDateTimeText(uint32_t packed);
+
+}  // namespace util
