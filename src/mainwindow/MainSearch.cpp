@@ -3,6 +3,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "model/Model.h"
+#include "compare/forms/TCompareForm.h"
 #include "search/forms/TSearchForm.h"
 
 search::forms::TSearchForm* TMainForm::SearchForm() const { return searchForm_; }
@@ -50,7 +51,10 @@ TCommandItems TMainForm::CommandItems(TItemSource source) const {
     case TItemSource::FoundList:
       if (searchForm_) items = {searchForm_->FocusedRecord(), searchForm_->SelectedRecords()};
       break;
-    default:  // the user list and the compare lists come with their windows
+    case TItemSource::CompareList:
+      if (compareForm_) items = {compareForm_->FocusedRecord(), compareForm_->SelectedRecords()};
+      break;
+    default:  // the user list comes with its window
       break;
   }
   return items;

@@ -50,6 +50,10 @@ namespace descriptions {
 class TImportForm;
 }
 
+namespace compare::forms {
+class TCompareForm;
+}
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -141,6 +145,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+  // "Compare to Media" and "Compare Files to Catalog" (MainCompare.cpp).
+  void ButtonCompareClick();
+  void MenuCheckCatClick();
+  // The compare window while it is shown.
+  compare::forms::TCompareForm* CompareForm() const { return compareForm_; }
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -223,6 +232,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ShowSortIndicator();
   bool AskHaltSort();
   void TypeAhead(const QString& text);
+
+  // The compare commands (MainCompare.cpp).
+  TItemHeader* CompareItem() const;
+  void RefreshCompareCommands(bool anyCatalog);
+  void ShowCompareForm(compare::forms::TCompareForm& form);
 
   // Drag and drop, the status bar and the settings (MainDrag.cpp, MainStatus.cpp).
   bool DragEvent(QObject* watched, QEvent* event, bool tree);
@@ -313,4 +327,5 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<descriptions::TImportForm> importForm_;
+  compare::forms::TCompareForm* compareForm_ = nullptr;
 };
