@@ -22,7 +22,8 @@ class TItemLookup {
     QString name;
     bool operator==(const TKey& o) const { return folder == o.folder && name == o.name; }
   };
-  friend size_t qHash(const TKey& k, size_t seed) { return qHash(k.name, seed) ^ size_t(k.folder); }
+  // Names repeat in many folders: the folder must spread them over the whole hash.
+  friend size_t qHash(const TKey& k, size_t seed) { return qHashMulti(seed, k.folder, k.name); }
 
   bool byFolder_;
   QHash<TKey, int> first_;  // item index + 1
