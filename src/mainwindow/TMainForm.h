@@ -29,7 +29,10 @@ class QDialog;
 
 namespace settings {
 struct TSettingsValues;
+namespace forms {
+class TOptionsForm;
 }
+}  // namespace settings
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -201,11 +204,19 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreatePopups();
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
                      const QKeySequence& shortcut = {}, const QString& shortcutText = {});
-  void ApplyToolbarLayout();
   void UpdateButtonHints();
   void UpdateSortCaptions();
   void FillReopenMenu();
+
+  // The toolbar (MainToolbar.cpp).
+  void ApplyToolbarLayout();
+  void ApplyToolbarSettings(const settings::TSettingsValues& previous, bool all);
   void DockToolbar(int side);
+  void FloatToolbar(bool floating);
+  void ShowToolbar(bool shown);
+  // Keeps the floating toolbar's place for the next time it floats.
+  void StoreToolbarPos();
+  void UpdateToolbarHint();
 
   // The tree (MainTree.cpp).
   void DBTreeChange(DBNode* node, bool byProgram);
@@ -254,6 +265,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool CloseQuery();
   void StoreWindowPos();
   void OpenSettingsAt(int page);
+  // The settings dialog, made on first use (MainWizard.cpp).
+  settings::forms::TOptionsForm* SettingsForm();
+  // The setup wizard; `firstStart` when the start-up of a fresh installation opens it.
+  void MenuSetupWizardClick(bool firstStart);
   void ShowAbout();
   void ShowTips();
   // Runs `then` once the window is shown and exposed (placed by the window manager), or
@@ -281,6 +296,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
+  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
+  QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
   QActionGroup* sortGroup_ = nullptr;

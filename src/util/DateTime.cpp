@@ -1,6 +1,7 @@
 #include "util/DateTime.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace util {
 
@@ -26,6 +27,17 @@ QDateTime UnpackDosDateTime(uint32_t packed) {
   return QDateTime(d, t);
 }
 
+QString DosDateTimeText(uint32_t packed) {
+  if (packed == 0) return {};
+  const int year = 1980 + int(packed >> 25), month = (packed >> 21) & 15, day = (packed >> 16) & 31;
+  const int hour = (packed >> 11) & 31, minute = (packed >> 5) & 63, second = (packed & 31) * 2;
+  if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second)) return {};
+  char text[20];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                minute, second);
+  return QString::fromLatin1(text, 19);
+}
+
 double ToDayCount(const QDateTime& local) {
   double days = kDayZero.daysTo(local.date());
   return days + local.time().msecsSinceStartOfDay() / 86400000.0;
@@ -40,14 +52,5 @@ QDateTime FromDayCount(double days) {
 }
 
 double NowAsDayCount() { return ToDayCount(QDateTime::currentDateTime()); }
-
-}  // namespace util
-
-namespace util {
-
-QString DosDateTimeText(uint32_t packed) {
-  const QDateTime dt = UnpackDosDateTime(packed);
-  return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
-}
 
 }  // namespace util

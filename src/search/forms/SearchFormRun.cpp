@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -19,6 +20,7 @@
 #include "search/SearchScope.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
+#include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
 namespace search::forms {
@@ -51,9 +53,14 @@ void TSearchForm::Find() {
       FreezeCriteria(in, FreezeCategoryFilter(session_.Tree(), categoryChoices_, flagChoices_));
   if (!criteria.Active()) return;
   if (resultPane_->isHidden()) {
+    // The window grows by the pane, then stays on its screen.
+    const int criteriaHeight = criteria_->height();
     resultPane_->show();
     list.ListShown = true;
-    splitter_->setSizes({criteria_->sizeHint().height(), list.PaneHeight});
+    resize(width(), height() + list.PaneHeight + splitter_->handleWidth());
+    splitter_->setSizes({criteriaHeight, list.PaneHeight});
+    layout()->activate();
+    settings::forms::KeepOnScreen(*this);
   }
   list.SortColumn = kUnsorted;
   list.Descending = false;

@@ -117,6 +117,8 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
     duplicates_state_.PaneHeight = std::max<int16_t>(kMinPaneHeight, int16_t((*extra >> 16) & 0xFFFF));
   } else {
     resize(640, 420);
+    // A first result pane with room for a dozen lines, not just the least it may have.
+    normal_.PaneHeight = duplicates_state_.PaneHeight = 260;
   }
   // Records freed elsewhere (a closed catalog, a deleted disk) have left the list.
   normal_.list.OnCompacted = [this] {
@@ -214,6 +216,13 @@ QWidget* TSearchForm::CreateResultPane() {
 void TSearchForm::ShowMode(bool duplicates) {
   if (!Searching() && duplicates != duplicates_) (duplicates ? duplicateRadio_ : normalRadio_)->setChecked(true);
   CatalogsChanged();
+  if (!isVisible()) {
+    // Without a stored place the window opens over the main window, wholly on its screen,
+    // rather than wherever the window manager would drop it.
+    if (QWidget* owner = parentWidget(); owner && !testAttribute(Qt::WA_Moved))
+      move(owner->frameGeometry().center() - rect().center());
+    settings::forms::KeepOnScreen(*this);
+  }
   show();
   raise();
   activateWindow();

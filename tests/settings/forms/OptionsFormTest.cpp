@@ -11,9 +11,10 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTimer>
 
-#include "../SettingsFixture.h"
+#include "SettingsFormFixture.h"
 #include "settings/WindowPos.h"
 #include "settings/forms/TOptionsForm.h"
 #include "settings/forms/WindowPlacement.h"
@@ -25,27 +26,16 @@ using settings::forms::TOptionsForm;
 
 namespace {
 
-class OptionsForm : public SettingsHome {
+class OptionsForm : public SettingsForms {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_settings_forms";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
   void SetUp() override {
-    SettingsHome::SetUp();
-    settings_ = std::make_unique<TSettings>(store);
-    settings_->LoadSettings();
+    SettingsForms::SetUp();
     form_ = std::make_unique<TOptionsForm>(*settings_);
     form_->show();  // saves the fresh settings and clears the mark
   }
   void TearDown() override {
     form_.reset();
-    settings_.reset();
-    SettingsHome::TearDown();
+    SettingsForms::TearDown();
   }
   template <typename W>
   W* child(const char* name) {
@@ -53,11 +43,8 @@ class OptionsForm : public SettingsHome {
     EXPECT_TRUE(w) << name;
     return w;
   }
-  TSettings& s() { return *settings_; }
   TOptionsForm& f() { return *form_; }
 
-  testsupport::FakeUi ui;
-  std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TOptionsForm> form_;
 };
 
@@ -318,4 +305,33 @@ TEST_F(OptionsForm, AToolWindowGetsItsPlaceBack) {
   EXPECT_EQ(settings::forms::RestoreWindowPos(other, "CompareWndPos", store), 7);
   EXPECT_EQ(other.geometry(), QRect(50, 60, 300, 200));
   EXPECT_FALSE(settings::forms::RestoreWindowPos(other, "UserListWndPos", store));
+}
+
+TEST_F(OptionsForm, AToolWindowIsKeptOnItsScreen) {
+  QWidget window;
+  window.show();
+  const QRect avail = window.screen()->availableGeometry();
+  const QRect cases[] = {
+      {avail.left() + 10, avail.bottom() - 100, 300, 400},  // partly below the bottom
+      {avail.right() - 50, avail.top() + 10, 300, 200},     // partly right of the screen
+      {avail.left() - 80, avail.top() - 40, 300, 200},      // above and left
+      {avail.left(), avail.top(), avail.width() + 200, avail.height() + 300},  // too large
+  };
+  for (const QRect& placed : cases) {
+    window.setGeometry(placed);
+    settings::forms::KeepOnScreen(window);
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                       << "x" << frame.height();
+    if (placed.width() < avail.width()) {
+      EXPECT_EQ(window.size(), placed.size());
+    } else {
+      EXPECT_EQ(frame.size(), avail.size());
+    }
+  }
+  // A window already inside stays where it is.
+  const QRect inside(avail.left() + 20, avail.top() + 30, 200, 150);
+  window.setGeometry(inside);
+  settings::forms::KeepOnScreen(window);
+  EXPECT_EQ(window.geometry(), inside);
 }
