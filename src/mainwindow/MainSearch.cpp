@@ -1,6 +1,7 @@
 // The main window's side of the search: opening the search window, following its state,
 // locating found items, and the items a command acts on.
 #include "mainwindow/TMainForm.h"
+#include "compare/forms/TCompareForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "model/Model.h"
 #include "reports/ReportList.h"
@@ -52,7 +53,10 @@ TCommandItems TMainForm::CommandItems(TItemSource source) const {
     case TItemSource::FoundList:
       if (searchForm_) items = {searchForm_->FocusedRecord(), searchForm_->SelectedRecords()};
       break;
-    default:  // the user list and the compare lists come with their windows
+    case TItemSource::CompareList:
+      if (compareForm_) items = {compareForm_->FocusedRecord(), compareForm_->SelectedRecords()};
+      break;
+    default:  // the user list comes with its window
       break;
   }
   return items;

@@ -115,6 +115,7 @@ void TMainForm::RefreshCommands() {
     Action(name)->setEnabled(anyCatalog);
   if (!anyCatalog && searchForm_) searchForm_->hide();
   RefreshDescriptionCommands(anyCatalog);
+  RefreshCompareCommands(anyCatalog);
 
   const bool lines = listModel_->rowCount() > 0;
   for (QAction* a : styleGroup_->actions()) a->setEnabled(lines);
