@@ -9,12 +9,12 @@
 
 namespace browse {
 
-namespace {
-
 QString DateText(DosDateTime t) {
   const QDate d = util::DosDate(t);
   return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
 }
+
+namespace {
 
 QString TimeText(DosDateTime t) {
   const QTime d = util::DosTime(t);

@@ -192,6 +192,8 @@ void TMainForm::CreateActions() {
   // What the wired commands do.
   connect(Action("MenuNew"), &QAction::triggered, this, [this] { session_.NewCatalog(); });
   connect(Action("MenuImport"), &QAction::triggered, this, &TMainForm::MenuImportClick);
+  connect(Action("MenuCompare"), &QAction::triggered, this, &TMainForm::ButtonCompareClick);
+  connect(Action("MenuCheckCat"), &QAction::triggered, this, &TMainForm::MenuCheckCatClick);
   connect(Action("MenuOpen"), &QAction::triggered, this,
           [this] { session_.OpenCatalogFiles(nullptr, catalogio::TOpenMode::Interactive); });
   connect(Action("MenuSave"), &QAction::triggered, this, [this] {

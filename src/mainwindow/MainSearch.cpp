@@ -1,6 +1,7 @@
 // The main window's side of the search: opening the search window, following its state,
 // locating found items, and the items a command acts on.
 #include "mainwindow/TMainForm.h"
+#include "compare/forms/TCompareForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "model/Model.h"
 #include "lists/forms/TUserListForm.h"
@@ -62,7 +63,10 @@ TCommandItems TMainForm::CommandItems(TItemSource source) const {
     case TItemSource::UserList:
       if (userListForm_) items = {userListForm_->FocusedRecord(), userListForm_->SelectedRecords()};
       break;
-    default:  // the compare lists come with their window
+    case TItemSource::CompareList:
+      if (compareForm_) items = {compareForm_->FocusedRecord(), compareForm_->SelectedRecords()};
+      break;
+    default:
       break;
   }
   return items;

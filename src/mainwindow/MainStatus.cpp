@@ -116,6 +116,7 @@ void TMainForm::RefreshCommands() {
   if (!anyCatalog && searchForm_) searchForm_->hide();
   RefreshListCommands(anyCatalog);
   RefreshDescriptionCommands(anyCatalog);
+  RefreshCompareCommands(anyCatalog);
 
   const bool lines = listModel_->rowCount() > 0;
   for (QAction* a : styleGroup_->actions()) a->setEnabled(lines);

@@ -58,6 +58,10 @@ namespace descriptions {
 class TImportForm;
 }
 
+namespace compare::forms {
+class TCompareForm;
+}
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -183,6 +187,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The folder holding a disk's root on its medium, if present (interactive: the user is
   // asked to insert it). Tests point it at a folder.
   std::function<std::optional<QString>(DBNode* node, bool interactive)> FindDiskRoot;
+  // "Compare to Media" and "Compare Files to Catalog" (MainCompare.cpp).
+  void ButtonCompareClick();
+  void MenuCheckCatClick();
+  // The compare window while it is shown.
+  compare::forms::TCompareForm* CompareForm() const { return compareForm_; }
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -277,6 +286,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ShowSortIndicator();
   bool AskHaltSort();
   void TypeAhead(const QString& text);
+
+  // The compare commands (MainCompare.cpp).
+  TItemHeader* CompareItem() const;
+  void RefreshCompareCommands(bool anyCatalog);
+  void ShowCompareForm(compare::forms::TCompareForm& form);
 
   // Drag and drop, the status bar and the settings (MainDrag.cpp, MainStatus.cpp).
   bool DragEvent(QObject* watched, QEvent* event, bool tree);
@@ -398,4 +412,5 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The lists this window offers the report generator (MainReport.cpp).
   void RegisterReportSources();
   void UnregisterReportSources();
+  compare::forms::TCompareForm* compareForm_ = nullptr;
 };
