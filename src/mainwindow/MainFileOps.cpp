@@ -30,6 +30,8 @@ bool CanLaunch(TItemHeader* t) {
 }  // namespace
 
 TItemSource TMainForm::CommandSource() const {
+  // A command another list forwards acts on that list's items.
+  if (forwardedFrom_) return *forwardedFrom_;
   return CurrentRow() >= 0 && lastFocus_ != static_cast<QWidget*>(tree_) ? TItemSource::List
                                                                         : TItemSource::Tree;
 }
@@ -39,6 +41,7 @@ TItemHeader* TMainForm::CommandTarget(TItemSource source) const {
     DBNode* n = SelectedNode();
     return n ? n->Data : nullptr;
   }
+  if (source != TItemSource::List) return CommandItems(source).focused;
   TItemHeader* rec = FocusedRecord();
   if (rec != UpItem()) return rec;
   DBNode* parent = SelectedNode() ? SelectedNode()->parent() : nullptr;
@@ -46,7 +49,7 @@ TItemHeader* TMainForm::CommandTarget(TItemSource source) const {
 }
 
 TCommandItems TMainForm::FileCommandItems(TItemSource source) const {
-  if (source == TItemSource::List) return CommandItems(source);
+  if (source != TItemSource::Tree) return CommandItems(source);
   TItemHeader* t = CommandTarget(source);
   return t ? TCommandItems{t, {t}} : TCommandItems{};
 }

@@ -4,11 +4,13 @@
 #include <QTreeView>
 
 #include "browse/ItemTexts.h"
+#include "lists/forms/TUserListForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportSources.h"
+#include "reports/UserListColumns.h"
 #include "reports/forms/ReportGenerator.h"
 #include "search/FoundList.h"
 #include "search/forms/TSearchForm.h"
@@ -27,9 +29,13 @@ void TakeViewColumns(const QHeaderView* header, reports::TReportList& list) {
 
 void TMainForm::MenuReportGenClick() {
   if (session_.Tree().roots().empty()) return;
-  // From the menu while the search window is active, its list is the one reported.
+  // From the menu while the search window is active, its list is the one reported; the
+  // user list forwards its own button.
   const bool search = searchForm_ && searchForm_->isActiveWindow();
-  OpenReportGenerator(search ? reports::rsSearch : reports::rsCatalog);
+  if (forwardedFrom_ == TItemSource::UserList)
+    OpenReportGenerator(reports::rsUser);
+  else
+    OpenReportGenerator(search ? reports::rsSearch : reports::rsCatalog);
 }
 
 void TMainForm::OpenReportGenerator(int button) {
@@ -76,6 +82,17 @@ void TMainForm::RegisterReportSources() {
         },
         [this](TItemHeader* rec) { return iconCache_->RecordIcon(rec); });
     TakeViewColumns(searchForm_->FoundView()->header(), list);
+    return list;
+  });
+  RegisterUserListReportSource();
+}
+
+void TMainForm::RegisterUserListReportSource() {
+  reports::SetListProvider(reports::rsUser, [this]() -> std::optional<reports::TReportList> {
+    if (!userListForm_ || userListForm_->State().count() == 0) return std::nullopt;
+    reports::TReportList list = reports::UserListReportList(userListForm_->State().list.items(),
+                                                            settings_.FormattedSizesCheck);
+    TakeViewColumns(userListForm_->View()->header(), list);
     return list;
   });
 }

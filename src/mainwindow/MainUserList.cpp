@@ -61,10 +61,13 @@ void TMainForm::ButtonAddListClick(TItemSource source) {
 
 void TMainForm::ForwardCommand(TItemSource source, const QString& command) {
   QAction* action = Action(command);
-  if (!action || !action->isEnabled()) return;
+  if (!action) return;
+  // The command's enabled state and its items are those of the forwarding list while it runs.
   forwardedFrom_ = source;
+  RefreshCommands();
   action->trigger();
   forwardedFrom_.reset();
+  RefreshCommands();
 }
 
 void TMainForm::RefreshListCommands(bool anyCatalog) {

@@ -411,6 +411,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
 
   // The lists this window offers the report generator (MainReport.cpp).
   void RegisterReportSources();
+  void RegisterUserListReportSource();
   void UnregisterReportSources();
   compare::forms::TCompareForm* compareForm_ = nullptr;
 };
