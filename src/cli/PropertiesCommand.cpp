@@ -51,14 +51,21 @@ TItemExtras ExtrasOf(TItemHeader* rec) {
   return x;
 }
 
-QString Text(const QList<TPage>& pages, TItemHeader* rec) {
+// The record whose category and flags a file or folder page shows.
+TItemHeader* PageRecord(const TPage& p, const properties::TSubject& s) {
+  if (p.kind == TPageKind::File) return s.entry;
+  if (p.kind == TPageKind::Folder) return s.node->Data;
+  return nullptr;
+}
+
+QString Text(const QList<TPage>& pages, const properties::TSubject& s) {
   QString out;
   for (const TPage& p : pages) {
     out += "[" + p.tab + "]\n";
     out += "Name: " + p.name + "\n";
     for (const auto& f : p.fields) out += f.caption + " " + f.text + "\n";
     if (p.hasAttributes) out += "Attributes: " + browse::AttributeLetters(p.attributes) + "\n";
-    if ((p.kind == TPageKind::File || p.kind == TPageKind::Folder) && rec) {
+    if (TItemHeader* rec = PageRecord(p, s)) {
       const TItemExtras x = ExtrasOf(rec);
       out += "Category: " + x.category + "\n";
       out += "Flags: " + x.flags.join(", ") + "\n";
@@ -70,7 +77,7 @@ QString Text(const QList<TPage>& pages, TItemHeader* rec) {
   return out;
 }
 
-QByteArray Json(const QList<TPage>& pages, TItemHeader* rec, DBNode* disk) {
+QByteArray Json(const QList<TPage>& pages, const properties::TSubject& s, DBNode* disk) {
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> w{buffer};
   auto string = [&](const QString& value) {
@@ -91,7 +98,7 @@ QByteArray Json(const QList<TPage>& pages, TItemHeader* rec, DBNode* disk) {
     text("name", p.name);
     for (const auto& f : p.fields) text(f.key.toUtf8().constData(), f.text);
     if (p.hasAttributes) text("attributes", browse::AttributeLetters(p.attributes));
-    if ((p.kind == TPageKind::File || p.kind == TPageKind::Folder) && rec) {
+    if (TItemHeader* rec = PageRecord(p, s)) {
       const TItemExtras x = ExtrasOf(rec);
       w.Key("category");
       if (x.category.isEmpty() || x.category == "(none)")
@@ -155,8 +162,8 @@ int Properties(const QStringList& args) {
     QList<TPage> pages = properties::Pages(subject);
     const bool diskItself = !item.entry && AsDisk(item.node->Data);
     if (diskItself) pages << properties::AdvancedPage(subject);
-    PrintOut(a.has("--json") ? Json(pages, item.record(), diskItself ? item.node : nullptr)
-                             : Text(pages, item.record()).toUtf8());
+    PrintOut(a.has("--json") ? Json(pages, subject, diskItself ? item.node : nullptr)
+                             : Text(pages, subject).toUtf8());
   } catch (const EStreamError& e) {
     PrintErr(e.message());
     return kExitError;
