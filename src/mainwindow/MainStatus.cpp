@@ -114,6 +114,7 @@ void TMainForm::RefreshCommands() {
                            "MenuCatManager", "MenuSearch"})
     Action(name)->setEnabled(anyCatalog);
   if (!anyCatalog && searchForm_) searchForm_->hide();
+  RefreshItemCommands(anyCatalog);
 
   const bool lines = listModel_->rowCount() > 0;
   for (QAction* a : styleGroup_->actions()) a->setEnabled(lines);

@@ -151,6 +151,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
         "MenuCatalogInfo", "MenuSetupWizard"})
     Action(name)->setEnabled(false);
+  ConnectItemCommands();
 
   // The tree.
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,

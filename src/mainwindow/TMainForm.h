@@ -50,6 +50,15 @@ namespace descriptions {
 class TImportForm;
 }
 
+namespace properties::forms {
+class TPropertiesForm;
+}
+
+namespace categories::forms {
+class TCategoriesForm;
+class TSetCatForm;
+}  // namespace categories::forms
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -141,6 +150,30 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+
+  // --- properties, categories and flags (MainProperties.cpp, MainCategories.cpp)
+  // The item of a one-item command: a catalog, disk or folder node, or a file entry with
+  // the node holding it.
+  struct TItemTarget {
+    DBNode* node = nullptr;
+    TFileEntryRec* entry = nullptr;
+  };
+  static TItemTarget TargetOf(TItemHeader* rec);
+  // Toolbar buttons and the Item menu act on the tree when it is active or no list line
+  // is focused, else on the list.
+  TItemSource ButtonSource() const;
+  TItemTarget CommandTarget(TItemSource source) const;
+  // The properties dialog for an item; its edits are written back on OK and the lists
+  // show them.
+  void ShowProperties(DBNode* node, TFileEntryRec* entry);
+  void PropertiesClick(TItemSource source);
+  // "Set Category and Flags" for the items of a source, then Categories Setup if asked.
+  void SetCategoryClick(TItemSource source);
+  // Categories Setup with the catalog of `node` first; true after OK.
+  bool CategoriesSetup(DBNode* node);
+  properties::forms::TPropertiesForm* PropertiesForm() const;
+  categories::forms::TCategoriesForm* CategoriesForm() const;
+  categories::forms::TSetCatForm* SetCatForm() const;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -247,6 +280,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void WhenPlaced(const std::function<void()>& then, int triesLeft = 40);
   void OpenHelp(int context);
   void EnterHelpMode();
+  // The properties and categories commands (MainProperties.cpp).
+  void ConnectItemCommands();
+  void RefreshItemCommands(bool anyCatalog);
+  // The lists show the edited items' new texts.
+  void ItemsEdited();
 
   catalogio::TCatalogSession& session_;
   settings::TSettings& settings_;
@@ -313,4 +351,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<descriptions::TImportForm> importForm_;
+  QPointer<properties::forms::TPropertiesForm> propertiesForm_;
+  QPointer<categories::forms::TCategoriesForm> categoriesForm_;
+  QPointer<categories::forms::TSetCatForm> setCatForm_;
 };
