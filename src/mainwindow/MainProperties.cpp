@@ -38,14 +38,17 @@ TMainForm::TItemTarget TMainForm::CommandTarget(TItemSource source) const {
 }
 
 void TMainForm::ShowProperties(DBNode* node, TFileEntryRec* entry) {
-  if (!node) return;
+  if (node) ShowProperties(properties::TSubject(node, entry));
+}
+
+void TMainForm::ShowProperties(const properties::TSubject& subject) {
   const QFont font = settings::forms::ToQFont(settings_.FontOfSlot(2));
   if (!propertiesForm_) {
     propertiesForm_ = new properties::forms::TPropertiesForm(*iconCache_, font, this);
     propertiesForm_->EditCategories = [this] { return CategoriesSetup(SelectedNode()); };
   }
   propertiesForm_->SetDescriptionFont(font);
-  if (propertiesForm_->Execute({node, entry})) ItemsEdited();
+  if (propertiesForm_->Execute(subject)) ItemsEdited();
 }
 
 void TMainForm::PropertiesClick(TItemSource source) {

@@ -50,9 +50,12 @@ namespace descriptions {
 class TImportForm;
 }
 
-namespace properties::forms {
+namespace properties {
+struct TSubject;
+namespace forms {
 class TPropertiesForm;
 }
+}  // namespace properties
 
 namespace categories::forms {
 class TCategoriesForm;
@@ -166,6 +169,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The properties dialog for an item; its edits are written back on OK and the lists
   // show them.
   void ShowProperties(DBNode* node, TFileEntryRec* entry);
+  void ShowProperties(const properties::TSubject& subject);
   void PropertiesClick(TItemSource source);
   // "Set Category and Flags" for the items of a source, then Categories Setup if asked.
   void SetCategoryClick(TItemSource source);

@@ -222,7 +222,13 @@ void TPropertiesForm::Fill(const TSubject& subject) {
   subject_ = subject;
   PageControl->clear();
   for (TPageControls* c : {&FileSheet, &DirectorySheet, &DiskSheet, &CatalogSheet}) {
-    if (c->sheet) c->sheet->deleteLater();
+    // Filling again may come from a button on the old sheet: it goes once that is over,
+    // out of the dialog already.
+    if (c->sheet) {
+      c->sheet->hide();
+      c->sheet->setParent(nullptr);
+      c->sheet->deleteLater();
+    }
     *c = TPageControls{};
   }
   DiskAdvButton = nullptr;
