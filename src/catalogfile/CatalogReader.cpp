@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "catalogfile/CatalogErrors.h"
@@ -94,6 +95,28 @@ void SetFilesLoaded(TItemHeader* rec) {
   if (auto* d = AsDisk(rec)) d->FilesLoaded = 1;
 }
 
+// Little-endian fields taken one after another from bytes in memory; EReadError when
+// they end before the field does.
+struct TSectionBytes {
+  const char* p;
+  const char* end;
+
+  int64_t left() const { return end - p; }
+  template <typename T>
+  T take() {
+    T v;
+    copy(&v, sizeof v);
+    return qFromLittleEndian(v);
+  }
+  void copy(void* dest, size_t n) { std::memcpy(dest, view(n).data(), n); }
+  QByteArrayView view(size_t n) {
+    if (left() < static_cast<int64_t>(n)) throw EReadError();
+    const QByteArrayView v(p, static_cast<qsizetype>(n));
+    p += n;
+    return v;
+  }
+};
+
 // Reads the entries of one section into a single block and links them to the holder.
 void ReadChain(DBNode* node, const NodeSource& src) {
   TItemHeader* rec = node->Data;
@@ -110,12 +133,17 @@ void ReadChain(DBNode* node, const NodeSource& src) {
   SetHolderFileBlock(rec, block);
   const uint8_t entryKind = ikFile | ((AsFolder(rec) && (rec->Kind & ifArchive)) ? ifArchive : 0);
 
+  // The section is read with one call and taken apart in memory: field by field through
+  // the stream cost more than matching the names. A file that ends early yields the
+  // entries before the cut, as reading it field by field did.
+  const auto bytesRead = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(sec.size));
   s.seek(src.disk->FileOffset + sec.offset);
-  int64_t remaining = sec.size;
+  TSectionBytes in{bytesRead.get(), bytesRead.get() + s.read(bytesRead.get(), sec.size)};
+  const char* const sectionEnd = bytesRead.get() + sec.size;
   size_t used = 0;
   TFileEntryRec* tail = nullptr;
-  while (remaining > 0) {
-    uint8_t nameLen = ReadU8(s);
+  while (in.p < sectionEnd) {
+    uint8_t nameLen = in.take<uint8_t>();
     if (used + FileEntryBytes(nameLen) > block->Bytes) ThrowStructureError();
     auto* e = new (block->data() + used) TFileEntryRec;
     e->Kind = entryKind;
@@ -123,16 +151,16 @@ void ReadChain(DBNode* node, const NodeSource& src) {
     e->IconIndex = -1;
     e->Description = nullptr;
     e->NameLength = nameLen;
-    s.readExact(e->Name, nameLen);
-    e->Attributes = ReadU8(s);
-    e->CreationTime = ReadU32(s);
-    e->WriteTime = ReadU32(s);
-    e->AccessTime = ReadU32(s);
-    e->Size = src.disk->Wide ? Read<int64_t>(s) : static_cast<int64_t>(ReadU32(s));
-    e->Category = ReadU8(s);
-    QByteArray desc = ReadString(s);
-    remaining -= 1 + nameLen + group + 2 + desc.size();
-    if (remaining < 0) ThrowStructureError();
+    in.copy(e->Name, nameLen);
+    e->Attributes = in.take<uint8_t>();
+    e->CreationTime = in.take<uint32_t>();
+    e->WriteTime = in.take<uint32_t>();
+    e->AccessTime = in.take<uint32_t>();
+    e->Size = src.disk->Wide ? in.take<int64_t>() : static_cast<int64_t>(in.take<uint32_t>());
+    e->Category = in.take<uint8_t>();
+    const uint16_t descLen = in.take<uint16_t>();
+    if (descLen > kMaxString) throw EInvalidCatalog(catalogmsg::kStringTooLong);
+    const QByteArrayView desc = in.view(descLen);
     if (!desc.isEmpty()) {
       e->Description = NewPText(desc);
       rec->Kind |= ifDescribedFiles;

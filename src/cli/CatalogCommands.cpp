@@ -67,8 +67,8 @@ QString Attributes(uint8_t a) {
 }
 
 QString Time(DosDateTime t) {
-  QDateTime dt = util::UnpackDosDateTime(t);
-  return dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm:ss") : QString("-");
+  const QString text = util::DosDateTimeText(t);
+  return text.isEmpty() ? QString("-") : text;
 }
 
 QString FirstLine(QByteArrayView desc) {

@@ -30,7 +30,7 @@ TSizeValue ParseSize(const QString& option, const QString& text) {
   const auto m = re.match(text);
   if (!m.hasMatch()) Bad(option, text, "a number with an optional unit K, M, G or T expected");
   const QString unit = m.captured(2).toUpper();
-  const int u = unit.isEmpty() ? suBytes : QString("KMGT").indexOf(unit) + 1;
+  const int u = unit.isEmpty() ? int(suBytes) : QString("KMGT").indexOf(unit) + 1;
   return {m.captured(1), u};
 }
 
@@ -195,11 +195,6 @@ TCategoryFilter CategoryFilter(const DBTree& tree, const QStringList& names, con
   return f;
 }
 
-QString Modified(DosDateTime t) {
-  const QDateTime dt = util::UnpackDosDateTime(t);
-  return dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm:ss") : QString();
-}
-
 // One hit as the output shows it.
 struct THitLine {
   QString catalog, disk, path, name, kind, modified, category, description;
@@ -226,12 +221,12 @@ THitLine Describe(TItemHeader* rec, const QString& catalogFile) {
   h.category = browse::ItemText(rec, browse::cpCategory);
   if (TFolderRec* f = AsFolder(rec)) {
     h.kind = ItemIs(f, ifArchive) ? "archive" : "folder";
-    h.modified = Modified(f->WriteTime);
+    h.modified = util::DosDateTimeText(f->WriteTime);
     h.attributes = f->Attributes;
   } else {
     TFileEntryRec* e = AsFile(rec);
     h.kind = "file";
-    h.modified = Modified(e->WriteTime);
+    h.modified = util::DosDateTimeText(e->WriteTime);
     h.attributes = e->Attributes;
   }
   return h;

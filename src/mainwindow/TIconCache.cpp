@@ -1,6 +1,7 @@
 #include "mainwindow/TIconCache.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyle>
 
 #include "media/MediaKinds.h"
@@ -66,6 +67,7 @@ QIcon TIconCache::Resource(const char* name) {
       {"LISTICONS", "listview"},
       {"DETAILSICON", "details"},
       {"RAMDRIVEICON", "ramdrive"},
+      {"LINKEMBLEM", "linkemblem"},
   };
   for (const auto& r : kResources)
     if (qstrcmp(r.name, name) == 0) return QIcon(QStringLiteral(":/icons/%1.svg").arg(r.file));
@@ -170,12 +172,33 @@ int TIconCache::FileIcon(const QString& fileName) {
 
 QString TIconCache::TypeName(const QString& extension) { return Lookup(extension).name; }
 
+int TIconCache::LinkIcon(int base) {
+  if (auto it = linkIcons_.find(base); it != linkIcons_.end()) return *it;
+  const QIcon emblem = QIcon::fromTheme(QStringLiteral("emblem-symbolic-link"), Resource("LINKEMBLEM"));
+  QIcon marked;
+  for (const int side : {16, 24, 32, 48}) {
+    QPixmap picture = icons_[base].pixmap(side);
+    if (picture.isNull()) continue;
+    QPainter painter(&picture);
+    emblem.paint(&painter, QRect(0, side / 2, side / 2, side / 2));
+    painter.end();
+    marked.addPixmap(picture);
+  }
+  const int index = static_cast<int>(icons_.size());
+  icons_.push_back(marked);
+  linkIcons_.insert(base, index);
+  return index;
+}
+
 int TIconCache::RecordIcon(TItemHeader* rec) {
   if (rec == UpItem()) return fiBack;
   if (auto* f = AsFile(rec)) {
-    if (f->IconIndex < 0)
-      f->IconIndex =
-          static_cast<int16_t>(FileIcon(util::DisplayText(f->Name, f->NameLength)) & 0x7FFF);
+    if (f->IconIndex < 0) {
+      int icon = FileIcon(util::DisplayText(f->Name, f->NameLength));
+      // Archive members keep other bits in their attribute byte.
+      if ((f->Attributes & kAttrSymLink) && !(f->Kind & ifArchive)) icon = LinkIcon(icon);
+      f->IconIndex = static_cast<int16_t>(icon & 0x7FFF);
+    }
     return f->IconIndex;
   }
   if (AsCatalog(rec)) return fiCatalog;

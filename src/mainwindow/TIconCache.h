@@ -38,6 +38,8 @@ class TIconCache {
   int RecordIcon(TItemHeader* rec);
   // The icon of a file name by its extension (setup programs have their own).
   int FileIcon(const QString& fileName);
+  // The icon `base` with the symbolic-link emblem in its corner.
+  int LinkIcon(int base);
   // The file type's name for an extension, "(unknown)" when the system has none.
   QString TypeName(const QString& extension);
 
@@ -60,6 +62,7 @@ class TIconCache {
   std::vector<QIcon> icons_;
   QHash<QString, TypeEntry> types_;  // by lower-case extension
   QHash<quint32, QIcon> nodeIcons_;  // by normal and selected index
+  QHash<int, int> linkIcons_;        // marked icon by the icon it marks
   QMimeDatabase mime_;
 };
 

@@ -42,6 +42,10 @@ struct TFileEntryRec : TItemHeader {
 };
 #pragma pack(pop)
 
+// An attribute bit DOS never sets on a file or folder: here it marks a symbolic link,
+// catalogued as itself (its own size and times), never followed.
+constexpr uint8_t kAttrSymLink = 0x40;
+
 // Bytes a file entry with a name of `nameLength` bytes occupies.
 constexpr size_t FileEntryBytes(size_t nameLength) {
   return sizeof(TFileEntryRec) - sizeof(TFileEntryRec::Name) + nameLength;

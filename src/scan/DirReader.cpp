@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/Records.h"
+
 namespace scan {
 
 namespace {
@@ -99,6 +101,7 @@ bool TDirReader::Examine(const char* name, TDirEntry& entry) {
   if (entry.isDirectory) attributes |= 16;
   if (!(sx.stx_mode & S_IWUSR)) attributes |= 1;
   if (name[0] == '.') attributes |= 2;
+  if (S_ISLNK(sx.stx_mode)) attributes |= kAttrSymLink;
   if (attributeSource_ == TAttributeSource::Fat && (entry.isDirectory || entry.isRegular))
     attributes = FatAttributes(name, attributes);
   entry.attributes = attributes;

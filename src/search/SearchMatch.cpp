@@ -54,6 +54,8 @@ bool IsAscii(QByteArrayView s) {
   return true;
 }
 
+constexpr char UpperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch; }
+
 DosDateTime DiskStamp(const TDiskRec* d) {
   if (d->CatalogedOn == 0) return 0;
   return util::PackDosDateTime(util::FromDayCount(d->CatalogedOn));
@@ -95,6 +97,32 @@ int RangeModeOfSize(int sizeMode) {
 }
 
 }  // namespace
+
+TFoldedFind FoldedContains(QByteArrayView name, QByteArrayView upperPattern) {
+  const char* p = name.data();
+  const qsizetype n = name.size();
+  // Eight bytes at a time: most names are ASCII and this is the whole cost of saying so.
+  uint64_t any = 0;
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    any |= word;
+  }
+  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  if (any & 0x8080808080808080ull) return TFoldedFind::NotAscii;
+  const qsizetype m = upperPattern.size();
+  if (m == 0) return TFoldedFind::Found;
+  // Setting bit 5 folds letters; the few other bytes it lets through fail the comparison.
+  const char first = char(upperPattern[0] | 0x20);
+  for (i = 0; i + m <= n; ++i) {
+    if (char(p[i] | 0x20) != first) continue;
+    qsizetype k = 0;
+    while (k < m && UpperAscii(p[i + k]) == upperPattern[k]) ++k;
+    if (k == m) return TFoldedFind::Found;
+  }
+  return TFoldedFind::NotFound;
+}
 
 TItemValues FileValues(const TFileEntryRec* e, const TCatalogRec* catalog) {
   TItemValues v;
@@ -167,14 +195,16 @@ QByteArrayView ComparableName(QByteArrayView name, bool caseSensitive, QByteArra
 bool NameMatches(const TSearchCriteria& c, QByteArrayView name) {
   QByteArray buffer;
   const bool cs = c.NameCaseSensitive && (c.NameMode == nmPart || c.NameMode == nmExact);
+  if (!cs && c.NameMode == nmPart) {
+    // The common search: answered on the name's own bytes, without a copy.
+    const TFoldedFind found = FoldedContains(name, c.NamePattern);
+    if (found != TFoldedFind::NotAscii) return found == TFoldedFind::Found;
+  }
   // Most names are ASCII: upper-cased on the stack, without an allocation per name.
   char ascii[256];
   QByteArrayView n;
   if (!cs && name.size() <= qsizetype(sizeof ascii) && IsAscii(name)) {
-    for (qsizetype i = 0; i < name.size(); ++i) {
-      const char ch = name[i];
-      ascii[i] = ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
-    }
+    for (qsizetype i = 0; i < name.size(); ++i) ascii[i] = UpperAscii(name[i]);
     n = QByteArrayView(ascii, name.size());
   } else {
     n = ComparableName(name, cs, buffer);
@@ -231,6 +261,12 @@ bool DateMatches(const TSearchCriteria& c, DosDateTime stamp) {
 bool TimeMatches(const TSearchCriteria& c, DosDateTime stamp) {
   if (stamp == 0) return false;
   return Relation(c.TimeMode, c.TimeLow, SecondsOfDay(stamp), c.TimeHigh);
+}
+
+bool NameIsOnlyCondition(const TSearchCriteria& c) {
+  return c.ByName && !c.AttrActive && !c.NamePattern.isEmpty() && !c.ByDescription &&
+         !c.ByCategory && !(c.BySize && c.SizeMode != smNone) && c.DateField == dfNone &&
+         c.TimeField == dfNone;
 }
 
 bool ItemMatches(const TSearchCriteria& c, const TItemValues& v) {

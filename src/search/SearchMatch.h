@@ -38,12 +38,18 @@ bool MaskMatches(QByteArrayView upperMask, QByteArrayView upperName);
 // cased unless `caseSensitive`. `buffer` keeps the bytes when they had to be changed.
 QByteArrayView ComparableName(QByteArrayView name, bool caseSensitive, QByteArray& buffer);
 bool NameMatches(const TSearchCriteria& c, QByteArrayView name);
+// Whether an upper-cased pattern occurs in an ASCII `name` ignoring the case of letters;
+// names with other bytes are left to the full Unicode upper-casing (NotAscii).
+enum class TFoldedFind { Found, NotFound, NotAscii };
+TFoldedFind FoldedContains(QByteArrayView name, QByteArrayView upperPattern);
 bool DescriptionMatches(const TSearchCriteria& c, QByteArrayView description);
 bool CategoryMatches(const TCategoryFilter& f, const TCatalogRec* catalog, uint8_t category);
 bool SizeMatches(const TSearchCriteria& c, int64_t size);
 bool DateMatches(const TSearchCriteria& c, DosDateTime stamp);
 bool TimeMatches(const TSearchCriteria& c, DosDateTime stamp);
 
+// Whether the name is the one condition, so that a file's name alone decides.
+bool NameIsOnlyCondition(const TSearchCriteria& c);
 // Every active condition combined; false when no condition applies to the item.
 bool ItemMatches(const TSearchCriteria& c, const TItemValues& v);
 

@@ -56,7 +56,11 @@ int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c) {
 
 TSearchWalk::TSearchWalk(TSearchCriteria criteria, TSearchScope scope,
                          QSet<const TItemHeader*> listed, TSearchHost& host)
-    : c_(std::move(criteria)), scope_(std::move(scope)), listed_(std::move(listed)), host_(host) {}
+    : c_(std::move(criteria)),
+      nameOnly_(NameIsOnlyCondition(c_)),
+      scope_(std::move(scope)),
+      listed_(std::move(listed)),
+      host_(host) {}
 
 void TSearchWalk::Run() {
   total_ = ScopeTotal(scope_, c_);
@@ -100,7 +104,8 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
     } else {
       for (TFileEntryRec* e = v.first; e && !cancelled_; e = e->Next) {
         Advance(1);
-        Consider(e, FileValues(e, cat.catalog));
+        if (nameOnly_ ? NameMatches(c_, e->name()) : ItemMatches(c_, FileValues(e, cat.catalog)))
+          Take(e);
       }
     }
   }
@@ -112,7 +117,11 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
 }
 
 void TSearchWalk::Consider(TItemHeader* rec, const TItemValues& values) {
-  if (cancelled_ || !ItemMatches(c_, values) || listed_.contains(rec)) return;
+  if (ItemMatches(c_, values)) Take(rec);
+}
+
+void TSearchWalk::Take(TItemHeader* rec) {
+  if (cancelled_ || listed_.contains(rec)) return;
   ++found_;
   pending_.push_back(rec);
   if (c_.MaxFound > 0 && found_ >= c_.MaxFound) {

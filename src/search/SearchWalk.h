@@ -79,10 +79,13 @@ class TSearchWalk {
  private:
   void WalkNode(DBNode* node, const TScopeCatalog& cat);
   void Consider(TItemHeader* rec, const TItemValues& values);
+  // Lists a matching item unless it is listed already; ends the walk at the hit limit.
+  void Take(TItemHeader* rec);
   void Advance(int64_t n);
   void Flush();
 
   TSearchCriteria c_;
+  bool nameOnly_;  // a file's name alone decides: its other values are not gathered
   TSearchScope scope_;
   QSet<const TItemHeader*> listed_;
   TSearchHost& host_;

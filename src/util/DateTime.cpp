@@ -1,6 +1,7 @@
 #include "util/DateTime.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace util {
 
@@ -24,6 +25,17 @@ QDateTime UnpackDosDateTime(uint32_t packed) {
   QTime t((packed >> 11) & 31, (packed >> 5) & 63, (packed & 31) * 2);
   if (!d.isValid() || !t.isValid()) return {};
   return QDateTime(d, t);
+}
+
+QString DosDateTimeText(uint32_t packed) {
+  if (packed == 0) return {};
+  const int year = 1980 + int(packed >> 25), month = (packed >> 21) & 15, day = (packed >> 16) & 31;
+  const int hour = (packed >> 11) & 31, minute = (packed >> 5) & 63, second = (packed & 31) * 2;
+  if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second)) return {};
+  char text[20];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                minute, second);
+  return QString::fromLatin1(text, 19);
 }
 
 double ToDayCount(const QDateTime& local) {

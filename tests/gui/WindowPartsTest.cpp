@@ -10,7 +10,9 @@
 #include <QToolBar>
 
 #include "GuiFixture.h"
+#include "catalogfile/CatalogReader.h"
 #include "mainwindow/TDescriptionTips.h"
+#include "mainwindow/TIconCache.h"
 #include "uiservices/forms/TQtUi.h"
 #include "uiservices/forms/TWaitForm.h"
 
@@ -136,6 +138,24 @@ TEST_F(Parts, EveryToolbarButtonHasAPictureOfItsOwnAndDisabledOnesLookIt) {
     for (size_t j = i + 1; j < pictures.size(); ++j)
       EXPECT_NE(pictures[i].second, pictures[j].second)
           << pictures[i].first.toStdString() << " looks like " << pictures[j].first.toStdString();
+}
+
+TEST_F(Parts, SymbolicLinksCarryTheLinkEmblem) {
+  browse::TIconCache icons;
+  TFileEntryRec* noted = EnsureFiles(folder)->Next;
+  TFileEntryRec* plain = noted->Next;
+  const int typeIcon = icons.RecordIcon(plain);
+  plain->IconIndex = noted->IconIndex = -1;
+  plain->Attributes |= kAttrSymLink;
+  const int linkIcon = icons.RecordIcon(plain);
+  EXPECT_NE(linkIcon, typeIcon);
+  EXPECT_NE(icons.Icon(linkIcon).pixmap(16).toImage(), icons.Icon(typeIcon).pixmap(16).toImage());
+  // One marked picture per type; the bit means something else on an archive member.
+  noted->Attributes |= kAttrSymLink;
+  EXPECT_EQ(icons.RecordIcon(noted), linkIcon);
+  noted->IconIndex = -1;
+  noted->Kind |= ifArchive;
+  EXPECT_EQ(icons.RecordIcon(noted), typeIcon);
 }
 
 TEST_F(Parts, TheWindowHasAMinimumAndItsPanesShareTheSpace) {

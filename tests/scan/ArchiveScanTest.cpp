@@ -181,7 +181,9 @@ TEST_F(ArchiveScanTest, EachFormatBecomesAPseudoFolder) {
     ASSERT_NE(m, nullptr) << memberNames(folder).join(", ").toStdString();
     EXPECT_EQ(+(m->Size), row.size);
     EXPECT_EQ(m->Crc(), row.crc);
-    if (row.time) EXPECT_EQ(+(m->WriteTime), row.time);
+    if (row.time) {
+      EXPECT_EQ(+(m->WriteTime), row.time);
+    }
   }
   EXPECT_TRUE(fileNames(folderAt(out.disk, "F")).isEmpty());
   EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), members);

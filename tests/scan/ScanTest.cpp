@@ -139,6 +139,8 @@ TEST_F(ScanTest, LinksAndPipesAreCataloguedNotFollowedOrOpened) {
   ASSERT_TRUE(out.succeeded);
   EXPECT_EQ(fileNames(out.disk), QStringList({"FILE_ID.DIZ", "etc-link"}));
   EXPECT_EQ(+fileIn(out.disk, "etc-link")->Size, 4);  // the link itself
+  EXPECT_EQ(fileIn(out.disk, "etc-link")->Attributes & kAttrSymLink, kAttrSymLink);
+  EXPECT_EQ(fileIn(out.disk, "FILE_ID.DIZ")->Attributes & kAttrSymLink, 0);
   DBNode* dir = folderAt(out.disk, "Dir");
   EXPECT_EQ(fileNames(dir), QStringList({"f", "loop"}));
   EXPECT_EQ(dir->childCount(), 0);

@@ -50,6 +50,10 @@ TEST(MatchTest, NameModesAndCase) {
       {nmPart, "zz", false, "Report.TXT", false},
       {nmPart, "äpfel", false, "ÄPFEL.doc", true},    // beyond ASCII, upper-cased alike
       {nmPart, "é", false, "caf\xe9.txt", true},      // a Windows-1252 name
+      {nmPart, "cafe", false, "xcAfE\xe9", true},      // found before the first non-ASCII byte
+      {nmPart, "fé", false, "CAF\xc3\xa9", true},      // a match that runs on beyond ASCII
+      {nmPart, "dis", false, "d\xc4\xb1s.txt", true},  // dotless i upper-cases to an ASCII I
+      {nmPart, "report", false, "rep", false},          // name shorter than the pattern
       {nmExact, "readme", false, "README", true},
       {nmExact, "readme", true, "README", false},
       {nmExact, "read", false, "README", false},
