@@ -25,7 +25,9 @@ TItemSource TMainForm::ButtonSource() const {
 TMainForm::TItemTarget TMainForm::CommandTarget(TItemSource source) const {
   switch (source) {
     case TItemSource::Tree:
-      return {popupTarget_ ? popupTarget_ : SelectedNode(), nullptr};
+      // A right click selects the node it opens the popup for; the popup's target is kept
+      // after the popup closed, so the selection is the one to trust.
+      return {SelectedNode(), nullptr};
     case TItemSource::List: {
       // The up line stands for the parent of the listed node.
       TItemHeader* rec = FocusedRecord();
@@ -75,9 +77,8 @@ void TMainForm::ConnectItemCommands() {
   connect(Action("MenuCatalogInfo"), &QAction::triggered, this, [this] {
     if (DBNode* n = SelectedNode()) ShowProperties(n->rootNode(), nullptr);
   });
-  connect(Action("MenuCategories"), &QAction::triggered, this, [this] {
-    CategoriesSetup(popupTarget_ ? popupTarget_ : SelectedNode());
-  });
+  connect(Action("MenuCategories"), &QAction::triggered, this,
+          [this] { CategoriesSetup(SelectedNode()); });
   connect(Action("MenuSetCat"), &QAction::triggered, this,
           [this] { SetCategoryClick(ButtonSource()); });
 }

@@ -271,7 +271,7 @@ TEST_F(PropertiesTest, StoringDescriptions) {
   EXPECT_TRUE(b.rec()->Modified);
   EXPECT_FALSE(StoreDescription(d, root, "first\r\nsecond"));
   EXPECT_TRUE(StoreDescription(d, root, ""));
-  EXPECT_EQ(root->Description, nullptr);
+  EXPECT_TRUE(+root->Description == nullptr);
   EXPECT_FALSE(ItemIs(disk, ifDescribedFiles));
 
   // Cut to 4096 bytes.
