@@ -20,8 +20,10 @@ void TMainForm::SetCategoryClick(TItemSource source) {
   std::vector<TItemHeader*> items;
   DBNode* node = nullptr;
   if (source == TItemSource::Tree) {
-    node = CommandTarget(source).node;
-    if (node && node->Data) items.push_back(node->Data);
+    if (TItemHeader* t = CommandTarget(source)) {
+      items.push_back(t);
+      node = t->Node;
+    }
   } else {
     const TCommandItems selected = CommandItems(source);
     items = selected.selected;

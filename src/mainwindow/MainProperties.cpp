@@ -1,5 +1,5 @@
-// The main window's properties commands: Properties, Catalog Info and Edit Description
-// open the properties dialog for the item the command acts on.
+// The main window's properties commands: Properties and Catalog Info open the properties
+// dialog for the item the command acts on.
 #include <QAction>
 #include <QTreeView>
 
@@ -17,28 +17,6 @@ TMainForm::TItemTarget TMainForm::TargetOf(TItemHeader* rec) {
   return {rec->Node, nullptr};
 }
 
-TItemSource TMainForm::ButtonSource() const {
-  const bool treeActive = lastFocus_ == static_cast<QWidget*>(tree_) || !lastFocus_;
-  return treeActive || CurrentRow() < 0 ? TItemSource::Tree : TItemSource::List;
-}
-
-TMainForm::TItemTarget TMainForm::CommandTarget(TItemSource source) const {
-  switch (source) {
-    case TItemSource::Tree:
-      // A right click selects the node it opens the popup for; the popup's target is kept
-      // after the popup closed, so the selection is the one to trust.
-      return {SelectedNode(), nullptr};
-    case TItemSource::List: {
-      // The up line stands for the parent of the listed node.
-      TItemHeader* rec = FocusedRecord();
-      if (rec == UpItem()) return {SelectedNode() ? SelectedNode()->parent() : nullptr, nullptr};
-      return TargetOf(rec);
-    }
-    default:
-      return TargetOf(CommandItems(source).focused);
-  }
-}
-
 void TMainForm::ShowProperties(DBNode* node, TFileEntryRec* entry) {
   if (node) ShowProperties(properties::TSubject(node, entry));
 }
@@ -54,7 +32,9 @@ void TMainForm::ShowProperties(const properties::TSubject& subject) {
 }
 
 void TMainForm::PropertiesClick(TItemSource source) {
-  const TItemTarget t = CommandTarget(source);
+  // The other windows' lists give their focused item.
+  const bool own = source == TItemSource::Tree || source == TItemSource::List;
+  const TItemTarget t = TargetOf(own ? CommandTarget(source) : CommandItems(source).focused);
   ShowProperties(t.node, t.entry);
 }
 
@@ -69,27 +49,23 @@ properties::forms::TPropertiesForm* TMainForm::PropertiesForm() const { return p
 
 void TMainForm::ConnectItemCommands() {
   connect(Action("MenuProperties"), &QAction::triggered, this,
-          [this] { PropertiesClick(ButtonSource()); });
-  // The description editor of the properties dialog serves until the description
-  // assistant comes.
-  connect(Action("MenuEditDesc"), &QAction::triggered, this,
-          [this] { PropertiesClick(ButtonSource()); });
+          [this] { PropertiesClick(CommandSource()); });
   connect(Action("MenuCatalogInfo"), &QAction::triggered, this, [this] {
     if (DBNode* n = SelectedNode()) ShowProperties(n->rootNode(), nullptr);
   });
   connect(Action("MenuCategories"), &QAction::triggered, this,
           [this] { CategoriesSetup(SelectedNode()); });
   connect(Action("MenuSetCat"), &QAction::triggered, this,
-          [this] { SetCategoryClick(ButtonSource()); });
+          [this] { SetCategoryClick(CommandSource()); });
 }
 
 void TMainForm::RefreshItemCommands(bool anyCatalog) {
-  for (const char* name : {"MenuProperties", "MenuEditDesc", "MenuCategories", "MenuCatalogInfo"})
+  for (const char* name : {"MenuProperties", "MenuCategories", "MenuCatalogInfo"})
     Action(name)->setEnabled(anyCatalog);
   bool setCat = false;
-  if (ButtonSource() == TItemSource::Tree) {
-    const TItemTarget t = CommandTarget(TItemSource::Tree);
-    setCat = t.node && AsFolder(t.node->Data);
+  if (CommandSource() == TItemSource::Tree) {
+    TItemHeader* t = CommandTarget(TItemSource::Tree);
+    setCat = t && AsFolder(t);
   } else {
     for (TItemHeader* rec : CommandItems(TItemSource::List).selected)
       if (AsFile(rec) || AsFolder(rec)) setCat = true;

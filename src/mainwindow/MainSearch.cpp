@@ -3,6 +3,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "model/Model.h"
+#include "reports/ReportList.h"
 #include "search/forms/TSearchForm.h"
 
 search::forms::TSearchForm* TMainForm::SearchForm() const { return searchForm_; }
@@ -11,6 +12,7 @@ void TMainForm::MenuSearchClick(bool duplicates) {
   if (!searchForm_) {
     searchForm_ = new search::forms::TSearchForm(session_, *iconCache_, this);
     searchForm_->Locate = [this](TItemHeader* rec) { LocateItem(rec); };
+    searchForm_->GenerateReport = [this] { OpenReportGenerator(reports::rsSearch); };
     searchForm_->SearchStateChanged = [this](bool) {
       RefreshCommands();
       UpdateStatusBar();

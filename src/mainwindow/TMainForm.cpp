@@ -1,4 +1,6 @@
 #include "mainwindow/TMainForm.h"
+
+#include "fileops/TempFiles.h"
 #include "search/forms/TSearchForm.h"
 
 #include <malloc.h>
@@ -21,16 +23,16 @@
 #include <QTreeView>
 #include <QWindow>
 
-#include "app/TAboutForm.h"
-#include "app/TTipsForm.h"
 #include "browse/ItemTexts.h"
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
 #include "mainwindow/HelpManual.h"
+#include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TIconCache.h"
+#include "mainwindow/TTipsForm.h"
 #include "model/ItemLists.h"
 #include "settings/SettingsMeasures.h"
 #include "settings/TSettings.h"
@@ -141,7 +143,9 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateMenus();
   CreateToolbar();
   CreatePopups();
+  ConnectDescriptionCommands();
   CreateStatusBar();
+  CreateFileCommands();
   // Commands whose windows come later are there, with their places, and stay disabled.
   for (const char* name :
        {"MenuReportGen",  "MenuExportDesc",  "MenuSearch",
@@ -149,9 +153,10 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuLaunchFile", "MenuCopyTo",      "MenuExtractTo",    "MenuAddUser",
         "MenuSetCat",     "MenuEditDesc",    "MenuProperties",   "MenuColumnsSetup",
         "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
-        "MenuCatalogInfo", "MenuSetupWizard"})
+        "MenuCatalogInfo"})
     Action(name)->setEnabled(false);
   ConnectItemCommands();
+  RegisterReportSources();
 
   // The tree.
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -242,6 +247,7 @@ TMainForm::~TMainForm() {
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
+  UnregisterReportSources();
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);
@@ -290,6 +296,7 @@ void TMainForm::ApplyWindowPos(const browse::TMainWindowPos& pos) {
 
 void TMainForm::StoreWindowPos() {
   browse::WriteMainWindowPos(settings_.Store(), CurrentWindowPos());
+  StoreToolbarPos();
 }
 
 // ---------------------------------------------------------------- settings
@@ -299,13 +306,7 @@ void TMainForm::ApplySettings(const settings::TSettingsValues& previous) {
   firstApply_ = false;
   statusBar()->setVisible(settings_.ViewStatusCheck);
   Action("ViewStatusBar")->setChecked(settings_.ViewStatusCheck);
-  if (all || settings_.ToolbarDock != previous.ToolbarDock) DockToolbar(settings_.ToolbarDock);
-  if (all || settings_.CustomToolbar != previous.CustomToolbar ||
-      settings_.ButtonSizeBar != previous.ButtonSizeBar ||
-      settings_.OldButtonsCheck != previous.OldButtonsCheck)
-    ApplyToolbarLayout();
-  toolbar_->setVisible(settings_.ToolbarVisible);
-  Action("ViewToolbar")->setChecked(settings_.ToolbarVisible);
+  ApplyToolbarSettings(previous, all);
   UpdateButtonHints();
   tips_->SetEnabled(settings_.DescAsTipsCheck);
   tips_->SetTiming(settings::DescriptionTipTiming(settings_));
@@ -334,8 +335,7 @@ void TMainForm::ApplySettings(const settings::TSettingsValues& previous) {
 }
 
 void TMainForm::OpenSettingsAt(int page) {
-  if (!optionsForm_) optionsForm_ = new settings::forms::TOptionsForm(settings_, this);
-  auto* form = static_cast<settings::forms::TOptionsForm*>(optionsForm_.data());
+  settings::forms::TOptionsForm* form = SettingsForm();
   QAction* wizard = Action("MenuSetupWizard");
   form->SetWizardAvailable(wizard->isEnabled());
   if (form->OpenSettingsAtPage(page) && wizard->isEnabled()) wizard->trigger();
@@ -411,7 +411,7 @@ void TMainForm::DeferredStartup() {
   QAction* wizard = Action("MenuSetupWizard");
   const bool runWizard = !settingsExisted_ && wizard->isEnabled();
   if ((settings_.TipsCheck || runWizard) && CloseSplash) CloseSplash();
-  if (runWizard) wizard->trigger();
+  if (runWizard) MenuSetupWizardClick(true);
   // The tips are centred on the window once the window manager has placed it.
   if (settings_.TipsCheck) WhenPlaced([this] { ShowTips(); });
   RefreshCommands();
@@ -471,6 +471,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     session_.CloseAllCatalogs(false);
   } catch (const std::exception&) {
   }
+  fileops::TempFiles().Cleanup(settings_.TempCleanupMode());
   ui::Ui().SetStatus({}, false);
   event->accept();
 }
@@ -493,7 +494,7 @@ void TMainForm::EnterHelpMode() {
 }
 
 void TMainForm::ShowAbout() {
-  app::TAboutForm about(this);
+  browse::TAboutForm about(this);
   about.exec();
 }
 
@@ -507,7 +508,7 @@ void TMainForm::WhenPlaced(const std::function<void()>& then, int triesLeft) {
 }
 
 void TMainForm::ShowTips() {
-  auto* tips = new app::TTipsForm(settings_, this);
+  auto* tips = new browse::TTipsForm(settings_, this);
   tips->setAttribute(Qt::WA_DeleteOnClose);
   tips->adjustSize();
   tips->move(frameGeometry().center() - tips->rect().center());

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
@@ -29,7 +30,10 @@ class QDialog;
 
 namespace settings {
 struct TSettingsValues;
+namespace forms {
+class TOptionsForm;
 }
+}  // namespace settings
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -147,6 +151,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
   void MenuSearchClick(bool duplicates);
   search::forms::TSearchForm* SearchForm() const;
+  // "Report Generator": reports the file list, or the search window's list when that window
+  // is the active one (MainReport.cpp). `button` is the source whose window asked.
+  void MenuReportGenClick();
+  void OpenReportGenerator(int button);
   // The items a command acts on, by where it was given (MainSearch.cpp).
   TCommandItems CommandItems(TItemSource source) const;
   // Selects the node holding the item and shows the item in the list.
@@ -162,10 +170,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
     TFileEntryRec* entry = nullptr;
   };
   static TItemTarget TargetOf(TItemHeader* rec);
-  // Toolbar buttons and the Item menu act on the tree when it is active or no list line
-  // is focused, else on the list.
-  TItemSource ButtonSource() const;
-  TItemTarget CommandTarget(TItemSource source) const;
   // The properties dialog for an item; its edits are written back on OK and the lists
   // show them.
   void ShowProperties(DBNode* node, TFileEntryRec* entry);
@@ -178,6 +182,26 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   properties::forms::TPropertiesForm* PropertiesForm() const;
   categories::forms::TCategoriesForm* CategoriesForm() const;
   categories::forms::TSetCatForm* SetCatForm() const;
+  // Getting files back from the media (MainFileOps.cpp), for the items of any list.
+  void MenuCopyToClick(const TCommandItems& items);
+  void MenuExtractToClick(const TCommandItems& items);
+  void MenuLaunchClick(TItemHeader* item);
+  void MenuViewClick(TItemHeader* item);
+  void MenuOpenExplorerClick(TItemHeader* item);
+  // Toolbar buttons and the Item menu act on the list when a line is focused and the tree
+  // is not the active control, else on the tree.
+  TItemSource CommandSource() const;
+  // The record a single-item command acts on (the list's up item stands for the parent
+  // of the selected node).
+  TItemHeader* CommandTarget(TItemSource source) const;
+  // The description assistant for an item (its node, and for a file the entry); the
+  // description is written back on OK (MainDescriptions.cpp).
+  void EditDescription(DBNode* node, TFileEntryRec* entry);
+  // Exports the descriptions of the target folder to the medium.
+  void MenuExportDescClick();
+  // The folder holding a disk's root on its medium, if present (interactive: the user is
+  // asked to insert it). Tests point it at a folder.
+  std::function<std::optional<QString>(DBNode* node, bool interactive)> FindDiskRoot;
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -222,6 +246,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ToolWindowsEnabled(bool on) override;
   void NoCatalogsLeft() override;
 
+  // The description commands (MainDescriptions.cpp).
+  void ConnectDescriptionCommands();
+  void RefreshDescriptionCommands(bool anyCatalog);
+
   // Construction (MainActions.cpp).
   void CreateActions();
   void CreateMenus();
@@ -229,11 +257,19 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreatePopups();
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
                      const QKeySequence& shortcut = {}, const QString& shortcutText = {});
-  void ApplyToolbarLayout();
   void UpdateButtonHints();
   void UpdateSortCaptions();
   void FillReopenMenu();
+
+  // The toolbar (MainToolbar.cpp).
+  void ApplyToolbarLayout();
+  void ApplyToolbarSettings(const settings::TSettingsValues& previous, bool all);
   void DockToolbar(int side);
+  void FloatToolbar(bool floating);
+  void ShowToolbar(bool shown);
+  // Keeps the floating toolbar's place for the next time it floats.
+  void StoreToolbarPos();
+  void UpdateToolbarHint();
 
   // The tree (MainTree.cpp).
   void DBTreeChange(DBNode* node, bool byProgram);
@@ -268,6 +304,16 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ApplySettings(const settings::TSettingsValues& previous);
   void ApplyFirstSettings();
 
+  // File operations (MainFileOps.cpp).
+  void CreateFileCommands();
+  void RefreshFileCommands();
+  TCommandItems FileCommandItems(TItemSource source) const;
+  void OpenExplorerCommand(TItemSource source);
+  void ViewCommand(TItemSource source);
+  void LaunchCommand(TItemSource source);
+  void CopyToCommand(TItemSource source);
+  void ExtractToCommand(TItemSource source);
+
   // Start-up, idle work and shutdown (TMainForm.cpp).
   void DeferredStartup();
   bool IdleWorkPending() const;
@@ -277,6 +323,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool CloseQuery();
   void StoreWindowPos();
   void OpenSettingsAt(int page);
+  // The settings dialog, made on first use (MainWizard.cpp).
+  settings::forms::TOptionsForm* SettingsForm();
+  // The setup wizard; `firstStart` when the start-up of a fresh installation opens it.
+  void MenuSetupWizardClick(bool firstStart);
   void ShowAbout();
   void ShowTips();
   // Runs `then` once the window is shown and exposed (placed by the window manager), or
@@ -309,6 +359,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
+  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
+  QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
   QActionGroup* sortGroup_ = nullptr;
@@ -358,4 +410,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<properties::forms::TPropertiesForm> propertiesForm_;
   QPointer<categories::forms::TCategoriesForm> categoriesForm_;
   QPointer<categories::forms::TSetCatForm> setCatForm_;
+
+  // The lists this window offers the report generator (MainReport.cpp).
+  void RegisterReportSources();
+  void UnregisterReportSources();
 };

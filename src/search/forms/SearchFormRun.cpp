@@ -53,9 +53,12 @@ void TSearchForm::Find() {
       FreezeCriteria(in, FreezeCategoryFilter(session_.Tree(), categoryChoices_, flagChoices_));
   if (!criteria.Active()) return;
   if (resultPane_->isHidden()) {
+    // The window grows by the pane, then stays on its screen.
+    const int criteriaHeight = criteria_->height();
     resultPane_->show();
     list.ListShown = true;
-    splitter_->setSizes({criteria_->sizeHint().height(), list.PaneHeight});
+    resize(width(), height() + list.PaneHeight + splitter_->handleWidth());
+    splitter_->setSizes({criteriaHeight, list.PaneHeight});
     layout()->activate();
     settings::forms::KeepOnScreen(*this);
   }

@@ -18,7 +18,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -118,6 +117,8 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
     duplicates_state_.PaneHeight = std::max<int16_t>(kMinPaneHeight, int16_t((*extra >> 16) & 0xFFFF));
   } else {
     resize(640, 420);
+    // A first result pane with room for a dozen lines, not just the least it may have.
+    normal_.PaneHeight = duplicates_state_.PaneHeight = 260;
   }
   // Records freed elsewhere (a closed catalog, a deleted disk) have left the list.
   normal_.list.OnCompacted = [this] {
@@ -145,6 +146,8 @@ QWidget* TSearchForm::CreateResultPane() {
   toolbar->addSpacing(5);
   toolbar->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
   toolbar->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
+  toolbar->addSpacing(5);
+  toolbar->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
   toolbar->addSpacing(5);
   toolbar->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
   toolbar->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
@@ -192,6 +195,9 @@ QWidget* TSearchForm::CreateResultPane() {
   connect(btnTarget_, &QToolButton::clicked, this, &TSearchForm::LocateFocused);
   connect(btnDelete_, &QToolButton::clicked, this, &TSearchForm::RemoveSelected);
   connect(btnClear_, &QToolButton::clicked, this, &TSearchForm::RemoveAll);
+  connect(btnReport_, &QToolButton::clicked, this, [this] {
+    if (GenerateReport) GenerateReport();
+  });
   connect(btnMaximize_, &QToolButton::toggled, this, &TSearchForm::SetMaximized);
   connect(btnStayOnTop_, &QToolButton::toggled, this, [this](bool on) {
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -215,11 +221,16 @@ QWidget* TSearchForm::CreateResultPane() {
 void TSearchForm::ShowMode(bool duplicates) {
   if (!Searching() && duplicates != duplicates_) (duplicates ? duplicateRadio_ : normalRadio_)->setChecked(true);
   CatalogsChanged();
+  if (!isVisible()) {
+    // Without a stored place the window opens over the main window, wholly on its screen,
+    // rather than wherever the window manager would drop it.
+    if (QWidget* owner = parentWidget(); owner && !testAttribute(Qt::WA_Moved))
+      move(owner->frameGeometry().center() - rect().center());
+    settings::forms::KeepOnScreen(*this);
+  }
   show();
   raise();
   activateWindow();
-  // The window manager places a new window only once it is mapped.
-  QTimer::singleShot(0, this, [this] { settings::forms::KeepOnScreen(*this); });
 }
 
 bool TSearchForm::Searching() const { return run_ && run_->Running(); }
@@ -241,6 +252,7 @@ void TSearchForm::UpdateButtons() {
   btnTarget_->setEnabled(focused);
   btnDelete_->setEnabled(focused && selected);
   btnClear_->setEnabled(Current().count() > 0);
+  btnReport_->setEnabled(Current().count() > 0 && !searching);
 }
 
 void TSearchForm::NewSearch() {

@@ -85,6 +85,8 @@ class TSearchForm : public QWidget {
 
   // Set by the main window.
   std::function<void(TItemHeader*)> Locate;
+  // "Generate Report" of the result list.
+  std::function<void()> GenerateReport;
   // The search started or ended (commands, status light, refusals).
   std::function<void(bool running)> SearchStateChanged;
 
@@ -182,6 +184,7 @@ class TSearchForm : public QWidget {
   TFoundListModel* model_ = nullptr;
   QMenu* popup_ = nullptr;
   QToolButton *btnTarget_, *btnDelete_, *btnClear_, *btnStayOnTop_, *btnMaximize_;
+  QToolButton* btnReport_ = nullptr;
   QStatusBar* status_ = nullptr;
   QLabel* panels_[3] = {};
   QProgressBar* progress_ = nullptr;

@@ -1,0 +1,157 @@
+// ondrak-cli report: a custom report of a catalog, a disk, a folder or a saved selection,
+// written as the report generator's text export writes it.
+#include <QDateTime>
+#include <QFile>
+#include <cstdio>
+
+#include "catalogfile/CatalogReader.h"
+#include "cli/CliCommand.h"
+#include "cli/ItemAddress.h"
+#include "reports/CustomTree.h"
+#include "reports/CustomLayoutFile.h"
+#include "reports/TextExport.h"
+#include "reports/UserListColumns.h"
+#include "settings/SettingsStore.h"
+#include "settings/TSettings.h"
+#include "util/StreamErrors.h"
+
+namespace cli {
+namespace {
+
+using namespace reports;
+
+std::vector<TPrintedColumn> ParseColumns(const QString& list) {
+  const std::vector<TSourceColumn> all = UserListColumns();
+  std::vector<TPrintedColumn> columns;
+  const QStringList keys = list.split(u',', Qt::SkipEmptyParts);
+  if (keys.isEmpty()) throw UsageError("--columns: at least one column expected");
+  for (const QString& key : keys) {
+    const int c = UserListColumnOfKey(key.trimmed());
+    if (c < 0)
+      throw UsageError(QString("--columns %1: name, ext, size, date, location, media, folder, "
+                               "category or description expected").arg(key).toStdString());
+    columns.push_back({c, all[c].caption, all[c].align});
+  }
+  return columns;
+}
+
+void ApplyNoHeaders(const QString& list, TStreamOptions& o) {
+  for (const QString& word : list.split(u',', Qt::SkipEmptyParts)) {
+    const QString w = word.trimmed().toLower();
+    if (w == "catalog") o.catalogHeadings = false;
+    else if (w == "disk") o.diskHeadings = false;
+    else if (w == "folder") o.folderHeadings = false;
+    else throw UsageError(QString("--no-headers %1: catalog, disk or folder expected").arg(word).toStdString());
+  }
+}
+
+// The header's date: SOURCE_DATE_EPOCH (UTC) when set, so that outputs compare equal.
+QString HeaderDate() {
+  bool ok = false;
+  const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+  if (ok) return ReportDateTime(QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC));
+  return ReportDateTime(QDateTime::currentDateTime());
+}
+
+// The part of the copy a report covers; nullptr after printing why.
+TCustomNode* SelectTarget(TCustomTree& copy, DBNode* cat, const ParsedArgs& a) {
+  DBNode* node = cat;
+  if (a.positional.size() >= 3) {
+    node = FindDisk(cat, a.positional[1]);
+    if (!node) {
+      PrintErr(QString("Disk \"%1\" is not in catalog %2.").arg(a.positional[1], a.positional[0]));
+      return nullptr;
+    }
+  }
+  if (a.positional.size() == 4) {
+    DBNode* folder = FindFolder(node, a.positional[2]);
+    if (!folder) {
+      PrintErr(QString("Folder \"%1\" is not on disk \"%2\".").arg(a.positional[2], a.positional[1]));
+      return nullptr;
+    }
+    node = folder;
+  }
+  TCustomNode* target = copy.NodeFor(node);
+  if (a.has("--no-subfolders")) {
+    copy.SetFilesIncluded(target, 1, true);
+    copy.CopyChildren(target);
+    for (auto& c : target->children) copy.SetFilesIncluded(c.get(), 1, false);
+  } else {
+    copy.SetFilesIncluded(target, 0, true);
+  }
+  return target;
+}
+
+int Report(const QStringList& args) {
+  const ParsedArgs a = ParseArgs(args, {"--no-subfolders", "--sort"},
+                                 {"--crp", "--columns", "--no-headers", "--title", "--format"});
+  const bool crp = a.values.contains("--crp");
+  if (a.positional.size() < 2 || a.positional.size() > 4 || (crp && a.positional.size() != 2))
+    throw UsageError("a catalog file, optionally a disk and a folder (not with --crp), then OUT");
+  const QString out = a.positional.last();
+  const QString format = a.values.value("--format", IsCsvFileName(out) ? "csv" : "text");
+  if (!QStringList{"text", "tab", "comma", "csv"}.contains(format))
+    throw UsageError("--format: text, tab, comma or csv expected");
+
+  TStreamOptions options;
+  options.columns = ParseColumns(a.values.value("--columns", "name,ext,size,date,location,media,folder,category,description"));
+  options.title = a.values.value("--title", "Custom Report");
+  options.sort = a.has("--sort");
+  options.folderHeadings = true;
+  ApplyNoHeaders(a.values.value("--no-headers"), options);
+
+  settings::Live().LoadSettings();
+  const settings::SettingsStore store;
+  TExportOptions exportOptions = ExportOptionsFrom(LoadReportGenValues(store), LoadReportSettings(store));
+  exportOptions.sep = format == "tab" ? asTab : format == "comma" ? asComma : asSpaces;
+  exportOptions.csv = format == "csv";
+  exportOptions.formattedSizes = options.formattedSizes = settings::Live().FormattedSizesCheck;
+  exportOptions.dateTime = HeaderDate();
+
+  DBTree tree;
+  DBNode* cat = OpenCatalog(tree, a.positional[0]);
+  if (!cat) return kExitError;
+  TGathered gathered;
+  try {
+    TCustomTree copy(tree);
+    TCustomNode* from = nullptr;
+    if (crp) {
+      if (!LoadLayoutFile(copy, a.values.value("--crp"))) return kExitError;
+    } else if (!(from = SelectTarget(copy, cat, a))) {
+      return kExitError;
+    }
+    gathered = copy.Gather({}, from);
+  } catch (const EStreamError& e) {
+    PrintErr(QString("%1: %2").arg(a.positional[0], e.message()));
+    return kExitError;
+  }
+  const TReportList list = UserListReportList(gathered.items, options.formattedSizes);
+  TLineStream stream(list, options);
+  if (options.sort) stream.SortBySource();
+
+  int rc = kExitOk;
+  if (out == "-") {
+    QFile stdoutFile;
+    stdoutFile.open(stdout, QIODevice::WriteOnly);
+    if (WriteReport(stream, exportOptions, stdoutFile) != TExportResult::Done || !stdoutFile.flush()) {
+      PrintErr("Cannot write the report: " + stdoutFile.errorString());
+      rc = kExitError;
+    }
+  } else {
+    QString error;
+    if (ExportReportFile(stream, exportOptions, out, {}, &error) != TExportResult::Done) {
+      PrintErr(QString("Cannot write %1: %2").arg(out, error));
+      rc = kExitError;
+    }
+  }
+  ReleaseGathered(gathered);
+  return rc;
+}
+
+CliRegistrar report({"report",
+                     "CATALOG [DISK [PATH]] [--crp FILE] [--no-subfolders] [--columns LIST] [--sort] "
+                     "[--no-headers catalog,disk,folder] [--title TEXT] [--format text|tab|comma|csv] OUT",
+                     "a custom report as a text file (OUT - for stdout)", Report});
+
+}  // namespace
+}  // namespace cli

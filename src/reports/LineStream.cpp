@@ -1,0 +1,248 @@
+#include "reports/LineStream.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "browse/ItemTexts.h"
+#include "browse/SizeText.h"
+#include "media/MediaKinds.h"
+#include "util/Text.h"
+
+namespace reports {
+
+namespace {
+
+QString SizeOf(Currency size, bool formatted) {
+  return browse::SizeText(size / 10000, formatted);
+}
+
+// Cell texts lose what would only pad a printed row: trailing blanks, tabs, line breaks
+// and end-of-file characters.
+QString TrimCell(QString text) {
+  qsizetype n = text.size();
+  while (n > 0) {
+    const QChar c = text[n - 1];
+    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != QChar(0x1A)) break;
+    --n;
+  }
+  text.truncate(n);
+  return text;
+}
+
+DBNode* ContainerNode(TItemHeader* rec) {
+  if (!rec || !rec->Node) return nullptr;
+  if (AsFile(rec)) return rec->Node;
+  if (AsFolder(rec)) return rec->Node->parent();
+  return nullptr;
+}
+
+QString Folded(const QByteArray& bytes) { return util::DisplayText(bytes).toCaseFolded(); }
+
+}  // namespace
+
+QString SummaryText(const TSectionTotals& t, bool formattedSizes) {
+  QStringList parts;
+  auto part = [&](int64_t count, const char* noun, Currency size) {
+    parts << QStringLiteral("%1 %2%3 (%4)")
+                 .arg(count)
+                 .arg(QLatin1String(noun))
+                 .arg(count == 1 ? QString() : QStringLiteral("s"))
+                 .arg(SizeOf(size, formattedSizes));
+  };
+  if (t.disks > 0) part(t.disks, "disk", t.diskSize);
+  if (t.folders > 0) part(t.folders, "folder", t.folderSize);
+  if (t.files > 0 || parts.isEmpty()) part(t.files, "file", t.fileSize);
+  return QStringLiteral("Total of ") + parts.join(QStringLiteral(", "));
+}
+
+QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes) {
+  return QStringLiteral("Type: ") + media::MediaKindName(disk->MediaKind, disk->Kind) +
+         QStringLiteral(", total ") + SizeOf(DiskSize(disk, dsTotal), formattedSizes) +
+         QStringLiteral(" (free ") + SizeOf(DiskSize(disk, dsFree), formattedSizes) +
+         QStringLiteral(")");
+}
+
+struct TLineStream::Place {
+  DBNode* catalog = nullptr;
+  DBNode* disk = nullptr;    // files and folders only
+  DBNode* folder = nullptr;  // the folder holding a file or folder; none at a disk's root
+};
+
+TLineStream::TLineStream(const TReportList& list, TStreamOptions options)
+    : list_(list), options_(std::move(options)) {
+  rows_.reserve(list.count);
+  for (int row = 0; row < list.count; ++row) {
+    // The file list's ".." line stands for no item.
+    if (list.item && list.item(row) == UpItem()) continue;
+    rows_.push_back(row);
+  }
+}
+
+bool TLineStream::SortBySource(const std::function<bool()>& halt) {
+  if (!list_.item) return true;
+  // Ranks of the open disks by catalog name, then disk name (both without regard to case).
+  struct DiskKey {
+    DBNode* disk;
+    QString catalog, name;
+  };
+  std::vector<DiskKey> disks;
+  QHash<DBNode*, int> catalogRank, diskRank, folderRank;
+  DBTree* tree = nullptr;
+  for (int row : rows_)
+    if (TItemHeader* rec = list_.item(row); rec && rec->Node) {
+      tree = rec->Node->tree();
+      break;
+    }
+  if (!tree) return true;
+  std::vector<DBNode*> catalogs(tree->roots().begin(), tree->roots().end());
+  std::stable_sort(catalogs.begin(), catalogs.end(), [](DBNode* a, DBNode* b) {
+    return Folded(a->Text) < Folded(b->Text);
+  });
+  for (size_t i = 0; i < catalogs.size(); ++i) {
+    catalogRank.insert(catalogs[i], static_cast<int>(i));
+    for (DBNode* d : catalogs[i]->children()) disks.push_back({d, Folded(catalogs[i]->Text), Folded(d->Text)});
+  }
+  std::stable_sort(disks.begin(), disks.end(), [](const DiskKey& a, const DiskKey& b) {
+    return a.catalog != b.catalog ? a.catalog < b.catalog : a.name < b.name;
+  });
+  for (size_t i = 0; i < disks.size(); ++i) diskRank.insert(disks[i].disk, static_cast<int>(i));
+
+  // Containing folders ranked by their paths (without regard to case); a disk's root first.
+  std::vector<std::pair<QString, DBNode*>> folders;
+  for (int row : rows_)
+    if (DBNode* c = ContainerNode(list_.item(row)); c && !folderRank.contains(c)) {
+      folderRank.insert(c, 0);
+      folders.emplace_back(AsFolder(c->Data) ? Folded(ItemPath(c->Data, true, false)) : QString(), c);
+    }
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < folders.size(); ++i) folderRank[folders[i].second] = static_cast<int>(i);
+
+  struct Key {
+    int catalog = -1, notDisk = 0, disk = -1, folder = -1, file = 0;
+    auto operator<=>(const Key&) const = default;
+  };
+  std::vector<Key> keys(list_.count);
+  for (int row : rows_) {
+    TItemHeader* rec = list_.item(row);
+    if (!rec || !rec->Node) continue;
+    Key& k = keys[row];
+    k.catalog = catalogRank.value(rec->Node->rootNode(), -1);
+    k.notDisk = AsDisk(rec) || AsCatalog(rec) ? 0 : 1;
+    if (DBNode* d = ItemDiskNode(rec)) k.disk = diskRank.value(d, -1);
+    if (DBNode* c = ContainerNode(rec)) k.folder = folderRank.value(c, -1);
+    auto* folder = AsFolder(rec);
+    k.file = folder && !ItemIs(rec, ifArchive) ? 0 : 1;
+  }
+
+  // Bottom-up merge sort: stable, and stoppable between runs with every row still there.
+  std::vector<int> buffer(rows_.size());
+  const auto less = [&](int a, int b) { return keys[a] < keys[b]; };
+  const size_t n = rows_.size();
+  int sinceAsked = 0;
+  for (size_t width = 1; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      std::merge(rows_.begin() + lo, rows_.begin() + mid, rows_.begin() + mid, rows_.begin() + hi,
+                 buffer.begin() + lo, less);
+      std::copy(buffer.begin() + lo, buffer.begin() + hi, rows_.begin() + lo);
+      sinceAsked += static_cast<int>(hi - lo);
+      if (halt && sinceAsked >= 4096) {
+        sinceAsked = 0;
+        if (halt()) return false;
+      }
+    }
+  }
+  return true;
+}
+
+TLineStream::Place TLineStream::PlaceOf(int row) const {
+  Place p;
+  TItemHeader* rec = list_.item ? list_.item(row) : nullptr;
+  if (!rec || !rec->Node) return p;
+  p.catalog = rec->Node->rootNode();
+  if (AsFile(rec) || AsFolder(rec)) {
+    p.disk = ItemDiskNode(rec);
+    DBNode* c = ContainerNode(rec);
+    if (c && AsFolder(c->Data)) p.folder = c;
+  }
+  return p;
+}
+
+TReportLine TLineStream::DetailLine(int row) const {
+  TReportLine line{lkDetail, list_.icon ? list_.icon(row) : -1, {}};
+  line.texts.reserve(static_cast<qsizetype>(options_.columns.size()));
+  for (const TPrintedColumn& c : options_.columns) line.texts << TrimCell(list_.text(row, c.column));
+  return line;
+}
+
+void TLineStream::Count(int row, TSectionTotals& t) const {
+  TItemHeader* rec = list_.item ? list_.item(row) : nullptr;
+  if (!rec) {
+    ++t.files;
+    t.fileSize += (list_.bytes ? list_.bytes(row) : 0) * 10000;
+  } else if (auto* f = AsFile(rec)) {
+    ++t.files;
+    t.fileSize += f->Size * 10000;
+  } else if (auto* folder = AsFolder(rec)) {
+    if (ItemIs(rec, ifArchive)) {
+      ++t.files;
+      t.fileSize += folder->TotalSize;
+    } else {
+      ++t.folders;
+      t.folderSize += folder->TotalSize;
+    }
+  } else if (auto* d = AsDisk(rec)) {
+    ++t.disks;
+    t.diskSize += DiskSize(d, dsTotal);
+  }
+}
+
+bool TLineStream::NextSection(TReportSection& section) {
+  section.lines.clear();
+  section.totals = {};
+  if (next_ >= Count()) return false;
+  bool headingsDone = false;
+  while (next_ < Count()) {
+    const int row = rows_[next_];
+    std::vector<TReportLine> headings;
+    if (options_.sort) {
+      const Place p = PlaceOf(row);
+      if (options_.catalogHeadings && p.catalog && p.catalog != lastCatalog_) {
+        headings.push_back({lkCatalogHeading, -1, {util::DisplayText(p.catalog->Text)}});
+      }
+      if (options_.diskHeadings && p.disk && p.disk != lastDisk_) {
+        headings.push_back({lkDiskHeading, -1, {util::DisplayText(p.disk->Text)}});
+        headings.push_back(
+            {lkDiskDetails, -1, {DiskDetailsText(AsDisk(p.disk->Data), options_.formattedSizes)}});
+      }
+      if (options_.folderHeadings && p.folder && p.folder != lastFolder_) {
+        headings.push_back(
+            {lkFolderHeading, -1, {util::DisplayText(ItemPath(p.folder->Data, true, false))}});
+      }
+      // Headings open a new section; the one in progress ends before them.
+      if (!headings.empty() && headingsDone) break;
+      if (options_.catalogHeadings && p.catalog) lastCatalog_ = p.catalog;
+      if (options_.diskHeadings && p.disk) lastDisk_ = p.disk;
+      if (options_.folderHeadings && p.folder) lastFolder_ = p.folder;
+    }
+    if (!headingsDone) {
+      if (!titleDone_) {
+        section.lines.push_back({lkTitle, -1, {options_.title}});
+        titleDone_ = true;
+      }
+      for (TReportLine& h : headings) section.lines.push_back(std::move(h));
+      QStringList captions;
+      for (const TPrintedColumn& c : options_.columns) captions << c.caption;
+      section.lines.push_back({lkColumnHeadings, -1, captions});
+      headingsDone = true;
+    }
+    section.lines.push_back(DetailLine(row));
+    Count(row, section.totals);
+    ++next_;
+  }
+  section.lines.push_back({lkSummary, -1, {}});
+  return true;
+}
+
+}  // namespace reports

@@ -1,0 +1,125 @@
+#pragma once
+// The logical line stream of a report: one stream, two renderers (the printed layout and
+// the text export). A producer walks a TReportList in report order (sorted by source when
+// asked) and hands out one section at a time, so a renderer holds at most one section.
+//
+// How a renderer consumes it:
+//   TLineStream stream(list, options);
+//   stream.SortBySource(halt);                 // only when options.sort
+//   TReportSection section;
+//   while (!cancelled && stream.NextSection(section)) {
+//     for (const TReportLine& line : section.lines) switch (line.kind) { ... }
+//   }
+// A section's lines come in this order: the title (first section only), headings
+// (catalog; disk with its details line right after it; folder), the column headings,
+// the detail rows, and the summary line last. Column widths are measured per section over
+// its column headings and detail rows. The summary line carries no text: the renderer asks
+// SummaryText(section.totals) when it draws it. stream.Done() / stream.Count() give the
+// progress in items.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "model/Model.h"
+#include "reports/ReportList.h"
+
+namespace reports {
+
+// Texts both renderers print: the program's name in the header and the title of a report
+// whose title was left empty.
+inline const QString kReportProgramName = QStringLiteral("Ondrak 1.02");
+inline const QString kDefaultReportTitle = QStringLiteral("Ondrak report");
+// The title a renderer prints for `title` as typed.
+inline QString ReportTitleText(const QString& title) {
+  return title.isEmpty() ? kDefaultReportTitle : title;
+}
+
+enum TLineKind : uint8_t {
+  lkDetail = 0,          // texts: one cell per printed column (may hold line breaks); icon
+  lkColumnHeadings = 1,  // texts: the printed columns' captions
+  lkTitle = 2,           // texts[0]: the report title
+  lkSummary = 3,         // no texts: SummaryText(section.totals)
+  lkCatalogHeading = 4,  // texts[0]: catalog name
+  lkDiskHeading = 5,     // texts[0]: disk name; always followed by lkDiskDetails
+  lkFolderHeading = 6,   // texts[0]: path of the folder within its disk
+  lkDiskDetails = 11,    // texts[0]: "Type: ..., total ... (free ...)"
+};
+
+struct TReportLine {
+  TLineKind kind = lkDetail;
+  int icon = -1;  // detail rows: the row's icon index in the program's icon table, -1 none
+  QStringList texts;
+};
+
+// What a section's summary counts: disks, folders and files with their sizes
+// (bytes x 10000, as every summed size).
+struct TSectionTotals {
+  int64_t disks = 0, folders = 0, files = 0;
+  Currency diskSize = 0, folderSize = 0, fileSize = 0;
+  bool operator==(const TSectionTotals&) const = default;
+};
+
+// "Total of 2 disks (1.5 GB), 3 files (10 kB)": the summary text of a section.
+// Sizes as the file list's size column shows them (formatted, or whole bytes).
+QString SummaryText(const TSectionTotals& totals, bool formattedSizes = true);
+// "Type: Hard disk, total 1.5 GB (free 200 MB)": the details line of a disk heading.
+QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes = true);
+
+struct TReportSection {
+  std::vector<TReportLine> lines;
+  TSectionTotals totals;
+};
+
+// A printed column: a column of the source list with the caption and alignment the
+// renderers use.
+struct TPrintedColumn {
+  int column = 0;  // 0-based index into TReportList::columns
+  QString caption;
+  TColumnAlign align = caLeft;
+};
+
+struct TStreamOptions {
+  QString title;  // as typed; renderers put their own text in place of an empty one
+  std::vector<TPrintedColumn> columns;
+  bool sort = false;  // sorting by source; headings are only emitted while sorting
+  bool catalogHeadings = true;
+  bool diskHeadings = true;
+  bool folderHeadings = false;
+  bool formattedSizes = true;  // sizes in heading and summary texts
+};
+
+class TLineStream {
+ public:
+  // `list` must outlive the stream. A leading ".." entry of the file list is left out.
+  TLineStream(const TReportList& list, TStreamOptions options);
+
+  // Puts the rows in report order (disks in catalog/disk name order, then folder path,
+  // folders before files, else list order). `halt` is asked now and then; when it returns
+  // true the sort stops and the rows stay partly sorted (false is returned).
+  bool SortBySource(const std::function<bool()>& halt = {});
+
+  // The next section; false when every row has been handed out.
+  bool NextSection(TReportSection& section);
+
+  int Count() const { return static_cast<int>(rows_.size()); }
+  int Done() const { return next_; }
+  const TStreamOptions& options() const { return options_; }
+
+ private:
+  struct Place;
+  Place PlaceOf(int row) const;
+  TReportLine DetailLine(int row) const;
+  void Count(int row, TSectionTotals& totals) const;
+
+  const TReportList& list_;
+  TStreamOptions options_;
+  std::vector<int> rows_;
+  int next_ = 0;
+  bool titleDone_ = false;
+  DBNode* lastCatalog_ = nullptr;
+  DBNode* lastDisk_ = nullptr;
+  DBNode* lastFolder_ = nullptr;
+};
+
+}  // namespace reports

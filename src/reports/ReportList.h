@@ -1,0 +1,61 @@
+#pragma once
+// The list a report is made of: any of the program's item lists (file list, search
+// results, duplicates, user list, compare lists) hands the generator its rows, its columns
+// and its own cell-text routine, so a report shows exactly what the list shows.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/Model.h"
+
+namespace reports {
+
+// The generator's sources; also the row of the column table.
+enum TReportSource : int {
+  rsCatalog = 0,       // the main file list
+  rsSearch = 1,        // search results (and duplicates)
+  rsUser = 2,          // user list
+  rsCompareMedia = 3,  // compare to media results
+  rsCheckFiles = 4,    // check for files results
+  rsCustom = 5,        // a selection in the generator's own copy of the catalog tree
+};
+constexpr int kSourceCount = 6;
+constexpr int kMaxColumns = 15;
+
+enum TColumnAlign : uint8_t { caLeft = 0, caRight = 1, caCenter = 2 };
+
+struct TSourceColumn {
+  QString caption;
+  TColumnAlign align = caLeft;
+  int width = -1;  // the list's current width; 0 = hidden in the list, -1 = unknown
+};
+
+struct TReportList {
+  int count = 0;
+  // The catalog record of a row; nullptr for entries that are not catalog records (some
+  // compare lists): those are never sorted or grouped and count as files of bytes(row).
+  std::function<TItemHeader*(int row)> item;
+  // The cell text of a row in a column (0-based index of `columns`), as the list shows it.
+  std::function<QString(int row, int column)> text;
+  // The icon index of a row in the program's icon table; -1 or empty = none.
+  std::function<int(int row)> icon;
+  // Bytes of a row that is no catalog record; empty = 0.
+  std::function<int64_t(int row)> bytes;
+  // The list's columns in index order (at most kMaxColumns are reportable).
+  std::vector<TSourceColumn> columns;
+  // The list's current column order on screen (indexes of `columns`); empty = index order.
+  std::vector<int> displayOrder;
+  // False where sorting by source makes no sense (the file list, foreign compare lists).
+  bool sortable = true;
+  // The list's name for titles (the compare window's current list).
+  QString name;
+};
+
+// A list of catalog records with a cell-text routine taking the record: what every list
+// of catalog items passes in one line.
+TReportList ItemReportList(std::vector<TItemHeader*> items, std::vector<TSourceColumn> columns,
+                           std::function<QString(TItemHeader* rec, int column)> text,
+                           std::function<int(TItemHeader* rec)> icon = {});
+
+}  // namespace reports

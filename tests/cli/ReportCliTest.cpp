@@ -1,0 +1,108 @@
+// ondrak-cli report: selections, columns, formats, layout files and usage errors.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "catalogfile/CatalogWriter.h"
+#include "support/CatalogBuilder.h"
+#include "support/TestSupport.h"
+
+using testsupport::runCli;
+
+namespace {
+
+class ReportCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    qputenv("LC_ALL", "C");
+    DBTree tree;
+    testsupport::CatalogBuilder b(tree, "Shelf");
+    DBNode* d = b.disk("CD 1");
+    b.file(d, "readme.txt", 1234, "Read me");
+    DBNode* docs = b.folder(d, "docs");
+    b.file(docs, "letter.txt", 2048);
+    DBNode* old = b.folder(docs, "old");
+    b.file(old, "photo.jpg", 4096);
+    b.disk("Spare");
+    TWriteStream out(path());
+    WriteCatalog(b.catalog(), out);
+    out.close();
+  }
+  void TearDown() override {
+    qunsetenv("SOURCE_DATE_EPOCH");
+    qunsetenv("LC_ALL");
+  }
+  QString path() const { return dir.filePath("shelf.ctf"); }
+  testsupport::CliResult Report(const QStringList& args) {
+    return runCli(QStringList{"report", path()} + args, dir.path());
+  }
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ReportCliTest, FolderReportToStdoutWithChosenColumns) {
+  const auto r = Report({"CD 1", "docs", "--columns", "name,size", "--sort", "--title", "Docs", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  const QList<QByteArray> lines = r.out.split('\n');
+  EXPECT_TRUE(lines[1].startsWith("Ondrak 1.02 ")) << lines[1].constData();
+  EXPECT_EQ(lines[1].size(), 81);  // 80 characters and the CR
+  EXPECT_TRUE(r.out.contains("Folder: \\docs\r\n-------------\r\n"));
+  EXPECT_TRUE(r.out.contains("letter.txt                2 kB \r\n")) << r.out.constData();
+  EXPECT_TRUE(r.out.contains("Folder: \\docs\\old\r\n"));
+  EXPECT_TRUE(r.out.contains("photo.jpg                 4 kB \r\n"));
+  EXPECT_FALSE(r.out.contains("readme.txt"));
+  // The same date gives the same bytes.
+  EXPECT_EQ(Report({"CD 1", "docs", "--columns", "name,size", "--sort", "--title", "Docs", "-"}).out, r.out);
+}
+
+TEST_F(ReportCliTest, NoSubfoldersHeadersAndCsv) {
+  const QString out = dir.filePath("r.csv");
+  auto r = Report({"CD 1", "--no-subfolders", "--columns", "name,folder,description", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  EXPECT_EQ(testsupport::readFile(out),
+            "\"File, Folder or Disk\",Folder,Description\r\n"
+            "CD 1,,\r\n"
+            "readme.txt,\\,Read me\r\n"
+            "docs,\\,\r\n");
+  r = Report({"--sort", "--no-headers", "catalog,disk", "--format", "tab", "--columns", "name", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  EXPECT_FALSE(r.out.contains("****"));
+  EXPECT_TRUE(r.out.contains("Folder: \\docs\\old\r\n"));
+  EXPECT_TRUE(r.out.contains("Total of 2 disks"));
+}
+
+TEST_F(ReportCliTest, LayoutFileSelection) {
+  const QString crp = dir.filePath("sel.crp");
+  testsupport::writeFile(crp, "0,-1,Shelf,shelf.ctf\r\n1,1,305441741,4096,1000000,CD 1\r\n"
+                              "2,2,docs\r\n1,2,1,1,1,Gone\r\n");
+  const auto r = Report({"--crp", crp, "--columns", "name", "--format", "comma", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  EXPECT_TRUE(r.err.contains("Warning: Some disks or folders"));
+  EXPECT_TRUE(r.out.contains("\r\nletter.txt\r\n"));
+  EXPECT_FALSE(r.out.contains("readme.txt"));
+  EXPECT_FALSE(r.out.contains("photo.jpg"));  // old was never expanded: not in the selection
+}
+
+TEST_F(ReportCliTest, UsageAndFailures) {
+  struct Case {
+    QStringList args;
+    int exitCode;
+  } cases[] = {
+      {{"-", "--columns", "name,colour"}, 2},
+      {{"-", "--format", "xml"}, 2},
+      {{"-", "--no-headers", "page"}, 2},
+      {{"CD 1", "-", "--crp", "x.crp"}, 2},
+      {{}, 2},
+      {{"Nowhere", "-"}, 1},
+      {{"CD 1", "nothing", "-"}, 1},
+      {{"--crp", "/no/such.crp", "-"}, 1},
+      {{"/no/such/folder/out.txt"}, 1},
+  };
+  for (const Case& c : cases) {
+    const auto r = Report(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << r.err.constData();
+    EXPECT_FALSE(r.err.isEmpty());
+  }
+}

@@ -1,0 +1,159 @@
+// The logical line stream: sections and their headings, sorting by source, summaries.
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+
+using namespace reports;
+using reporttest::ReportFixture;
+
+namespace {
+
+struct Collected {
+  std::vector<std::vector<TLineKind>> kinds;  // per section
+  std::vector<QStringList> texts;             // first text of every line, per section
+  std::vector<TSectionTotals> totals;
+};
+
+Collected Collect(TLineStream& stream) {
+  Collected c;
+  TReportSection s;
+  while (stream.NextSection(s)) {
+    c.kinds.emplace_back();
+    c.texts.emplace_back();
+    for (const TReportLine& l : s.lines) {
+      c.kinds.back().push_back(l.kind);
+      c.texts.back() << l.texts.value(0);
+    }
+    c.totals.push_back(s.totals);
+  }
+  return c;
+}
+
+TStreamOptions Sorted(bool catalogs, bool disks, bool folders) {
+  TStreamOptions o;
+  o.title = "T";
+  o.columns = {{0, "Name", caLeft}};
+  o.sort = true;
+  o.catalogHeadings = catalogs;
+  o.diskHeadings = disks;
+  o.folderHeadings = folders;
+  return o;
+}
+
+}  // namespace
+
+TEST_F(ReportFixture, SortedStreamOpensASectionAtEveryHeading) {
+  const TReportList list = List(AllItems());
+  TLineStream stream(list, Sorted(true, true, true));
+  ASSERT_TRUE(stream.SortBySource());
+  const Collected c = Collect(stream);
+  using K = std::vector<TLineKind>;
+  ASSERT_EQ(c.kinds.size(), 5u);
+  // Shelf: its two disks first, then CD 1's root items, then docs, then the cellar.
+  EXPECT_EQ(c.kinds[0], (K{lkTitle, lkCatalogHeading, lkColumnHeadings, lkDetail, lkDetail, lkSummary}));
+  EXPECT_EQ(c.texts[0], (QStringList{"T", "Shelf", "Name", "CD 1", "Spare", ""}));
+  EXPECT_EQ(c.kinds[1], (K{lkDiskHeading, lkDiskDetails, lkColumnHeadings, lkDetail, lkDetail, lkDetail, lkSummary}));
+  EXPECT_EQ(c.texts[1].mid(0, 2), (QStringList{"CD 1", "Type: CD-ROM, total 3.81 GB (free 976 MB)"}));
+  EXPECT_EQ(c.texts[1].mid(3, 3), (QStringList{"docs", "readme.txt", "pack.zip"}));
+  EXPECT_EQ(c.kinds[2], (K{lkFolderHeading, lkColumnHeadings, lkDetail, lkDetail, lkDetail, lkSummary}));
+  EXPECT_EQ(c.texts[2], (QStringList{"\\docs", "Name", "old", "a\tb.txt", "notes.txt", ""}));
+  EXPECT_EQ(c.kinds[3], (K{lkCatalogHeading, lkColumnHeadings, lkDetail, lkSummary}));
+  EXPECT_EQ(c.texts[3][2], "Backup");
+  EXPECT_EQ(c.kinds[4], (K{lkDiskHeading, lkDiskDetails, lkColumnHeadings, lkDetail, lkSummary}));
+
+  EXPECT_EQ(c.totals[0].disks, 2);
+  EXPECT_EQ(c.totals[1], (TSectionTotals{0, 1, 2, 0, 2058 * 10000, (1234 + 900) * 10000}));
+  EXPECT_EQ(SummaryText(c.totals[1]), "Total of 1 folder (2.00 kB), 2 files (2.08 kB)");
+  EXPECT_EQ(c.totals[2], (TSectionTotals{0, 1, 2, 0, 0, 2058 * 10000}));
+}
+
+TEST_F(ReportFixture, HeadingsFollowTheirChecks) {
+  const TReportList list = List(AllItems());
+  struct Case {
+    bool catalogs, disks, folders;
+    int sections;
+  } cases[] = {{false, false, false, 1}, {true, false, false, 2}, {false, true, false, 3},
+               {false, false, true, 2}};
+  for (const Case& k : cases) {
+    TLineStream stream(list, Sorted(k.catalogs, k.disks, k.folders));
+    stream.SortBySource();
+    EXPECT_EQ(Collect(stream).kinds.size(), size_t(k.sections)) << k.catalogs << k.disks << k.folders;
+  }
+  // Without sorting there are no headings at all: one section in list order.
+  TStreamOptions o = Sorted(true, true, true);
+  o.sort = false;
+  TLineStream unsorted(list, o);
+  const Collected c = Collect(unsorted);
+  ASSERT_EQ(c.kinds.size(), 1u);
+  EXPECT_EQ(c.texts[0].mid(2, 3), (QStringList{"CD 1", "readme.txt", "pack.zip"}));
+}
+
+TEST_F(ReportFixture, SortKeepsListOrderInAFolderWithFoldersFirstAndArchivesAmongFiles) {
+  testsupport::CatalogBuilder b(tree, "Shelf");  // a second catalog of the same name
+  DBNode* d = b.disk("D");
+  TFileEntryRec* z = b.file(d, "z", 1);
+  DBNode* arc = b.archive(d, "m.zip", 1);
+  TFileEntryRec* a = b.file(d, "a", 1);
+  DBNode* sub = b.folder(d, "sub");
+  const TReportList list = List({z, arc->Data, a, sub->Data, d->Data});
+  TLineStream stream(list, Sorted(false, false, false));
+  stream.SortBySource();
+  const Collected c = Collect(stream);
+  EXPECT_EQ(c.texts[0].mid(2, 5), (QStringList{"D", "sub", "z", "m.zip", "a"}));
+}
+
+TEST_F(ReportFixture, DisksSortByCatalogThenDiskNameWithoutRegardToCase) {
+  testsupport::CatalogBuilder b(tree, "alpha");
+  DBNode* beta = b.disk("beta");
+  DBNode* alpha = b.disk("Alpha");
+  const TReportList list = List({backupFile, spare->Data, beta->Data, readme, alpha->Data});
+  TLineStream stream(list, Sorted(false, false, false));
+  stream.SortBySource();
+  const Collected c = Collect(stream);
+  EXPECT_EQ(c.texts[0].mid(2, 5), (QStringList{"Alpha", "beta", "Spare", "readme.txt", "x.dat"}));
+}
+
+TEST_F(ReportFixture, AHaltedSortKeepsEveryRow) {
+  std::vector<TItemHeader*> many;
+  for (int i = 0; i < 10000; ++i) many.push_back(i % 2 ? static_cast<TItemHeader*>(readme) : backupFile);
+  const TReportList list = List(many);
+  TLineStream stream(list, Sorted(false, false, false));
+  EXPECT_FALSE(stream.SortBySource([] { return true; }));
+  TReportSection s;
+  ASSERT_TRUE(stream.NextSection(s));
+  EXPECT_EQ(s.totals.files, 10000);
+}
+
+TEST_F(ReportFixture, UpItemIsLeftOutAndForeignRowsCountAsFiles) {
+  const TReportList list = List({UpItem(), readme});
+  TLineStream stream(list, Sorted(false, false, false));
+  EXPECT_EQ(stream.Count(), 1);
+
+  TReportList foreign;
+  foreign.count = 2;
+  foreign.item = [](int) { return nullptr; };
+  foreign.text = [](int row, int) { return QString("row %1 \t\r\n\x1a").arg(row); };
+  foreign.bytes = [](int row) { return int64_t(100 * (row + 1)); };
+  foreign.columns = {{"Name"}};
+  TLineStream rows(foreign, Sorted(true, true, true));
+  rows.SortBySource();
+  TReportSection s;
+  ASSERT_TRUE(rows.NextSection(s));
+  EXPECT_EQ(s.lines.size(), 5u);
+  EXPECT_EQ(s.lines[2].texts, QStringList{"row 0"});  // trailing blanks and breaks cut
+  EXPECT_EQ(s.totals, (TSectionTotals{0, 0, 2, 0, 0, 300 * 10000}));
+}
+
+TEST(SummaryText, PartsCountsAndPlurals) {
+  struct Case {
+    TSectionTotals t;
+    const char* text;
+  } cases[] = {
+      {{2, 0, 0, 20480LL * 10000, 0, 0}, "Total of 2 disks (20 kB)"},
+      {{}, "Total of 0 files (0 B)"},
+      {{0, 1, 1, 0, 512LL * 10000, 1LL * 10000}, "Total of 1 folder (512 B), 1 file (1 B)"},
+      {{1, 3, 0, 0, 0, 0}, "Total of 1 disk (0 B), 3 folders (0 B)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SummaryText(c.t), c.text);
+  EXPECT_EQ(SummaryText({0, 0, 2, 0, 0, 2048LL * 10000}, false), "Total of 2 files (2,048)");
+}

@@ -1,0 +1,171 @@
+// The text export: layouts against golden files, cancelling, write failures, CSV.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "ReportFixture.h"
+#include "reports/TextExport.h"
+#include "support/TestSupport.h"
+
+using namespace reports;
+using reporttest::ReportFixture;
+
+namespace {
+
+// Set ONDRAK_WRITE_GOLDEN=1 to write the golden files anew from the current output.
+void ExpectGolden(const QByteArray& actual, const QString& name) {
+  const QString path = testsupport::dataDir() + "/reports/" + name;
+  if (qEnvironmentVariableIsSet("ONDRAK_WRITE_GOLDEN")) testsupport::writeFile(path, actual);
+  EXPECT_EQ(actual, testsupport::readFile(path)) << name.toStdString();
+}
+
+TExportOptions Options(TAsciiSep sep) {
+  TExportOptions o;
+  o.sep = sep;
+  o.dateTime = "2024-01-02, 10:00";
+  return o;
+}
+
+// A device that refuses every write after `room` bytes.
+class TFullDevice : public QIODevice {
+ public:
+  explicit TFullDevice(qint64 room) : room_(room) { open(WriteOnly); }
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 n) override {
+    if (n > room_) return -1;
+    room_ -= n;
+    return n;
+  }
+
+ private:
+  qint64 room_;
+};
+
+}  // namespace
+
+class TextExportTest : public ReportFixture {
+ protected:
+  QByteArray Export(const TExportOptions& o, bool sort = true, const QString& title = "Everything on the shelf",
+                    const TExportFeedback& feedback = {}, TExportResult expected = TExportResult::Done) {
+    const TReportList list = List(AllItems());
+    TStreamOptions so;
+    so.title = title;
+    so.columns = Columns();
+    so.sort = sort;
+    so.folderHeadings = true;
+    TLineStream stream(list, so);
+    if (sort) stream.SortBySource();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_EQ(WriteReport(stream, o, out, feedback), expected);
+    return out.data();
+  }
+};
+
+TEST_F(TextExportTest, LayoutsForEachDelimiter) {
+  ExpectGolden(Export(Options(asSpaces)), "spaces.txt");
+  ExpectGolden(Export(Options(asTab)), "tab.txt");
+  TExportOptions noReplace = Options(asTab);
+  noReplace.replaceDelimiter = false;
+  ExpectGolden(Export(noReplace), "tab-kept.txt");
+  TExportOptions comma = Options(asComma);
+  comma.replacement = ";";
+  ExpectGolden(Export(comma), "comma.txt");
+}
+
+TEST_F(TextExportTest, SectionsEndWithAnEmptyLineWithoutSummariesAndTitleLines) {
+  TExportOptions o = Options(asSpaces);
+  o.summary = false;
+  o.title = false;
+  o.columnHeadings = false;
+  ExpectGolden(Export(o, true, QString()), "bare.txt");
+}
+
+TEST_F(TextExportTest, ReplacementOfTheDelimiterInCellsAndCaptions) {
+  // An empty replacement text stands for "_"; without replacement the TAB stays.
+  const QByteArray replaced = Export(Options(asTab));
+  EXPECT_TRUE(replaced.contains("a_b.txt\ttxt\t10 B\t\r\n"));
+  TExportOptions kept = Options(asTab);
+  kept.replaceDelimiter = false;
+  EXPECT_TRUE(Export(kept).contains("a\tb.txt\ttxt\t10 B\t\r\n"));
+  TExportOptions comma = Options(asComma);
+  EXPECT_TRUE(Export(comma).contains("File_ Folder or Disk,Ext,Item Size,Description\r\n"));
+}
+
+TEST_F(TextExportTest, CancelEndsWithTheCancelTrailer) {
+  int rows = 0;
+  TExportFeedback feedback;
+  feedback.cancelled = [&] { return ++rows > 2; };
+  const QByteArray out = Export(Options(asSpaces), false, "T", feedback, TExportResult::Cancelled);
+  EXPECT_TRUE(out.endsWith("================================================================================\r\n"
+                           "                        R E P O R T   C A N C E L E D !                         \r\n"
+                           "================================================================================\r\n"));
+  EXPECT_TRUE(out.contains("readme.txt"));
+  EXPECT_FALSE(out.contains("pack.zip"));
+  EXPECT_FALSE(out.contains("Total of"));
+}
+
+TEST_F(TextExportTest, ProgressEveryTwentiethRow) {
+  std::vector<TItemHeader*> items(45, readme);
+  const TReportList list = List(items);
+  TStreamOptions so;
+  so.columns = Columns();
+  TLineStream stream(list, so);
+  std::vector<int> percents;
+  TExportFeedback feedback;
+  feedback.progress = [&](int p) { percents.push_back(p); };
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  WriteReport(stream, Options(asSpaces), out, feedback);
+  EXPECT_EQ(percents, (std::vector<int>{44, 88}));
+}
+
+TEST_F(TextExportTest, CsvIsAPlainTable) {
+  TExportOptions o = Options(asSpaces);
+  o.csv = true;
+  ExpectGolden(Export(o), "table.csv");
+}
+
+TEST_F(TextExportTest, FailedWritesLeaveNoFileUnderTheChosenName) {
+  const TReportList list = List(AllItems());
+  TStreamOptions so;
+  so.columns = Columns();
+  {
+    TLineStream stream(list, so);
+    TFullDevice full(500);
+    EXPECT_EQ(WriteReport(stream, Options(asSpaces), full), TExportResult::Failed);
+  }
+  QTemporaryDir dir;
+  QString error;
+  TLineStream stream(list, so);
+  const QString missing = dir.filePath("no such folder/report.txt");
+  EXPECT_EQ(ExportReportFile(stream, Options(asSpaces), missing, {}, &error), TExportResult::Failed);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(missing));
+
+  // A cancelled CSV table is dropped; an older file of that name stays as it was.
+  const QString csv = dir.filePath("old.csv");
+  testsupport::writeFile(csv, "kept");
+  TExportOptions o = Options(asSpaces);
+  o.csv = true;
+  TLineStream again(list, so);
+  TExportFeedback cancel;
+  cancel.cancelled = [] { return true; };
+  EXPECT_EQ(ExportReportFile(again, o, csv, cancel, &error), TExportResult::Cancelled);
+  EXPECT_EQ(testsupport::readFile(csv), "kept");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.csv"});
+
+  // A complete export replaces it.
+  TLineStream done(list, so);
+  EXPECT_EQ(ExportReportFile(done, o, csv, {}, &error), TExportResult::Done);
+  EXPECT_TRUE(testsupport::readFile(csv).startsWith("\"File, Folder or Disk\",Ext,Item Size,Description\r\n"));
+}
+
+TEST(CsvFileName, ByExtensionWithoutRegardToCase) {
+  EXPECT_TRUE(IsCsvFileName("a.csv"));
+  EXPECT_TRUE(IsCsvFileName("/x/REPORT.CSV"));
+  EXPECT_FALSE(IsCsvFileName("a.csv.txt"));
+  EXPECT_FALSE(IsCsvFileName("csv"));
+}
