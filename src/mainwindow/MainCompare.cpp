@@ -104,6 +104,9 @@ void TMainForm::ShowCompareForm(compare::forms::TCompareForm& form) {
   form.SetCommand("Launch", [this, &form] { MenuLaunchClick(form.FocusedRecord()); });
   form.SetCommand("View", [this, &form] { MenuViewClick(form.FocusedRecord()); });
   form.SetCommand("OpenExplorer", [this, &form] { MenuOpenExplorerClick(form.FocusedRecord()); });
+  form.SetCommand("Properties", [this] { PropertiesClick(TItemSource::CompareList); });
+  form.SetCommand("SetCat", [this] { SetCategoryClick(TItemSource::CompareList); });
+  form.SetCommand("AddUser", [this] { ButtonAddListClick(TItemSource::CompareList); });
   form.SetCommand("EditDesc", [this, &form] {
     if (TItemHeader* rec = form.FocusedRecord(); rec && rec->Node) EditDescription(rec->Node, AsFile(rec));
   });

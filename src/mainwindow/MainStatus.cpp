@@ -115,6 +115,7 @@ void TMainForm::RefreshCommands() {
     Action(name)->setEnabled(anyCatalog);
   if (!anyCatalog && searchForm_) searchForm_->hide();
   RefreshListCommands(anyCatalog);
+  RefreshItemCommands(anyCatalog);
   RefreshDescriptionCommands(anyCatalog);
   RefreshCompareCommands(anyCatalog);
 

@@ -157,6 +157,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
         "MenuCatalogInfo"})
     Action(name)->setEnabled(false);
+  ConnectItemCommands();
   RegisterReportSources();
 
   // The tree.

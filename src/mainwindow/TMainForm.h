@@ -62,6 +62,18 @@ namespace compare::forms {
 class TCompareForm;
 }
 
+namespace properties {
+struct TSubject;
+namespace forms {
+class TPropertiesForm;
+}
+}  // namespace properties
+
+namespace categories::forms {
+class TCategoriesForm;
+class TSetCatForm;
+}  // namespace categories::forms
+
 namespace browse {
 class TCatalogTreeModel;
 class TDescriptionTips;
@@ -167,6 +179,27 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+
+  // --- properties, categories and flags (MainProperties.cpp, MainCategories.cpp)
+  // The item of a one-item command: a catalog, disk or folder node, or a file entry with
+  // the node holding it.
+  struct TItemTarget {
+    DBNode* node = nullptr;
+    TFileEntryRec* entry = nullptr;
+  };
+  static TItemTarget TargetOf(TItemHeader* rec);
+  // The properties dialog for an item; its edits are written back on OK and the lists
+  // show them.
+  void ShowProperties(DBNode* node, TFileEntryRec* entry);
+  void ShowProperties(const properties::TSubject& subject);
+  void PropertiesClick(TItemSource source);
+  // "Set Category and Flags" for the items of a source, then Categories Setup if asked.
+  void SetCategoryClick(TItemSource source);
+  // Categories Setup with the catalog of `node` first; true after OK.
+  bool CategoriesSetup(DBNode* node);
+  properties::forms::TPropertiesForm* PropertiesForm() const;
+  categories::forms::TCategoriesForm* CategoriesForm() const;
+  categories::forms::TSetCatForm* SetCatForm() const;
   // Getting files back from the media (MainFileOps.cpp), for the items of any list.
   void MenuCopyToClick(const TCommandItems& items);
   void MenuExtractToClick(const TCommandItems& items);
@@ -329,6 +362,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void WhenPlaced(const std::function<void()>& then, int triesLeft = 40);
   void OpenHelp(int context);
   void EnterHelpMode();
+  // The properties and categories commands (MainProperties.cpp).
+  void ConnectItemCommands();
+  void RefreshItemCommands(bool anyCatalog);
+  // The lists show the edited items' new texts.
+  void ItemsEdited();
 
   catalogio::TCatalogSession& session_;
   settings::TSettings& settings_;
@@ -408,6 +446,9 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void SaveMainColumns();
   bool mainColumnsApplied_ = false;  // the header shows a layout that can be read back
   QPointer<descriptions::TImportForm> importForm_;
+  QPointer<properties::forms::TPropertiesForm> propertiesForm_;
+  QPointer<categories::forms::TCategoriesForm> categoriesForm_;
+  QPointer<categories::forms::TSetCatForm> setCatForm_;
 
   // The lists this window offers the report generator (MainReport.cpp).
   void RegisterReportSources();
