@@ -57,7 +57,7 @@ std::vector<TItemHeader*> PrepareCopyList(const std::vector<TItemHeader*>& items
   for (TItemHeader* rec : items) {
     if (!IsCopyable(rec) || seen.contains(rec)) continue;
     seen.insert(rec);
-    if (IsPlainFolder(rec)) folders.insert(rec->Node);
+    if (IsPlainFolder(rec)) folders.insert(static_cast<DBNode*>(rec->Node));  // by value: the field is packed
     keys.push_back(KeyOf(rec));
   }
   std::stable_sort(keys.begin(), keys.end(), [](const TSortKey& a, const TSortKey& b) {
