@@ -110,6 +110,26 @@ TEST_F(DialogFocus, KeysReachTheWindowAfterTheNewCatalogPrompt) {
   ExpectKeysReachTheTree();
 }
 
+TEST_F(DialogFocus, KeysReachTheWindowAfterTheSaveDialog) {
+  WithDialog<QInputDialog>([this] { Type(Qt::Key_N, Qt::ControlModifier); },
+                           [](QInputDialog* d) {
+                             d->setTextValue("Fresh");
+                             d->accept();
+                           });
+  ASSERT_EQ(tree.roots().size(), 2u);
+  form->SelectNode(tree.roots().back());
+  form->TreeView()->setFocus();
+  // The catalog has never been saved: Save As asks where to put it.
+  const QString target = home.filePath("Fresh.ctf");
+  WithDialog<QFileDialog>([this] { form->Action("MenuSaveAs")->trigger(); },
+                          [&](QFileDialog* d) {
+                            d->selectFile(target);
+                            static_cast<QDialog*>(d)->accept();
+                          });
+  EXPECT_TRUE(QFile::exists(target));
+  ExpectKeysReachTheTree();
+}
+
 TEST_F(DialogFocus, KeysReachTheWindowAfterMessageBoxesAndTheSettings) {
   // Delete on a disk asks first; Cancel keeps it.
   form->SelectNode(cat->child(0));

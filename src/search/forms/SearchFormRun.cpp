@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -19,6 +20,7 @@
 #include "search/SearchScope.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
+#include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
 namespace search::forms {
@@ -54,6 +56,8 @@ void TSearchForm::Find() {
     resultPane_->show();
     list.ListShown = true;
     splitter_->setSizes({criteria_->sizeHint().height(), list.PaneHeight});
+    layout()->activate();
+    settings::forms::KeepOnScreen(*this);
   }
   list.SortColumn = kUnsorted;
   list.Descending = false;

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -217,6 +218,8 @@ void TSearchForm::ShowMode(bool duplicates) {
   show();
   raise();
   activateWindow();
+  // The window manager places a new window only once it is mapped.
+  QTimer::singleShot(0, this, [this] { settings::forms::KeepOnScreen(*this); });
 }
 
 bool TSearchForm::Searching() const { return run_ && run_->Running(); }

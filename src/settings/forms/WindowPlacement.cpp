@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "settings/WindowPos.h"
 
@@ -31,6 +32,20 @@ bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
     pos = UnmaximizedPos(pos, max.width(), max.height());
   }
   return WriteWindowPos(store, valueName, pos);
+}
+
+void KeepOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen || window.isMaximized() || window.isFullScreen()) return;
+  const QRect avail = screen->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  const QSize margins = frame.size() - window.size();
+  const QSize size = window.size().boundedTo(avail.size() - margins);
+  if (size != window.size()) window.resize(size);
+  const QSize outer = size + margins;
+  const int left = std::clamp(frame.left(), avail.left(), avail.right() + 1 - outer.width());
+  const int top = std::clamp(frame.top(), avail.top(), avail.bottom() + 1 - outer.height());
+  if (left != frame.left() || top != frame.top()) window.move(left, top);
 }
 
 }  // namespace settings::forms

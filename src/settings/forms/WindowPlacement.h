@@ -18,4 +18,9 @@ std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
 bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
                     SettingsStore& store);
 
+// Moves (and if need be shrinks) a shown window so that it lies wholly within the free
+// area of its screen, frame included: for a window that has just grown or been placed
+// by the window manager partly below the screen's bottom.
+void KeepOnScreen(QWidget& window);
+
 }  // namespace settings::forms

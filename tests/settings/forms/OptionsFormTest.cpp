@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTimer>
 
 #include "../SettingsFixture.h"
@@ -318,4 +319,33 @@ TEST_F(OptionsForm, AToolWindowGetsItsPlaceBack) {
   EXPECT_EQ(settings::forms::RestoreWindowPos(other, "CompareWndPos", store), 7);
   EXPECT_EQ(other.geometry(), QRect(50, 60, 300, 200));
   EXPECT_FALSE(settings::forms::RestoreWindowPos(other, "UserListWndPos", store));
+}
+
+TEST_F(OptionsForm, AToolWindowIsKeptOnItsScreen) {
+  QWidget window;
+  window.show();
+  const QRect avail = window.screen()->availableGeometry();
+  const QRect cases[] = {
+      {avail.left() + 10, avail.bottom() - 100, 300, 400},  // partly below the bottom
+      {avail.right() - 50, avail.top() + 10, 300, 200},     // partly right of the screen
+      {avail.left() - 80, avail.top() - 40, 300, 200},      // above and left
+      {avail.left(), avail.top(), avail.width() + 200, avail.height() + 300},  // too large
+  };
+  for (const QRect& placed : cases) {
+    window.setGeometry(placed);
+    settings::forms::KeepOnScreen(window);
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                       << "x" << frame.height();
+    if (placed.width() < avail.width()) {
+      EXPECT_EQ(window.size(), placed.size());
+    } else {
+      EXPECT_EQ(frame.size(), avail.size());
+    }
+  }
+  // A window already inside stays where it is.
+  const QRect inside(avail.left() + 20, avail.top() + 30, 200, 150);
+  window.setGeometry(inside);
+  settings::forms::KeepOnScreen(window);
+  EXPECT_EQ(window.geometry(), inside);
 }
