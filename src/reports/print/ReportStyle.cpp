@@ -1,5 +1,6 @@
 #include "reports/print/ReportStyle.h"
 
+#include <QRectF>
 #include <cmath>
 
 #include "settings/FontData.h"
