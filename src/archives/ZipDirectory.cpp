@@ -137,9 +137,10 @@ void WalkZip(TWalk& w) {
     if (!w.Emit(m)) return;
     pos = at + commentLength;
   }
-  // A directory that breaks off before the entries its end record declares is damaged.
+  // A directory that breaks off before the entries its end record declares is damaged
+  // (members passed over by the visitor count: an extraction may select none of them).
   // (Archives of 65536 entries and more without ZIP64 declare the count cut to 16 bits.)
-  if (w.reported == 0 || entries < end.entries) throw EArchiveError(aeBadFileHeader, f.Path());
+  if (entries == 0 || entries < end.entries) throw EArchiveError(aeBadFileHeader, f.Path());
 }
 
 }  // namespace archives

@@ -9,16 +9,16 @@
 
 namespace browse {
 
-namespace {
-
 QString DateText(DosDateTime t) {
-  const QDateTime d = util::UnpackDosDateTime(t);
-  return d.isValid() ? QLocale().toString(d.date(), QLocale::ShortFormat) : QString();
+  const QDate d = util::DosDate(t);
+  return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
 }
 
+namespace {
+
 QString TimeText(DosDateTime t) {
-  const QDateTime d = util::UnpackDosDateTime(t);
-  return d.isValid() ? QLocale().toString(d.time(), QLocale::ShortFormat) : QString();
+  const QTime d = util::DosTime(t);
+  return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
 }
 
 QString DiskSizeText(const TDiskRec* disk, int selector) {

@@ -32,6 +32,8 @@ struct TItemTextOptions {
 // The cell text of `rec` at `position`; empty for positions a record has no text at.
 QString ItemText(TItemHeader* rec, int position, const TItemTextOptions& options = {});
 
+// The date of a packed stamp as the lists show it; empty for 0.
+QString DateText(DosDateTime t);
 // The item's name as shown: the entry's own name, or the text of the record's node.
 QString ItemName(TItemHeader* rec);
 // The part of a name after its last full stop; empty without one.

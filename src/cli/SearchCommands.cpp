@@ -1,17 +1,13 @@
 // ondrak-cli search: the search window's criteria and walk, without widgets.
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <QRegularExpression>
 
-#include "browse/ItemTexts.h"
 #include "cli/CliCommand.h"
+#include "cli/HitLines.h"
 #include "cli/ItemAddress.h"
 #include "search/CategoryChoices.h"
 #include "search/FileTypes.h"
 #include "search/SearchInput.h"
 #include "search/SearchWalk.h"
-#include "util/DateTime.h"
 #include "util/Text.h"
 
 namespace cli {
@@ -195,80 +191,6 @@ TCategoryFilter CategoryFilter(const DBTree& tree, const QStringList& names, con
   return f;
 }
 
-// One hit as the output shows it.
-struct THitLine {
-  QString catalog, disk, path, name, kind, modified, category, description;
-  int64_t size = 0;
-  int attributes = -1;  // none for disks
-};
-
-THitLine Describe(TItemHeader* rec, const QString& catalogFile) {
-  THitLine h;
-  h.catalog = catalogFile;
-  h.name = browse::ItemName(rec);
-  h.size = browse::ItemBytes(rec);
-  h.description = browse::ItemDescription(rec);
-  if (TDiskRec* d = AsDisk(rec)) {
-    h.kind = "disk";
-    h.disk = h.name;
-    if (d->CatalogedOn != 0)
-      h.modified = util::FromDayCount(d->CatalogedOn).toString("yyyy-MM-dd HH:mm:ss");
-    return h;
-  }
-  DBNode* disk = ItemDiskNode(rec);
-  h.disk = disk ? util::DisplayText(disk->Text) : QString();
-  h.path = util::DisplayText(ItemPath(rec, false, false));
-  h.category = browse::ItemText(rec, browse::cpCategory);
-  if (TFolderRec* f = AsFolder(rec)) {
-    h.kind = ItemIs(f, ifArchive) ? "archive" : "folder";
-    h.modified = util::DosDateTimeText(f->WriteTime);
-    h.attributes = f->Attributes;
-  } else {
-    TFileEntryRec* e = AsFile(rec);
-    h.kind = "file";
-    h.modified = util::DosDateTimeText(e->WriteTime);
-    h.attributes = e->Attributes;
-  }
-  return h;
-}
-
-QByteArray TextLine(const THitLine& h) {
-  QStringList cells{h.catalog, h.disk, h.path, h.name, QString::number(h.size),
-                    h.modified.isEmpty() ? "-" : h.modified};
-  for (QString& c : cells) c.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-  return cells.join('\t').toUtf8() + '\n';
-}
-
-QByteArray JsonLine(const THitLine& h) {
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-  auto text = [&](const char* key, const QString& value, bool nullWhenEmpty) {
-    w.Key(key);
-    if (nullWhenEmpty && value.isEmpty()) {
-      w.Null();
-      return;
-    }
-    const QByteArray u = value.toUtf8();
-    w.String(u.constData(), rapidjson::SizeType(u.size()));
-  };
-  w.StartObject();
-  text("catalog", h.catalog, false);
-  text("disk", h.disk, false);
-  text("path", h.path, false);
-  text("name", h.name, false);
-  text("kind", h.kind, false);
-  w.Key("size");
-  w.Int64(h.size);
-  text("modified", h.modified, true);
-  w.Key("attributes");
-  if (h.attributes < 0) w.Null();
-  else w.Int(h.attributes);
-  text("category", h.category, true);
-  text("description", h.description, true);
-  w.EndObject();
-  return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())) + '\n';
-}
-
 int Search(const QStringList& args) {
   const ParsedArgs a = ParseArgs(
       args,
@@ -314,12 +236,8 @@ int Search(const QStringList& args) {
   }
 
   DBTree tree;
-  QHash<const DBNode*, QString> files;
-  for (const QString& file : a.positional) {
-    DBNode* cat = OpenCatalog(tree, file);
-    if (!cat) return kExitError;
-    files.insert(cat, file);
-  }
+  const auto files = OpenCatalogFiles(tree, a.positional);
+  if (!files) return kExitError;
   const QStringList disks = a.valuesOf("--disk");
   for (const QString& name : disks) {
     bool known = false;
@@ -336,17 +254,13 @@ int Search(const QStringList& args) {
   TDirectHost host;
   host.OnHits = [&](std::vector<TItemHeader*> hits) {
     QByteArray out;
-    for (TItemHeader* rec : hits) {
-      DBNode* node = rec->Node;
-      const THitLine h = Describe(rec, files.value(node ? node->rootNode() : nullptr));
-      out += json ? JsonLine(h) : TextLine(h);
-    }
+    for (TItemHeader* rec : hits) out += HitOutput(rec, *files, json);
     PrintOut(out);
   };
   TSearchWalk walk(criteria, FreezeScope(tree, disks.isEmpty()), {}, host);
   walk.Run();
   std::fflush(stdout);
-  if (walk.FoundCount() == 0) PrintErr("Sorry, no items were found to match your criteria.");
+  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
   return kExitOk;
 }
 

@@ -60,10 +60,6 @@ bool ReplaceFile(const QByteArray& path, const QByteArray& contents) {
   return true;
 }
 
-bool RemoveFile(const QByteArray& path) {
-  return ::unlink(path.constData()) == 0 || errno == ENOENT;
-}
-
 QByteArray DosLines(const QStringList& lines) {
   QByteArray out;
   for (const QString& line : lines) out += line.toUtf8() + "\r\n";

@@ -6,6 +6,9 @@
 
 namespace descfiles {
 
+// What writing one description file did.
+enum class TWriteResult { Written, Unchanged, Failed };
+
 // The name of the regular file in `dirPath` whose name equals `name` without regard to
 // case (the first one listed), else `name` itself.
 QByteArray ExistingFileName(const QByteArray& dirPath, const QByteArray& name);
@@ -13,9 +16,6 @@ QByteArray ExistingFileName(const QByteArray& dirPath, const QByteArray& name);
 // Replaces the file at `path` with `contents` (new files get the default permissions, an
 // existing one keeps its own). False when it could not be written; the old file stays.
 bool ReplaceFile(const QByteArray& path, const QByteArray& contents);
-
-// Removes the file; true when it is gone (or never was there).
-bool RemoveFile(const QByteArray& path);
 
 // Lines joined with CR LF, each ending with one.
 QByteArray DosLines(const QStringList& lines);

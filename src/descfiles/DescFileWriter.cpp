@@ -1,5 +1,7 @@
 #include "descfiles/DescFileWriter.h"
 
+#include <algorithm>
+
 #include "descfiles/DescFileIo.h"
 #include "descfiles/DescText.h"
 #include "descfiles/DescTextFile.h"
@@ -28,6 +30,7 @@ TDescFileWriter::TDescFileWriter(const QByteArray& dirPath, TDescFileKind kind,
 }
 
 void TDescFileWriter::Add(const QString& name, const QString& description) {
+  if (description.isEmpty()) return;
   QString text = description;
   for (qsizetype i = 0; i < old_.size(); ++i) {
     if (old_[i].name.compare(name, Qt::CaseInsensitive) != 0) continue;
@@ -45,11 +48,14 @@ void TDescFileWriter::Write(const QString& name, const QString& description) {
     lines_ << WriteFilesBbsEntry(name, description, options_.limits);
 }
 
-bool TDescFileWriter::Finish() {
+TWriteResult TDescFileWriter::Finish() {
+  std::stable_sort(old_.begin(), old_.end(), [](const TOldEntry& a, const TOldEntry& b) {
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+  });
   for (const TOldEntry& e : old_) Write(e.name, e.description);
   old_.clear();
-  if (lines_.isEmpty()) return RemoveFile(path_);
-  return ReplaceFile(path_, DosLines(lines_));
+  if (lines_.isEmpty()) return TWriteResult::Unchanged;
+  return ReplaceFile(path_, DosLines(lines_)) ? TWriteResult::Written : TWriteResult::Failed;
 }
 
 }  // namespace descfiles

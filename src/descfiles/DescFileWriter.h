@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "descfiles/DescFileIo.h"
 #include "descfiles/FilesBbs.h"
 
 namespace descfiles {
@@ -23,12 +24,13 @@ class TDescFileWriter {
   // Reads the folder's existing file of the kind (its name in any case).
   TDescFileWriter(const QByteArray& dirPath, TDescFileKind kind, const TDescWriteOptions& options);
 
-  // Writes an entry; `description` as stored (CR LF between lines).
+  // Writes an entry; `description` as stored (CR LF between lines). An empty description
+  // is no entry: what the old file says of the name stays.
   void Add(const QString& name, const QString& description);
   // Writes the file ("Descript.ion" or "Files.bbs" unless one exists under another case)
-  // with the remaining old entries; removes it when no entry was written. False when it
-  // could not be written or removed.
-  bool Finish();
+  // with the remaining old entries in name order. With no entry at all nothing is written: no empty file
+  // is made, and an existing file without entries is left as it is.
+  TWriteResult Finish();
 
  private:
   struct TOldEntry {

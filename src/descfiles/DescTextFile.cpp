@@ -46,6 +46,25 @@ int TDescTextFile::OpenRegular(const QByteArray& path) {
   return fd;
 }
 
+bool TDescTextFile::ReadHead(const QByteArray& path, qsizetype maxBytes, QByteArray& bytes) {
+  bytes.clear();
+  const int fd = OpenRegular(path);
+  if (fd < 0) return false;
+  bytes.resize(maxBytes);
+  qsizetype got = 0;
+  bool ok = true;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += n;
+  }
+  ::close(fd);
+  bytes.truncate(got);
+  return ok;
+}
+
 bool TDescTextFile::Open(const QByteArray& path) {
   text_.clear();
   pos_ = 0;

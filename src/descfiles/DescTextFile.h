@@ -27,6 +27,9 @@ class TDescTextFile {
   // Opens `path` as a regular file for reading (no links followed, never blocking):
   // the descriptor, or -1.
   static int OpenRegular(const QByteArray& path);
+  // At most `maxBytes` of the regular file at `path` into `bytes`; false when it cannot be
+  // opened or a read failed (`bytes` then holds what was read before).
+  static bool ReadHead(const QByteArray& path, qsizetype maxBytes, QByteArray& bytes);
 
  private:
   QByteArray text_;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "descfiles/DescFileIo.h"
 #include "descfiles/FilesBbs.h"
 
 namespace descfiles {
@@ -13,9 +14,9 @@ QByteArray ReadFileIdDiz(const QByteArray& filePath);
 
 // Writes the description of a folder or disk as the folder's "File_id.diz" (an existing
 // file of that name in any case is replaced in place), one line per description line
-// within the limits. With `keepExisting` and such a file present nothing is written. When
-// no line is left the file is removed. False when writing failed.
-bool WriteFileIdDiz(const QByteArray& dirPath, const QString& description, bool keepExisting,
+// within the limits. With `keepExisting` and such a file present nothing is written; an
+// empty description never replaces one.
+TWriteResult WriteFileIdDiz(const QByteArray& dirPath, const QString& description, bool keepExisting,
                     const TDescLineLimits& limits);
 
 }  // namespace descfiles

@@ -1,13 +1,11 @@
 // The main window's commands: actions with their captions, hints and shortcuts, the main
-// menu, the toolbar in its button order, and the popups.
+// menu and the popups.
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 
 #include "adddisk/AddDiskState.h"
@@ -15,54 +13,11 @@
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
-#include "settings/SettingsMeasures.h"
 #include "settings/TSettings.h"
 
 namespace {
 
 using browse::TIconCache;
-
-// The toolbar's buttons by their tags (0: a separator of the design order).
-struct ToolButtonDef {
-  int tag;
-  const char* button;
-  const char* action;
-};
-constexpr ToolButtonDef kToolButtons[] = {
-    {1, "ButtonNew", "MenuNew"},
-    {2, "ButtonOpen", "MenuOpen"},
-    {3, "ButtonSave", "MenuSave"},
-    {4, nullptr, nullptr},
-    {5, "ButtonPrint", "MenuReportGen"},
-    {6, "ButtonAddDisk", "MenuAddDisk"},
-    {7, "ButtonCompare", "MenuCompare"},
-    {8, "ButtonSearch", "MenuSearch"},
-    {9, "ButtonUserList", "MenuUserList"},
-    {10, nullptr, nullptr},
-    {11, "ButtonBack", "MenuBackLevel"},
-    {12, "ButtonEditDesc", "MenuEditDesc"},
-    {13, "ButtonProperties", "MenuProperties"},
-    {14, "ButtonSetCat", "MenuSetCat"},
-    {15, "ButtonExplorer", "MenuOpenExplorer"},
-    {16, "ButtonView", "MenuViewFile"},
-    {17, "ButtonLaunch", "MenuLaunchFile"},
-    {18, "ButtonExtract", "MenuExtractTo"},
-    {19, "ButtonAddList", "MenuAddUser"},
-    {20, nullptr, nullptr},
-    {21, "ButtonLargeIcon", "MenuLargeIcon"},
-    {22, "ButtonList", "MenuList"},
-    {23, "ButtonSmallIcon", "MenuSmallIcon"},
-    {24, "ButtonDetails", "MenuDetails"},
-    {25, nullptr, nullptr},
-    {26, "ButtonSort1", "ButtonSort1"},
-    {27, "ButtonSort2", "ButtonSort2"},
-    {28, "ButtonSort3", "ButtonSort3"},
-    {29, "ButtonSort4", "ButtonSort4"},
-    {30, "ButtonReverseSort", "MenuReverseSort"},
-    {31, nullptr, nullptr},
-    {32, "ButtonHelp", "MenuWhatIsHelp"},
-    {33, "ButtonCopyTo", "MenuCopyTo"},
-};
 
 // Help contexts of the toolbar buttons for "What Is This?".
 constexpr struct {
@@ -219,7 +174,7 @@ void TMainForm::CreateActions() {
     a->setIcon(browse::TIconCache::Resource("MENUPICT1"));
     connect(a, &QAction::triggered, this, [this, tag] { OpenSettingsAt(tag); });
   }
-  NewAction("MenuSetupWizard", "Setup &Wizard...")
+  NewAction("MenuSetupWizard", "Quick-Setup &Wizard...")
       ->setIcon(browse::TIconCache::Resource("MENUPICT5"));
   // Help
   NewAction("MenuHelpIndex", "&Help Index", "Help Index", QS("F1"));
@@ -237,6 +192,8 @@ void TMainForm::CreateActions() {
   // What the wired commands do.
   connect(Action("MenuNew"), &QAction::triggered, this, [this] { session_.NewCatalog(); });
   connect(Action("MenuImport"), &QAction::triggered, this, &TMainForm::MenuImportClick);
+  connect(Action("MenuCompare"), &QAction::triggered, this, &TMainForm::ButtonCompareClick);
+  connect(Action("MenuCheckCat"), &QAction::triggered, this, &TMainForm::MenuCheckCatClick);
   connect(Action("MenuOpen"), &QAction::triggered, this,
           [this] { session_.OpenCatalogFiles(nullptr, catalogio::TOpenMode::Interactive); });
   connect(Action("MenuSave"), &QAction::triggered, this, [this] {
@@ -256,7 +213,13 @@ void TMainForm::CreateActions() {
   connect(Action("MenuAddDisk"), &QAction::triggered, this,
           [this] { MenuAddDiskClick(adddisk::TAddDiskMode::amNewDisk); });
   connect(Action("MenuCatManager"), &QAction::triggered, this, &TMainForm::MenuCatManagerClick);
+  connect(Action("MenuReportGen"), &QAction::triggered, this, &TMainForm::MenuReportGenClick);
   connect(Action("MenuSearch"), &QAction::triggered, this, [this] { MenuSearchClick(false); });
+  connect(Action("MenuDuplicates"), &QAction::triggered, this, [this] { MenuSearchClick(true); });
+  connect(Action("MenuUserList"), &QAction::triggered, this, &TMainForm::ButtonUserListClick);
+  connect(Action("MenuAddUser"), &QAction::triggered, this, [this] { ButtonAddListClick(CommandSource()); });
+  connect(Action("MenuColumnsSetup"), &QAction::triggered, this,
+          [this] { MenuColumnsSetupClick(DiskMode() ? 0 : 1); });
   connect(reverse, &QAction::triggered, this, &TMainForm::ToggleReverse);
   connect(Action("MenuRenameItem"), &QAction::triggered, this, [this] {
     DBNode* selected = SelectedNode();
@@ -275,16 +238,14 @@ void TMainForm::CreateActions() {
       tree_->edit(treeModel_->IndexOf(disk));
     }
   });
-  connect(Action("ViewToolbar"), &QAction::triggered, this, [this](bool on) {
-    toolbar_->setVisible(on);
-    settings_.ToolbarVisible = on;
-    settings_.SettingsModified = true;
-  });
+  connect(Action("ViewToolbar"), &QAction::triggered, this, &TMainForm::ShowToolbar);
   connect(Action("ViewStatusBar"), &QAction::triggered, this, [this](bool on) {
     statusBar()->setVisible(on);
     settings_.ViewStatusCheck = on;
     settings_.SettingsModified = true;
   });
+  connect(Action("MenuSetupWizard"), &QAction::triggered, this,
+          [this] { MenuSetupWizardClick(false); });
   connect(Action("MenuHelpIndex"), &QAction::triggered, this, [this] { OpenHelp(1); });
   connect(Action("MenuWhatIsHelp"), &QAction::triggered, this, &TMainForm::EnterHelpMode);
   connect(Action("MenuTips"), &QAction::triggered, this, &TMainForm::ShowTips);
@@ -344,70 +305,6 @@ void TMainForm::FillReopenMenu() {
   }
   reopenMenu_->setEnabled(true);
   if (entries.isEmpty()) reopenMenu_->addAction("(empty)")->setEnabled(false);
-}
-
-void TMainForm::CreateToolbar() {
-  toolbar_ = new QToolBar("Toolbar", this);
-  toolbar_->setObjectName("Toolbar");
-  toolbar_->setToolTip("Doubleclick To Make Floating...");
-  toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
-  addToolBar(Qt::TopToolBarArea, toolbar_);
-  toolbarPopup_ = new QMenu(this);
-  toolbarPopup_->setObjectName("ToolbarPopup");
-  QAction* hide = toolbarPopup_->addAction("Hide Toolbar");
-  connect(hide, &QAction::triggered, this, [this] { Action("ViewToolbar")->trigger(); });
-  QMenu* dock = toolbarPopup_->addMenu("Dock Toolbar to");
-  const char* const kSides[] = {"Top", "Bottom", "Left Side", "Right Side"};
-  for (int side = 0; side < 4; ++side)
-    connect(dock->addAction(kSides[side]), &QAction::triggered, this,
-            [this, side] { DockToolbar(side); });
-  connect(toolbar_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { toolbarPopup_->popup(toolbar_->mapToGlobal(p)); });
-  ApplyToolbarLayout();
-}
-
-void TMainForm::DockToolbar(int side) {
-  static const Qt::ToolBarArea kAreas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea,
-                                           Qt::LeftToolBarArea, Qt::RightToolBarArea};
-  const int s = std::clamp(side, 0, 3);
-  addToolBar(kAreas[s], toolbar_);
-  toolbar_->setVisible(Action("ViewToolbar")->isChecked());
-  if (settings_.ToolbarDock != s) {
-    settings_.ToolbarDock = static_cast<settings::TToolbarDock>(s);
-    settings_.SettingsModified = true;
-  }
-}
-
-void TMainForm::ApplyToolbarLayout() {
-  toolbar_->clear();
-  // The stored layout: button tags in order, 0 a separator, 255 ends the shown part.
-  // Without one (or with entries of no button) the design order serves.
-  std::vector<int> layout;
-  for (char c : settings_.CustomToolbar) {
-    const int tag = static_cast<uint8_t>(c);
-    if (tag == 255) break;
-    layout.push_back(tag);
-  }
-  if (settings_.CustomToolbar.isEmpty())
-    for (const ToolButtonDef& b : kToolButtons) layout.push_back(b.button ? b.tag : 0);
-  const int edge = settings::ToolbarButtonEdge(settings_);
-  toolbar_->setIconSize(QSize(edge - 6, edge - 6));
-  for (int tag : layout) {
-    if (tag == 0) {
-      toolbar_->addSeparator();
-      continue;
-    }
-    for (const ToolButtonDef& b : kToolButtons) {
-      if (b.tag != tag || !b.button) continue;
-      QAction* a = Action(b.action);
-      toolbar_->addAction(a);
-      if (QWidget* w = toolbar_->widgetForAction(a)) {
-        w->setObjectName(b.button);
-        if (auto* tb = qobject_cast<QToolButton*>(w)) tb->setAutoRaise(!settings_.OldButtonsCheck);
-      }
-    }
-  }
-  UpdateButtonHints();
 }
 
 void TMainForm::UpdateButtonHints() {

@@ -18,6 +18,7 @@ void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     delete addDiskForm_;
     addDiskForm_ = new adddisk::forms::TAddDiskForm(session_.Tree(), settings_, this);
+    addDiskForm_->ShowDiskProperties = [this](const properties::TSubject& s) { ShowProperties(s); };
     QApplication::restoreOverrideCursor();
   }
   if (!addDiskForm_->Execute(mode, updateDisk, SelectedNode())) return;

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "browse/DiskMove.h"
+#include "lists/forms/ItemDrag.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
@@ -47,6 +48,7 @@ void TMainForm::StartDrag(bool fromList) {
   dragFromList_ = fromList;
   auto* mime = new QMimeData;
   mime->setData(DiskDragMimeType(), dragToken_);
+  lists::forms::SetItemDragData(mime, fromList ? TItemSource::List : TItemSource::Tree);
   auto* drag = new QDrag(fromList ? static_cast<QObject*>(ListWidget()) : tree_);
   drag->setMimeData(mime);
   drag->exec(Qt::MoveAction);

@@ -75,7 +75,9 @@ void TMainForm::FillList(DBNode* node) {
   if (listModel_->columnCount() > 0 && !columnWidths_[int(before)].isEmpty())
     for (int c = 0; c < header->count(); ++c)
       columnWidths_[int(before)][c] = header->sectionSize(c);
+  ReadMainColumns();
   listModel_->SetRecords(std::move(records), set);
+  ApplyMainColumns();
   QList<int>& widths = columnWidths_[int(set)];
   if (widths.isEmpty() && listModel_->rowCount() > 0) {
     header->resizeSections(QHeaderView::ResizeToContents);

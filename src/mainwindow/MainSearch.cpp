@@ -1,16 +1,25 @@
 // The main window's side of the search: opening the search window, following its state,
 // locating found items, and the items a command acts on.
 #include "mainwindow/TMainForm.h"
+#include "compare/forms/TCompareForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "model/Model.h"
+#include "lists/forms/TUserListForm.h"
+#include "reports/ReportList.h"
 #include "search/forms/TSearchForm.h"
 
 search::forms::TSearchForm* TMainForm::SearchForm() const { return searchForm_; }
 
-void TMainForm::MenuSearchClick(bool duplicates) {
+void TMainForm::MenuSearchClick(bool duplicates) { EnsureSearchForm()->ShowMode(duplicates); }
+
+search::forms::TSearchForm* TMainForm::EnsureSearchForm() {
   if (!searchForm_) {
     searchForm_ = new search::forms::TSearchForm(session_, *iconCache_, this);
     searchForm_->Locate = [this](TItemHeader* rec) { LocateItem(rec); };
+    searchForm_->AddToUserList = [this] { ButtonAddListClick(TItemSource::FoundList); };
+    searchForm_->CanAddToUserList = [this] { return CanAddToUserList(TItemSource::FoundList); };
+    searchForm_->ColumnsSetup = [this] { MenuColumnsSetupClick(2); };
+    searchForm_->GenerateReport = [this] { OpenReportGenerator(reports::rsSearch); };
     searchForm_->SearchStateChanged = [this](bool) {
       RefreshCommands();
       UpdateStatusBar();
@@ -19,7 +28,7 @@ void TMainForm::MenuSearchClick(bool duplicates) {
       if (searchForm_) searchForm_->CancelSearch();
     };
   }
-  searchForm_->ShowMode(duplicates);
+  return searchForm_;
 }
 
 void TMainForm::CatalogsChanged() {
@@ -28,6 +37,7 @@ void TMainForm::CatalogsChanged() {
 
 void TMainForm::ToolWindowsEnabled(bool on) {
   if (searchForm_) searchForm_->setEnabled(on);
+  if (userListForm_) userListForm_->setEnabled(on);
 }
 
 void TMainForm::NoCatalogsLeft() {
@@ -50,7 +60,13 @@ TCommandItems TMainForm::CommandItems(TItemSource source) const {
     case TItemSource::FoundList:
       if (searchForm_) items = {searchForm_->FocusedRecord(), searchForm_->SelectedRecords()};
       break;
-    default:  // the user list and the compare lists come with their windows
+    case TItemSource::UserList:
+      if (userListForm_) items = {userListForm_->FocusedRecord(), userListForm_->SelectedRecords()};
+      break;
+    case TItemSource::CompareList:
+      if (compareForm_) items = {compareForm_->FocusedRecord(), compareForm_->SelectedRecords()};
+      break;
+    default:
       break;
   }
   return items;

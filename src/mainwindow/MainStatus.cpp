@@ -111,9 +111,13 @@ void TMainForm::RefreshCommands() {
   Action("MenuBackLevel")->setEnabled(back);
   Action("MenuSave")->setEnabled(cat && cat->Modified);
   for (const char* name : {"MenuSaveAs", "MenuClose", "MenuCloseAll", "MenuAddDisk",
-                           "MenuCatManager", "MenuSearch"})
+                           "MenuCatManager", "MenuSearch", "MenuReportGen"})
     Action(name)->setEnabled(anyCatalog);
   if (!anyCatalog && searchForm_) searchForm_->hide();
+  RefreshListCommands(anyCatalog);
+  RefreshItemCommands(anyCatalog);
+  RefreshDescriptionCommands(anyCatalog);
+  RefreshCompareCommands(anyCatalog);
 
   const bool lines = listModel_->rowCount() > 0;
   for (QAction* a : styleGroup_->actions()) a->setEnabled(lines);
@@ -144,4 +148,5 @@ void TMainForm::RefreshCommands() {
     rename->setText("&Rename Disk");
     rename->setEnabled(back || CurrentRow() >= 0);
   }
+  RefreshFileCommands();
 }

@@ -1,4 +1,7 @@
 #include "mainwindow/TMainForm.h"
+#include "lists/ColumnLayout.h"
+
+#include "fileops/TempFiles.h"
 #include "search/forms/TSearchForm.h"
 
 #include <malloc.h>
@@ -21,16 +24,16 @@
 #include <QTreeView>
 #include <QWindow>
 
-#include "app/TAboutForm.h"
-#include "app/TTipsForm.h"
 #include "browse/ItemTexts.h"
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
 #include "mainwindow/HelpManual.h"
+#include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TIconCache.h"
+#include "mainwindow/TTipsForm.h"
 #include "model/ItemLists.h"
 #include "settings/SettingsMeasures.h"
 #include "settings/TSettings.h"
@@ -70,6 +73,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   dragToken_.resize(16);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(dragToken_.data()), 4);
 
+  lists::ColumnLayouts().Load(settings_.Store());
   iconCache_ = new browse::TIconCache;
   treeModel_ = new browse::TCatalogTreeModel(session.Tree(), *iconCache_, this);
   listModel_ = new browse::TFileListModel(*iconCache_, this);
@@ -141,7 +145,9 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   CreateMenus();
   CreateToolbar();
   CreatePopups();
+  ConnectDescriptionCommands();
   CreateStatusBar();
+  CreateFileCommands();
   // Commands whose windows come later are there, with their places, and stay disabled.
   for (const char* name :
        {"MenuReportGen",  "MenuExportDesc",  "MenuSearch",
@@ -149,8 +155,10 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
         "MenuLaunchFile", "MenuCopyTo",      "MenuExtractTo",    "MenuAddUser",
         "MenuSetCat",     "MenuEditDesc",    "MenuProperties",   "MenuColumnsSetup",
         "MenuAddDisk",    "MenuCompare",     "MenuCheckCat",     "MenuCategories",
-        "MenuCatalogInfo", "MenuSetupWizard"})
+        "MenuCatalogInfo"})
     Action(name)->setEnabled(false);
+  ConnectItemCommands();
+  RegisterReportSources();
 
   // The tree.
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -241,6 +249,7 @@ TMainForm::~TMainForm() {
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
+  UnregisterReportSources();
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);
@@ -289,6 +298,8 @@ void TMainForm::ApplyWindowPos(const browse::TMainWindowPos& pos) {
 
 void TMainForm::StoreWindowPos() {
   browse::WriteMainWindowPos(settings_.Store(), CurrentWindowPos());
+  SaveMainColumns();
+  StoreToolbarPos();
 }
 
 // ---------------------------------------------------------------- settings
@@ -298,13 +309,7 @@ void TMainForm::ApplySettings(const settings::TSettingsValues& previous) {
   firstApply_ = false;
   statusBar()->setVisible(settings_.ViewStatusCheck);
   Action("ViewStatusBar")->setChecked(settings_.ViewStatusCheck);
-  if (all || settings_.ToolbarDock != previous.ToolbarDock) DockToolbar(settings_.ToolbarDock);
-  if (all || settings_.CustomToolbar != previous.CustomToolbar ||
-      settings_.ButtonSizeBar != previous.ButtonSizeBar ||
-      settings_.OldButtonsCheck != previous.OldButtonsCheck)
-    ApplyToolbarLayout();
-  toolbar_->setVisible(settings_.ToolbarVisible);
-  Action("ViewToolbar")->setChecked(settings_.ToolbarVisible);
+  ApplyToolbarSettings(previous, all);
   UpdateButtonHints();
   tips_->SetEnabled(settings_.DescAsTipsCheck);
   tips_->SetTiming(settings::DescriptionTipTiming(settings_));
@@ -333,8 +338,7 @@ void TMainForm::ApplySettings(const settings::TSettingsValues& previous) {
 }
 
 void TMainForm::OpenSettingsAt(int page) {
-  if (!optionsForm_) optionsForm_ = new settings::forms::TOptionsForm(settings_, this);
-  auto* form = static_cast<settings::forms::TOptionsForm*>(optionsForm_.data());
+  settings::forms::TOptionsForm* form = SettingsForm();
   QAction* wizard = Action("MenuSetupWizard");
   form->SetWizardAvailable(wizard->isEnabled());
   if (form->OpenSettingsAtPage(page) && wizard->isEnabled()) wizard->trigger();
@@ -410,7 +414,7 @@ void TMainForm::DeferredStartup() {
   QAction* wizard = Action("MenuSetupWizard");
   const bool runWizard = !settingsExisted_ && wizard->isEnabled();
   if ((settings_.TipsCheck || runWizard) && CloseSplash) CloseSplash();
-  if (runWizard) wizard->trigger();
+  if (runWizard) MenuSetupWizardClick(true);
   // The tips are centred on the window once the window manager has placed it.
   if (settings_.TipsCheck) WhenPlaced([this] { ShowTips(); });
   RefreshCommands();
@@ -470,6 +474,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     session_.CloseAllCatalogs(false);
   } catch (const std::exception&) {
   }
+  fileops::TempFiles().Cleanup(settings_.TempCleanupMode());
   ui::Ui().SetStatus({}, false);
   event->accept();
 }
@@ -492,7 +497,7 @@ void TMainForm::EnterHelpMode() {
 }
 
 void TMainForm::ShowAbout() {
-  app::TAboutForm about(this);
+  browse::TAboutForm about(this);
   about.exec();
 }
 
@@ -506,7 +511,7 @@ void TMainForm::WhenPlaced(const std::function<void()>& then, int triesLeft) {
 }
 
 void TMainForm::ShowTips() {
-  auto* tips = new app::TTipsForm(settings_, this);
+  auto* tips = new browse::TTipsForm(settings_, this);
   tips->setAttribute(Qt::WA_DeleteOnClose);
   tips->adjustSize();
   tips->move(frameGeometry().center() - tips->rect().center());

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
@@ -29,7 +30,10 @@ class QDialog;
 
 namespace settings {
 struct TSettingsValues;
+namespace forms {
+class TOptionsForm;
 }
+}  // namespace settings
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -45,10 +49,30 @@ class TCatManagerForm;
 namespace search::forms {
 class TSearchForm;
 }
+namespace lists::forms {
+class TUserListForm;
+class TColumnsForm;
+}
 
 namespace descriptions {
 class TImportForm;
 }
+
+namespace compare::forms {
+class TCompareForm;
+}
+
+namespace properties {
+struct TSubject;
+namespace forms {
+class TPropertiesForm;
+}
+}  // namespace properties
+
+namespace categories::forms {
+class TCategoriesForm;
+class TSetCatForm;
+}  // namespace categories::forms
 
 namespace browse {
 class TCatalogTreeModel;
@@ -135,12 +159,72 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // "Search for Items" (and, later, "Scan for Duplicates"): the search window in a mode.
   void MenuSearchClick(bool duplicates);
   search::forms::TSearchForm* SearchForm() const;
+  // The search window, created hidden when it does not exist yet.
+  search::forms::TSearchForm* EnsureSearchForm();
+  // The user list window (created hidden on first use) and "Add to User List" from a
+  // source (MainUserList.cpp).
+  lists::forms::TUserListForm* UserListForm();
+  void ButtonUserListClick();
+  void ButtonAddListClick(TItemSource source);
+  bool CanAddToUserList(TItemSource source) const;
+  // The column setup on a layout (MainUserList.cpp).
+  void MenuColumnsSetupClick(int layout);
+  // "Report Generator": reports the file list, or the search window's list when that window
+  // is the active one (MainReport.cpp). `button` is the source whose window asked.
+  void MenuReportGenClick();
+  void OpenReportGenerator(int button);
   // The items a command acts on, by where it was given (MainSearch.cpp).
   TCommandItems CommandItems(TItemSource source) const;
   // Selects the node holding the item and shows the item in the list.
   void LocateItem(TItemHeader* rec);
   // Imports a Quillbox database, chosen in the import dialog, as a new catalog.
   void MenuImportClick();
+
+  // --- properties, categories and flags (MainProperties.cpp, MainCategories.cpp)
+  // The item of a one-item command: a catalog, disk or folder node, or a file entry with
+  // the node holding it.
+  struct TItemTarget {
+    DBNode* node = nullptr;
+    TFileEntryRec* entry = nullptr;
+  };
+  static TItemTarget TargetOf(TItemHeader* rec);
+  // The properties dialog for an item; its edits are written back on OK and the lists
+  // show them.
+  void ShowProperties(DBNode* node, TFileEntryRec* entry);
+  void ShowProperties(const properties::TSubject& subject);
+  void PropertiesClick(TItemSource source);
+  // "Set Category and Flags" for the items of a source, then Categories Setup if asked.
+  void SetCategoryClick(TItemSource source);
+  // Categories Setup with the catalog of `node` first; true after OK.
+  bool CategoriesSetup(DBNode* node);
+  properties::forms::TPropertiesForm* PropertiesForm() const;
+  categories::forms::TCategoriesForm* CategoriesForm() const;
+  categories::forms::TSetCatForm* SetCatForm() const;
+  // Getting files back from the media (MainFileOps.cpp), for the items of any list.
+  void MenuCopyToClick(const TCommandItems& items);
+  void MenuExtractToClick(const TCommandItems& items);
+  void MenuLaunchClick(TItemHeader* item);
+  void MenuViewClick(TItemHeader* item);
+  void MenuOpenExplorerClick(TItemHeader* item);
+  // Toolbar buttons and the Item menu act on the list when a line is focused and the tree
+  // is not the active control, else on the tree.
+  TItemSource CommandSource() const;
+  // The record a single-item command acts on (the list's up item stands for the parent
+  // of the selected node).
+  TItemHeader* CommandTarget(TItemSource source) const;
+  // The description assistant for an item (its node, and for a file the entry); the
+  // description is written back on OK (MainDescriptions.cpp).
+  void EditDescription(DBNode* node, TFileEntryRec* entry);
+  // Exports the descriptions of the target folder to the medium.
+  void MenuExportDescClick();
+  // The folder holding a disk's root on its medium, if present (interactive: the user is
+  // asked to insert it). Tests point it at a folder.
+  std::function<std::optional<QString>(DBNode* node, bool interactive)> FindDiskRoot;
+  // "Compare to Media" and "Compare Files to Catalog" (MainCompare.cpp).
+  void ButtonCompareClick();
+  void MenuCheckCatClick();
+  // The compare window while it is shown.
+  compare::forms::TCompareForm* CompareForm() const { return compareForm_; }
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -185,6 +269,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ToolWindowsEnabled(bool on) override;
   void NoCatalogsLeft() override;
 
+  // The description commands (MainDescriptions.cpp).
+  void ConnectDescriptionCommands();
+  void RefreshDescriptionCommands(bool anyCatalog);
+
   // Construction (MainActions.cpp).
   void CreateActions();
   void CreateMenus();
@@ -192,11 +280,19 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreatePopups();
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
                      const QKeySequence& shortcut = {}, const QString& shortcutText = {});
-  void ApplyToolbarLayout();
   void UpdateButtonHints();
   void UpdateSortCaptions();
   void FillReopenMenu();
+
+  // The toolbar (MainToolbar.cpp).
+  void ApplyToolbarLayout();
+  void ApplyToolbarSettings(const settings::TSettingsValues& previous, bool all);
   void DockToolbar(int side);
+  void FloatToolbar(bool floating);
+  void ShowToolbar(bool shown);
+  // Keeps the floating toolbar's place for the next time it floats.
+  void StoreToolbarPos();
+  void UpdateToolbarHint();
 
   // The tree (MainTree.cpp).
   void DBTreeChange(DBNode* node, bool byProgram);
@@ -224,12 +320,27 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool AskHaltSort();
   void TypeAhead(const QString& text);
 
+  // The compare commands (MainCompare.cpp).
+  TItemHeader* CompareItem() const;
+  void RefreshCompareCommands(bool anyCatalog);
+  void ShowCompareForm(compare::forms::TCompareForm& form);
+
   // Drag and drop, the status bar and the settings (MainDrag.cpp, MainStatus.cpp).
   bool DragEvent(QObject* watched, QEvent* event, bool tree);
   void StartDrag(bool fromList);
   void CreateStatusBar();
   void ApplySettings(const settings::TSettingsValues& previous);
   void ApplyFirstSettings();
+
+  // File operations (MainFileOps.cpp).
+  void CreateFileCommands();
+  void RefreshFileCommands();
+  TCommandItems FileCommandItems(TItemSource source) const;
+  void OpenExplorerCommand(TItemSource source);
+  void ViewCommand(TItemSource source);
+  void LaunchCommand(TItemSource source);
+  void CopyToCommand(TItemSource source);
+  void ExtractToCommand(TItemSource source);
 
   // Start-up, idle work and shutdown (TMainForm.cpp).
   void DeferredStartup();
@@ -240,6 +351,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool CloseQuery();
   void StoreWindowPos();
   void OpenSettingsAt(int page);
+  // The settings dialog, made on first use (MainWizard.cpp).
+  settings::forms::TOptionsForm* SettingsForm();
+  // The setup wizard; `firstStart` when the start-up of a fresh installation opens it.
+  void MenuSetupWizardClick(bool firstStart);
   void ShowAbout();
   void ShowTips();
   // Runs `then` once the window is shown and exposed (placed by the window manager), or
@@ -247,6 +362,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void WhenPlaced(const std::function<void()>& then, int triesLeft = 40);
   void OpenHelp(int context);
   void EnterHelpMode();
+  // The properties and categories commands (MainProperties.cpp).
+  void ConnectItemCommands();
+  void RefreshItemCommands(bool anyCatalog);
+  // The lists show the edited items' new texts.
+  void ItemsEdited();
 
   catalogio::TCatalogSession& session_;
   settings::TSettings& settings_;
@@ -267,6 +387,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
+  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
+  QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
   QActionGroup* sortGroup_ = nullptr;
@@ -312,5 +434,25 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
+  QPointer<lists::forms::TUserListForm> userListForm_;
+  lists::forms::TColumnsForm* columnsForm_ = nullptr;
+  // The tool window whose items a forwarded command acts on, while it runs.
+  std::optional<TItemSource> forwardedFrom_;
+  void RefreshListCommands(bool anyCatalog);
+  void ForwardCommand(TItemSource source, const QString& command);
+  // The main list's column layout (disks or files) applied to it, or read back from it.
+  void ApplyMainColumns();
+  void ReadMainColumns();
+  void SaveMainColumns();
+  bool mainColumnsApplied_ = false;  // the header shows a layout that can be read back
   QPointer<descriptions::TImportForm> importForm_;
+  QPointer<properties::forms::TPropertiesForm> propertiesForm_;
+  QPointer<categories::forms::TCategoriesForm> categoriesForm_;
+  QPointer<categories::forms::TSetCatForm> setCatForm_;
+
+  // The lists this window offers the report generator (MainReport.cpp).
+  void RegisterReportSources();
+  void RegisterUserListReportSource();
+  void UnregisterReportSources();
+  compare::forms::TCompareForm* compareForm_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "reports/ReportGenValues.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 #include "settings/FontData.h"
@@ -91,6 +92,26 @@ std::vector<TPrintedColumn> PrintedColumns(const TColumnRow& row, const TReportL
     printed.push_back({column, list.columns[column].caption, list.columns[column].align});
   }
   return printed;
+}
+
+std::vector<int8_t> ColumnEntries(const TColumnRow& row, int count) {
+  std::vector<int8_t> entries;
+  for (int8_t b : row)
+    if ((b < 0 ? -b : b) <= count) entries.push_back(b);
+  return entries;
+}
+
+TColumnRow WithColumnEntries(const TColumnRow& row, const std::vector<int8_t>& entries) {
+  TColumnRow out = row;
+  size_t i = 0;
+  for (int8_t e : entries)
+    if (i < out.size()) out[i++] = e;
+  for (int8_t b : row) {
+    const bool listed = std::any_of(entries.begin(), entries.end(),
+                                    [b](int8_t e) { return (e < 0 ? -e : e) == (b < 0 ? -b : b); });
+    if (!listed && i < out.size()) out[i++] = b;
+  }
+  return ValidRow(out) ? out : row;
 }
 
 uint32_t PackMainSettings(const TReportGenValues& v) {

@@ -28,6 +28,12 @@ TColumnTable DefaultColumnTable();  // every row 1, 2, ..., 15
 // marked entries only, columns the list does not have left out.
 std::vector<TPrintedColumn> PrintedColumns(const TColumnRow& row, const TReportList& list);
 
+// The entries of a row that name columns of a list of `count` columns, in row order
+// (+n marked, -n not); and the row with `entries` put first, the other numbers after them
+// in their old order.
+std::vector<int8_t> ColumnEntries(const TColumnRow& row, int count);
+TColumnRow WithColumnEntries(const TColumnRow& row, const std::vector<int8_t>& entries);
+
 enum TAsciiSep : uint8_t { asSpaces = 0, asTab = 1, asComma = 2 };
 
 // The generator's own options ("Columns", "MainSettings", "ReplaceDelimiter").

@@ -24,6 +24,12 @@ int Chars(const QString& s) {
 
 QString Blanks(int n) { return n > 0 ? QString(n, u' ') : QString(); }
 
+// Appends `n` blanks without making a string for them.
+void AppendBlanks(QString& text, int n) {
+  static const QString blanks(256, u' ');
+  for (; n > 0; n -= 256) text.append(QStringView(blanks).left(std::min(n, 256)));
+}
+
 QString Centred(const QString& text) {
   const int n = Chars(text);
   if (n >= kPageWidth) return text;
@@ -31,22 +37,18 @@ QString Centred(const QString& text) {
   return Blanks(before) + text + Blanks(kPageWidth - n - before);
 }
 
-QString Aligned(const QString& text, int width, TColumnAlign align) {
-  const int gap = width - Chars(text);
-  if (gap <= 0) return text;
-  switch (align) {
-    case caRight:
-      return Blanks(gap) + text;
-    case caCenter:
-      return Blanks(gap / 2) + text + Blanks(gap - gap / 2);
-    case caLeft:
-      break;
-  }
-  return text + Blanks(gap);
+// Appends `part` padded to `width` characters as its column aligns it.
+void AppendAligned(QString& text, const QString& part, int width, TColumnAlign align) {
+  const int gap = std::max(0, width - Chars(part));
+  const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
+  AppendBlanks(text, before);
+  text += part;
+  AppendBlanks(text, gap - before);
 }
 
 // A cell's lines: breaks are CR, LF, CR LF or LF CR.
 QStringList CellLines(const QString& text) {
+  if (!text.contains(u'\r') && !text.contains(u'\n')) return {text};
   QStringList lines;
   QString current;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -86,6 +88,7 @@ class TReportWriter {
     TReportSection section;
     while (ok_ && !cancelled_ && stream_.NextSection(section)) WriteSection(section);
     if (!o_.csv) WriteTrailer();
+    Flush();
     if (!ok_) return TExportResult::Failed;
     return cancelled_ ? TExportResult::Cancelled : TExportResult::Done;
   }
@@ -93,8 +96,13 @@ class TReportWriter {
  private:
   void Line(const QString& text) {
     if (!ok_) return;
-    const QByteArray bytes = text.toUtf8() + "\r\n";
-    ok_ = out_.write(bytes) == bytes.size();
+    buffer_ += text.toUtf8();
+    buffer_ += "\r\n";
+    if (buffer_.size() >= 65536) Flush();
+  }
+  void Flush() {
+    if (ok_ && !buffer_.isEmpty()) ok_ = out_.write(buffer_) == buffer_.size();
+    buffer_.clear();
   }
   QString Rule(char16_t c) const { return QString(kPageWidth, c); }
 
@@ -128,24 +136,28 @@ class TReportWriter {
     return cells;
   }
 
+  // Splits the section's rows into their cells' lines once, and measures the columns.
   void MeasureSection(const TReportSection& section) {
     widths_.assign(align_.size(), 0);
-    for (const TReportLine& line : section.lines) {
+    cells_.assign(section.lines.size(), {});
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+      const TReportLine& line = section.lines[i];
       if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
-      const auto cells = RowCells(line.texts);
+      cells_[i] = RowCells(line.texts);
+      const auto& cells = cells_[i];
       for (size_t c = 0; c < cells.size() && c < widths_.size(); ++c)
         for (const QString& l : cells[c]) widths_[c] = std::max(widths_[c], Chars(l));
     }
   }
 
-  void WriteRow(const QStringList& texts, bool aligned) {
+  void WriteRow(size_t index, const QStringList& texts, bool aligned) {
     if (o_.csv) {
       QStringList fields;
       for (const QString& t : texts) fields << CsvField(t);
       Line(fields.join(u','));
       return;
     }
-    const auto cells = RowCells(texts);
+    const auto& cells = cells_[index];
     qsizetype height = 1;
     for (const QStringList& c : cells) height = std::max(height, c.size());
     for (qsizetype k = 0; k < height; ++k) {
@@ -154,7 +166,8 @@ class TReportWriter {
         const QString part = k < cells[c].size() ? cells[c][k] : QString();
         if (o_.sep == asSpaces) {
           const int width = c < widths_.size() ? widths_[c] : 0;
-          text += Aligned(part, width, aligned && c < align_.size() ? align_[c] : caLeft) + u' ';
+          AppendAligned(text, part, width, aligned && c < align_.size() ? align_[c] : caLeft);
+          text += u' ';
         } else {
           if (c > 0) text += delimiter_;
           text += part;
@@ -175,16 +188,16 @@ class TReportWriter {
             cancelled_ = true;
             return;
           }
-          WriteRow(line.texts, true);
+          WriteRow(i, line.texts, true);
           if (++rows_ % kRowsPerProgress == 0 && feedback_.progress && stream_.Count() > 0)
             feedback_.progress(static_cast<int>(int64_t(rows_) * 100 / stream_.Count()));
           break;
         case lkColumnHeadings:
           if (o_.csv) {
-            if (!captionsDone_) WriteRow(line.texts, false);
+            if (!captionsDone_) WriteRow(i, line.texts, false);
             captionsDone_ = true;
           } else if (o_.columnHeadings) {
-            WriteRow(line.texts, false);
+            WriteRow(i, line.texts, false);
             QString rule;
             for (int w : widths_) rule += QString(w, u'-') + delimiter_;
             Line(rule);
@@ -240,6 +253,8 @@ class TReportWriter {
   QString replacement_;
   std::vector<TColumnAlign> align_;
   std::vector<int> widths_;
+  QByteArray buffer_;  // lines not yet handed to the device
+  std::vector<std::vector<QStringList>> cells_;  // the current section's rows, split
   int64_t rows_ = 0;
   bool ok_ = true;
   bool cancelled_ = false;

@@ -51,9 +51,22 @@ int UserListColumnOfKey(const QString& key) {
 }
 
 TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSizes) {
+  // The location, media and folder of a file entry are those of the node holding its chain:
+  // made once per folder, not once per file.
+  struct THolderTexts {
+    DBNode* holder = nullptr;
+    QString texts[3];
+  };
+  auto cache = std::make_shared<THolderTexts>();
   return ItemReportList(std::move(items), UserListColumns(),
-                        [formattedSizes](TItemHeader* rec, int column) {
-                          return UserListCellText(rec, column, formattedSizes);
+                        [formattedSizes, cache](TItemHeader* rec, int column) {
+                          const bool perHolder = column >= 4 && column <= 6 && AsFile(rec);
+                          if (!perHolder) return UserListCellText(rec, column, formattedSizes);
+                          if (cache->holder != rec->Node) {
+                            cache->holder = rec->Node;
+                            for (int c = 4; c <= 6; ++c) cache->texts[c - 4] = UserListCellText(rec, c, formattedSizes);
+                          }
+                          return cache->texts[column - 4];
                         });
 }
 

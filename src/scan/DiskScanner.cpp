@@ -17,7 +17,6 @@
 #include "media/Eject.h"
 #include "media/MediaInfo.h"
 #include "model/DiskNames.h"
-#include "scan/TidyName.h"
 #include "uiservices/UiServices.h"
 #include "util/Abort.h"
 #include "util/Text.h"
@@ -49,8 +48,6 @@ TArchiveFile ArchiveFileOf(const QByteArray& dirPath, const QByteArray& fsName, 
           e.accessTime};
 }
 
-bool IsRecycled(QByteArrayView name) { return name.compare("Recycled", Qt::CaseInsensitive) == 0; }
-
 // The directory of the volume that the disk catalogues.
 QByteArray WalkPath(const TScanRequest& r) {
   QByteArray path = QFile::encodeName(r.drive.mountPoint);
@@ -69,7 +66,7 @@ QString UnreadableMessage(int count) {
 }  // namespace
 
 QByteArray TDiskScanner::ItemName(const QByteArray& fsName) const {
-  return tidyNames_ ? TidyName(fsName) : fsName;
+  return rules_.ItemName(fsName);
 }
 
 bool TDiskScanner::Cancelled() {
@@ -110,7 +107,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   dir.clusterSize = clusterSize_;
   progress_.SetPathLine(ShownFolder(path));
 
-  TDirReader reader(clock_, attributes_, volume_);
+  TDirReader reader(clock_, rules_.attributes, volume_);
   std::vector<TKeptFolder> kept;
   descfiles::TListedDescFiles listed;
   const bool isRoot = node == diskNode_;
@@ -159,10 +156,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   std::vector<std::pair<QByteArray, TDirEntry>> waiting;
   TDirEntry e;
   while (opened && !Cancelled() && reader.Next(e)) {
-    const bool hidden = e.attributes & 2;
-    if ((e.isDirectory && hidden && options.ignoreHiddenFolders) ||
-        (!e.isDirectory && hidden && options.ignoreHiddenFiles) ||
-        (e.isDirectory && options.ignoreRecycled && IsRecycled(e.name))) {
+    if (rules_.Ignored(e)) {
       disk_->ScanFlags |= 1;
       continue;
     }
@@ -265,10 +259,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   diskNode_ = AddDiskNode(request.catalog, name, disk);
   clusterSize_ = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
   meter_ = TClusterMeter(int64_t(disk->TotalClusters) - disk->FreeClusters);
-  tidyNames_ = NamesIgnoreCase(request.drive.fsType);
-  attributes_ = request.drive.fsType == "vfat" || request.drive.fsType == "msdos"
-                    ? TAttributeSource::Fat
-                    : TAttributeSource::Derived;
+  rules_ = MediumRulesOf(request.drive.fsType, request.options);
   try {
     if (!Cancelled()) {
       if (request.options.keepCurrent) {

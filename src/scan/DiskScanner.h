@@ -11,6 +11,7 @@
 #include "model/Model.h"
 #include "scan/Clusters.h"
 #include "scan/DirReader.h"
+#include "scan/MediumRules.h"
 #include "scan/ScanHooks.h"
 #include "scan/ScanOptions.h"
 #include "scan/ScanProgress.h"
@@ -51,8 +52,7 @@ class TDiskScanner {
   DBNode* diskNode_ = nullptr;
   TDiskRec* disk_ = nullptr;
   int64_t clusterSize_ = 0;
-  bool tidyNames_ = false;
-  TAttributeSource attributes_ = TAttributeSource::Derived;
+  TMediumRules rules_;
   TVolumeId volume_;
   TDosClock clock_;
   TClusterMeter meter_{0};

@@ -8,11 +8,6 @@
 namespace search {
 
 namespace {
-struct TColumnDef {
-  const char* caption;
-  int fileCode;
-  int diskCode;
-};
 // The item-text fields of each column, for file entries and folders, and for disks.
 constexpr TColumnDef kColumns[fcColumnCount] = {
     {"File, Folder or Disk", browse::cpName, browse::cpName},
@@ -30,19 +25,28 @@ constexpr TColumnDef kColumns[fcColumnCount] = {
 constexpr int kNoDiskKey = 99;
 }  // namespace
 
-QString FoundColumnCaption(int column) { return kColumns[column].caption; }
-
-int FoundFieldCode(int column, bool disk) {
-  if (column < 0 || column >= fcColumnCount) return -1;
-  return disk ? kColumns[column].diskCode : kColumns[column].fileCode;
+int TColumnTable::FieldCode(int column, bool disk) const {
+  if (column < 0 || column >= count) return -1;
+  return disk ? columns[column].diskCode : columns[column].fileCode;
 }
 
-QString FoundCellText(TItemHeader* rec, int column, bool formattedSizes) {
-  const int code = FoundFieldCode(column, AsDisk(rec) != nullptr);
+QString TColumnTable::CellText(TItemHeader* rec, int column, bool formattedSizes) const {
+  const int code = FieldCode(column, AsDisk(rec) != nullptr);
   if (code < 0) return {};
   browse::TItemTextOptions options;
   options.formattedSizes = formattedSizes;
   return browse::ItemText(rec, code, options);
+}
+
+const TColumnTable& FoundColumns() {
+  static const TColumnTable table{kColumns, fcColumnCount, fcName, fcSize};
+  return table;
+}
+
+QString FoundColumnCaption(int column) { return FoundColumns().Caption(column); }
+int FoundFieldCode(int column, bool disk) { return FoundColumns().FieldCode(column, disk); }
+QString FoundCellText(TItemHeader* rec, int column, bool formattedSizes) {
+  return FoundColumns().CellText(rec, column, formattedSizes);
 }
 
 QSet<const TItemHeader*> ListedItems(const TFoundListState& s) {
@@ -71,21 +75,36 @@ int RemoveFoundRows(TFoundListState& s, std::vector<int> rows, int focusRow) {
   return std::clamp(focusRow, 0, s.count() - 1);
 }
 
-void SortFoundList(TFoundListState& s, int column, const std::function<bool()>& halt) {
+void ApplySort(TFoundListState& s, const TColumnTable& table, const std::function<bool()>& halt) {
+  if (s.SortColumn == kUnsorted) return;
   std::vector<TItemHeader*> items = s.list.items();
+  browse::TSortSpec spec;
+  spec.key = table.FieldCode(s.SortColumn, false);
+  const int diskCode = table.FieldCode(s.SortColumn, true);
+  spec.diskKey = diskCode < 0 ? kNoDiskKey : diskCode;
+  spec.reverse = s.Descending;
+  browse::TItemComparer(spec).Sort(items, halt);
+  s.list.SetOrder(std::move(items));
+}
+
+void SortFoundList(TFoundListState& s, int column, const std::function<bool()>& halt,
+                   const TColumnTable& table) {
   if (s.SortColumn == column) {
     s.Descending = !s.Descending;
+    std::vector<TItemHeader*> items = s.list.items();
     std::reverse(items.begin(), items.end());
-  } else {
-    s.SortColumn = static_cast<uint8_t>(column);
-    s.Descending = false;
-    browse::TSortSpec spec;
-    spec.key = FoundFieldCode(column, false);
-    const int diskCode = FoundFieldCode(column, true);
-    spec.diskKey = diskCode < 0 ? kNoDiskKey : diskCode;
-    browse::TItemComparer(spec).Sort(items, halt);
+    s.list.SetOrder(std::move(items));
+    return;
   }
-  s.list.SetOrder(std::move(items));
+  s.SortColumn = static_cast<uint8_t>(column);
+  s.Descending = false;
+  ApplySort(s, table, halt);
+}
+
+QString SearchProgressText(bool duplicates, bool collecting, int64_t position, int found) {
+  if (!duplicates) return QString("Checked %1 items, found %2...").arg(position).arg(found);
+  if (collecting) return "Collecting all items: " + QString::number(found);
+  return QString("Duplicates: %1 of %2").arg(found).arg(position);
 }
 
 QString ItemsInListText(int count) { return "Items in list: " + QString::number(count); }

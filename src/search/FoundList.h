@@ -26,6 +26,24 @@ enum TFoundColumn : int {
   fcDescription,
   fcColumnCount
 };
+
+// The columns of a list of catalog items (the result lists, the user list): caption and
+// item-text field for file entries and folders, and for disks (-1: an empty cell).
+struct TColumnDef {
+  const char* caption;
+  int fileCode;
+  int diskCode;
+};
+struct TColumnTable {
+  const TColumnDef* columns;
+  int count;
+  int nameColumn, sizeColumn;
+  QString Caption(int column) const { return columns[column].caption; }
+  int FieldCode(int column, bool disk) const;
+  QString CellText(TItemHeader* rec, int column, bool formattedSizes = true) const;
+};
+const TColumnTable& FoundColumns();
+
 QString FoundColumnCaption(int column);
 // The item-text field shown in a column for disks or for other items; -1 when empty.
 int FoundFieldCode(int column, bool disk);
@@ -55,9 +73,16 @@ void ClearFoundList(TFoundListState& s);
 // Removes the rows; returns the row to select afterwards (the item that moved into the
 // old focus row, else the new last one; -1 when the list is empty).
 int RemoveFoundRows(TFoundListState& s, std::vector<int> rows, int focusRow);
+// Sorts the list by its sort state (nothing when unsorted).
+void ApplySort(TFoundListState& s, const TColumnTable& table, const std::function<bool()>& halt = {});
 // A header click: the sorted column reverses the list, another sorts it ascending.
 // `halt` may stop a long sort (the list then keeps every item, partly sorted).
-void SortFoundList(TFoundListState& s, int column, const std::function<bool()>& halt = {});
+void SortFoundList(TFoundListState& s, int column, const std::function<bool()>& halt = {},
+                   const TColumnTable& table = FoundColumns());
+
+// The status while a search runs: the normal search, or the duplicate search collecting
+// candidates (`found` collected) or grouping them (`found` listed of `position` checked).
+QString SearchProgressText(bool duplicates, bool collecting, int64_t position, int found);
 
 // The first status panel (the others are the main window's item and totals texts).
 QString ItemsInListText(int count);

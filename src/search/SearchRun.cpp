@@ -6,14 +6,23 @@ namespace search {
 
 TSearchRun::TSearchRun(TSearchCriteria criteria, TSearchScope scope,
                        QSet<const TItemHeader*> listed, QObject* parent)
-    : QObject(parent), walk_(std::move(criteria), std::move(scope), std::move(listed), *this) {}
+    : QObject(parent),
+      walk_(std::make_unique<TSearchWalk>(std::move(criteria), std::move(scope), std::move(listed),
+                                          Host())) {}
+
+TSearchRun::TSearchRun(TDuplicateCriteria criteria, TSearchScope scope,
+                       QSet<const TItemHeader*> listed, QObject* parent)
+    : QObject(parent),
+      walk_(std::make_unique<TDuplicateWalk>(std::move(criteria), std::move(scope),
+                                             std::move(listed), Host())) {}
 
 TSearchRun::~TSearchRun() {
   OnHits = nullptr;
   OnProgress = nullptr;
   OnFinished = nullptr;
+  OnPhase = nullptr;
   if (!thread_.joinable()) return;
-  walk_.Cancel();
+  walk_->Cancel();
   // The walk may be waiting for a main-thread call: keep answering until it ends.
   while (!walkEnded_) {
     RunTasks();
@@ -27,7 +36,7 @@ TSearchRun::~TSearchRun() {
 void TSearchRun::Start() {
   running_ = true;
   thread_ = std::thread([this] {
-    walk_.Run();
+    walk_->Run();
     Post([this] { Finish(); });
     walkEnded_ = true;
   });
@@ -91,4 +100,11 @@ void TSearchRun::Progress(int64_t position, int64_t total, int found) {
   });
 }
 
+void TSearchRun::Phase(bool collecting) {
+  Post([this, collecting] {
+    if (OnPhase) OnPhase(collecting);
+  });
+}
+
 }  // namespace search
+

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "search/DuplicateWalk.h"
 #include "search/SearchWalk.h"
 
 namespace search {
@@ -23,34 +24,41 @@ class TSearchRun : public QObject, private TSearchHost {
  public:
   TSearchRun(TSearchCriteria criteria, TSearchScope scope, QSet<const TItemHeader*> listed,
              QObject* parent = nullptr);
+  // A duplicate search.
+  TSearchRun(TDuplicateCriteria criteria, TSearchScope scope, QSet<const TItemHeader*> listed,
+             QObject* parent = nullptr);
   // Cancels a running search and waits for its thread (answering its requests meanwhile).
   ~TSearchRun() override;
 
   // Called on the main thread.
   std::function<void(std::vector<TItemHeader*> hits)> OnHits;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
+  // The duplicate search moves from collecting to grouping.
+  std::function<void(bool collecting)> OnPhase;
   // After the last hits: the walk has ended (end of scope, cancel, limit, failure).
   std::function<void()> OnFinished;
 
   void Start();
-  void Cancel() { walk_.Cancel(); }
+  void Cancel() { walk_->Cancel(); }
   bool Running() const { return running_; }
   // Cancelled by the user (reaching the hit limit is no cancel).
-  bool Cancelled() const { return walk_.Cancelled() && !walk_.LimitReached(); }
-  int FoundCount() const { return walk_.FoundCount(); }
+  bool Cancelled() const { return walk_->Cancelled() && !walk_->LimitReached(); }
+  int FoundCount() const { return walk_->FoundCount(); }
 
  private:
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override;
   void Release(DBNode* node) override;
   void Hits(std::vector<TItemHeader*> hits) override;
   void Progress(int64_t position, int64_t total, int found) override;
+  void Phase(bool collecting) override;
+  TSearchHost& Host() { return *this; }
   // Runs `task` on the main thread later (Post) or now, waiting for it (Call).
   void Post(std::function<void()> task);
   void Call(const std::function<void()>& task);
   Q_INVOKABLE void RunTasks();
   void Finish();
 
-  TSearchWalk walk_;
+  std::unique_ptr<TWalk> walk_;
   std::thread thread_;  // a standard thread: its end is visible to ThreadSanitizer
   std::atomic<bool> walkEnded_{false};
   bool running_ = false;

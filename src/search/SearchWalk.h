@@ -43,6 +43,8 @@ class TSearchHost {
   // New hits, in walk order; never an item listed before the search or twice.
   virtual void Hits(std::vector<TItemHeader*> hits) = 0;
   virtual void Progress(int64_t position, int64_t total, int found) = 0;
+  // The duplicate search moves from collecting to grouping (the status texts differ).
+  virtual void Phase(bool collecting) { (void)collecting; }
 };
 
 // Requests answered on the calling thread (the cli, benchmarks, tests).
@@ -50,6 +52,7 @@ class TDirectHost : public TSearchHost {
  public:
   std::function<void(std::vector<TItemHeader*>)> OnHits;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
+  std::function<void(bool collecting)> OnPhase;
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override { return VisitNode(node, c); }
   void Release(DBNode* node) override { ReleaseVisited(node); }
   void Hits(std::vector<TItemHeader*> hits) override {
@@ -58,21 +61,36 @@ class TDirectHost : public TSearchHost {
   void Progress(int64_t position, int64_t total, int found) override {
     if (OnProgress) OnProgress(position, total, found);
   }
+  void Phase(bool collecting) override {
+    if (OnPhase) OnPhase(collecting);
+  }
 };
 
-class TSearchWalk {
+// What a search thread runs: the normal search or the duplicate search.
+class TWalk {
+ public:
+  virtual ~TWalk() = default;
+  // Runs the whole walk on the calling thread. Failures end it quietly.
+  virtual void Run() = 0;
+  // Any thread.
+  void Cancel() { cancelled_ = true; }
+  bool Cancelled() const { return cancelled_; }
+  virtual bool LimitReached() const { return false; }
+  int FoundCount() const { return found_; }
+
+ protected:
+  std::atomic<bool> cancelled_{false};
+  std::atomic<int> found_{0};
+};
+
+class TSearchWalk : public TWalk {
  public:
   // `listed`: the items already in the result list (never reported again).
   TSearchWalk(TSearchCriteria criteria, TSearchScope scope, QSet<const TItemHeader*> listed,
               TSearchHost& host);
 
-  // Runs the whole walk on the calling thread. Failures end it quietly.
-  void Run();
-  // Any thread.
-  void Cancel() { cancelled_ = true; }
-  bool Cancelled() const { return cancelled_; }
-  bool LimitReached() const { return limitReached_; }
-  int FoundCount() const { return found_; }
+  void Run() override;
+  bool LimitReached() const override { return limitReached_; }
   int64_t Total() const { return total_; }
   const TSearchCriteria& Criteria() const { return c_; }
 
@@ -89,9 +107,7 @@ class TSearchWalk {
   TSearchScope scope_;
   QSet<const TItemHeader*> listed_;
   TSearchHost& host_;
-  std::atomic<bool> cancelled_{false};
   bool limitReached_ = false;
-  std::atomic<int> found_{0};
   int64_t position_ = 0, total_ = 0;
   std::vector<TItemHeader*> pending_;
 };

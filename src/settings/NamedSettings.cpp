@@ -4,6 +4,7 @@
 
 #include "settings/CommaText.h"
 #include "settings/ListEditing.h"
+#include "settings/ToolbarLayout.h"
 
 namespace settings {
 
@@ -155,6 +156,20 @@ QString ParseAutoloadList(const QString& text, V& v) {
   return {};
 }
 
+// Button names in order; nothing for the toolbar's own order.
+QString ParseToolbarLayout(const QString& text, V& v) {
+  const QStringList names = FromCommaText(text);
+  if (names.isEmpty()) {
+    v.CustomToolbar.clear();
+    return {};
+  }
+  QString error;
+  std::optional<TToolbarLayout> layout = TToolbarLayout::FromNames(names, &error);
+  if (!layout) return error;
+  v.CustomToolbar = layout->ToStored();
+  return {};
+}
+
 std::vector<TNamedSetting> BuildSettings() {
   std::vector<TNamedSetting> all = {
       Check("ShowPrevCheck", &V::ShowPrevCheck),
@@ -183,6 +198,9 @@ std::vector<TNamedSetting> BuildSettings() {
       Check("ToolbarFloating", &V::ToolbarFloating),
       Number("ButtonSizeBar", &V::ButtonSizeBar, 0, 7),
       Check("OldButtonsCheck", &V::OldButtonsCheck),
+      {"CustomToolbar",
+       [](const V& v) -> TSettingValue { return TToolbarLayout::FromStored(v.CustomToolbar).Names(); },
+       [](V& v, const QString& text) { return ParseToolbarLayout(text, v); }},
   };
   for (int n = 0; n < kFontSlots; ++n) all.push_back(FontSlot(n));
   all.push_back({"ImportDescList", [](const V& v) -> TSettingValue { return v.ImportDescList; },

@@ -19,22 +19,40 @@ uint32_t PackDosDateTime(const QDateTime& local) {
   return (date << 16) | time;
 }
 
+namespace {
+bool DosParts(uint32_t packed, QDate& d, QTime& t) {
+  if (packed == 0) return false;
+  d = QDate(1980 + (packed >> 25), (packed >> 21) & 15, (packed >> 16) & 31);
+  t = QTime((packed >> 11) & 31, (packed >> 5) & 63, (packed & 31) * 2);
+  return d.isValid() && t.isValid();
+}
+}  // namespace
+
 QDateTime UnpackDosDateTime(uint32_t packed) {
-  if (packed == 0) return {};
-  QDate d(1980 + (packed >> 25), (packed >> 21) & 15, (packed >> 16) & 31);
-  QTime t((packed >> 11) & 31, (packed >> 5) & 63, (packed & 31) * 2);
-  if (!d.isValid() || !t.isValid()) return {};
-  return QDateTime(d, t);
+  QDate d;
+  QTime t;
+  return DosParts(packed, d, t) ? QDateTime(d, t) : QDateTime();
+}
+
+QDate DosDate(uint32_t packed) {
+  QDate d;
+  QTime t;
+  return DosParts(packed, d, t) ? d : QDate();
+}
+
+QTime DosTime(uint32_t packed) {
+  QDate d;
+  QTime t;
+  return DosParts(packed, d, t) ? t : QTime();
 }
 
 QString DosDateTimeText(uint32_t packed) {
-  if (packed == 0) return {};
-  const int year = 1980 + int(packed >> 25), month = (packed >> 21) & 15, day = (packed >> 16) & 31;
-  const int hour = (packed >> 11) & 31, minute = (packed >> 5) & 63, second = (packed & 31) * 2;
-  if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second)) return {};
+  QDate d;
+  QTime t;
+  if (!DosParts(packed, d, t)) return {};
   char text[20];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
-                minute, second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                t.hour(), t.minute(), t.second());
   return QString::fromLatin1(text, 19);
 }
 

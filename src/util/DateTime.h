@@ -10,6 +10,10 @@ namespace util {
 uint32_t PackDosDateTime(const QDateTime& local);
 // An invalid QDateTime for 0 or a packed value that is not a real date.
 QDateTime UnpackDosDateTime(uint32_t packed);
+// The date and the time of a packed value, both invalid as UnpackDosDateTime's would be.
+// No QDateTime is made, so no time-zone lookup happens: for texts of many items.
+QDate DosDate(uint32_t packed);
+QTime DosTime(uint32_t packed);
 // "YYYY-MM-DD HH:MM:SS", or an empty string for 0 or a value that is not a real date.
 // Made from the packed fields alone: no time-zone lookup per call.
 QString DosDateTimeText(uint32_t packed);

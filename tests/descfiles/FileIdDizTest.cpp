@@ -39,14 +39,18 @@ TEST_F(FileIdDizTest, RealFiles) {
 }
 
 TEST_F(FileIdDizTest, Writes) {
-  ASSERT_TRUE(WriteFileIdDiz(dirPath(), "one line\r\ntwo", false, {}));
+  using enum TWriteResult;
+  EXPECT_EQ(WriteFileIdDiz(dirPath(), "", false, {}), Unchanged);
+  EXPECT_FALSE(QFile::exists(tmp.path() + "/File_id.diz"));  // no empty file
+  EXPECT_EQ(WriteFileIdDiz(dirPath(), "one line\r\ntwo", false, {}), Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "one line\r\ntwo\r\n");
-  ASSERT_TRUE(WriteFileIdDiz(dirPath(), "other", true, {}));  // kept
+  EXPECT_EQ(WriteFileIdDiz(dirPath(), "other", true, {}), Unchanged);  // kept
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "one line\r\ntwo\r\n");
-  ASSERT_TRUE(WriteFileIdDiz(dirPath(), "a long line\r\nsecond", false, {4, 1}));
+  EXPECT_EQ(WriteFileIdDiz(dirPath(), "a long line\r\nsecond", false, {4, 1}), Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "a lo\r\n");
-  ASSERT_TRUE(WriteFileIdDiz(dirPath(), "", false, {}));
-  EXPECT_FALSE(QFile::exists(tmp.path() + "/File_id.diz"));
+  // An empty description never erases the one the medium has.
+  EXPECT_EQ(WriteFileIdDiz(dirPath(), "", false, {}), Unchanged);
+  EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "a lo\r\n");
 }
 
 // A folder Sub with its own FILE_ID.DIZ that its parent's DESCRIPT.ION also describes.

@@ -82,7 +82,7 @@ TEST_F(FilesBbsTest, ExportKeepsWhatTheFileDescribedAndRepeatsItself) {
     w.Add("A long file name.txt", "Long\r\nname");
     return w.Finish();
   };
-  ASSERT_TRUE(exportOnce(false));
+  ASSERT_EQ(exportOnce(false), TWriteResult::Written);
   const QByteArray first = testsupport::readFile(tmp.path() + "/FILES.BBS");
   EXPECT_EQ(first,
             "BOTH.TXT     Catalog text\r\n"
@@ -91,13 +91,14 @@ TEST_F(FilesBbsTest, ExportKeepsWhatTheFileDescribedAndRepeatsItself) {
             "             name\r\n"
             "OLD.TXT      Only in the file\r\n");
   EXPECT_FALSE(QFile::exists(tmp.path() + "/Files.bbs"));  // the existing name was used
-  ASSERT_TRUE(exportOnce(false));
+  ASSERT_EQ(exportOnce(false), TWriteResult::Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/FILES.BBS"), first);
-  ASSERT_TRUE(exportOnce(true));
+  ASSERT_EQ(exportOnce(true), TWriteResult::Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/FILES.BBS"), first);
 
   TDescFileWriter empty(dirPath(), TDescFileKind::DescriptIon, {});
-  ASSERT_TRUE(empty.Finish());
+  empty.Add("NONE.TXT", "");
+  EXPECT_EQ(empty.Finish(), TWriteResult::Unchanged);
   EXPECT_FALSE(QFile::exists(tmp.path() + "/Descript.ion"));
 }
 
@@ -105,7 +106,8 @@ TEST_F(FilesBbsTest, ExportOfDescriptIonMergesAndKeeps) {
   write("descript.ion", "KEEP.TXT Old\r\nOTHER.TXT Other\r\n");
   TDescFileWriter w(dirPath(), TDescFileKind::DescriptIon, {true, {}});
   w.Add("keep.txt", "New");
-  ASSERT_TRUE(w.Finish());
+  w.Add("OTHER.TXT", "");  // no description: the file's own stays
+  ASSERT_EQ(w.Finish(), TWriteResult::Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/descript.ion"),
             "keep.txt Old\r\nOTHER.TXT Other\r\n");
 }

@@ -90,7 +90,7 @@ TEST_F(Parts, CommandsFollowTheSelection) {
   EXPECT_TRUE(form->Action("MenuSort2")->isChecked());
   EXPECT_EQ(form->Action("MenuOpen")->toolTip(), "Open Catalog (Ctrl+O)");
   EXPECT_TRUE(form->Action("MenuSearch")->isEnabled());        // a catalog is open
-  EXPECT_FALSE(form->Action("MenuDuplicates")->isEnabled());  // its window comes later
+  EXPECT_TRUE(form->Action("MenuDuplicates")->isEnabled());  // and no normal search runs
   MarkDiskModified(disk, true);
   EXPECT_TRUE(form->Action("MenuSave")->isEnabled());
   EXPECT_EQ(form->StatusPanelText(0), "Modified");

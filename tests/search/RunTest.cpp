@@ -96,3 +96,25 @@ TEST_F(RunTest, DestroyingARunningSearchCancelsIt) {
   run.reset();  // must neither hang nor leave the thread behind
   SUCCEED();
 }
+
+TEST_F(RunTest, ADuplicateSearchRunsOnItsThreadInTwoPhases) {
+  // The two disks of the fixture are the same medium; reports\ and its files load
+  // through the main thread meanwhile.
+  TFoundListState duplicates{ilDuplicates};
+  TDuplicateCriteria c;
+  c.Keys = {true, false, false, false};
+  c.Filter.InsideArchives = true;  // report.txt of pack.zip meets the root's report.txt
+  TSearchRun run(c, FreezeScope(tree, true), {});
+  std::vector<bool> phases;
+  run.OnPhase = [&](bool collecting) { phases.push_back(collecting); };
+  run.OnHits = [&](std::vector<TItemHeader*> hits) { AppendHits(duplicates, hits); };
+  run.OnFinished = [this] { finished = true; };
+  run.Start();
+  Wait();
+  EXPECT_EQ(phases, std::vector<bool>({true, false}));
+  QStringList names;
+  for (TItemHeader* rec : duplicates.list.items()) names << FoundCellText(rec, fcName);
+  EXPECT_EQ(names, QStringList({"Alpha", "Beta", "report.txt", "report.txt"}));
+  EXPECT_FALSE(run.Cancelled());
+  duplicates.list.Clear();
+}

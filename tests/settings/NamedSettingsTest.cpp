@@ -57,6 +57,7 @@ TEST_F(NamedSettingsTest, BadValuesAreRefusedAndChangeNothing) {
       {"ImportDescList", "FILE_ID:on,FILES.BBS:on,DESCRIPT.ION:on,Compressed:on"},
       {"DescList", "*.TXT,\",\""},
       {"AutoloadList", "/a.ctf,/b/../a.ctf"},
+      {"CustomToolbar", "ButtonNew,ButtonNope"},
   };
   for (const auto& c : cases) {
     const TNamedSetting* s = FindNamedSetting(c.name);
@@ -76,6 +77,14 @@ TEST_F(NamedSettingsTest, TextIsTakenTheWayTheDialogTakesIt) {
   TSettingsValues v;
   EXPECT_EQ(FindNamedSetting("DescList")->set(v, "**?.txt,a/b"), QString());
   EXPECT_EQ(v.DescList, (QStringList{"*.TXT", "AB"}));
+  // A toolbar layout by button names, merged as a stored one: the missing buttons are shown.
+  const TNamedSetting* toolbar = FindNamedSetting("CustomToolbar");
+  EXPECT_EQ(toolbar->set(v, "buttonnew,|,ButtonSave"), QString());
+  const QString layout = SettingText(toolbar->get(v));
+  EXPECT_TRUE(layout.startsWith("ButtonNew,ButtonOpen,ButtonPrint,")) << layout.toStdString();
+  EXPECT_TRUE(layout.endsWith(",|,ButtonSave")) << layout.toStdString();
+  EXPECT_EQ(toolbar->set(v, ""), QString());
+  EXPECT_TRUE(v.CustomToolbar.isEmpty());
   QDir().mkpath(homePath() + "/cats");
   EXPECT_EQ(FindNamedSetting("CatalogPathEdit")->set(v, homePath() + "/cats"), QString());
   EXPECT_EQ(v.CatalogPathEdit, homePath() + "/cats/");

@@ -1,5 +1,6 @@
 #include "adddisk/forms/TAddDiskForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,12 @@ TAddDiskForm::TAddDiskForm(DBTree& tree, settings::TSettings& settings, QWidget*
   folders_ = new TBrowseFolderForm(this);
   SelectDisk = [this](const std::vector<DBNode*>& disks, DBNode*& chosen) {
     TDiskSelectForm form(disks, {settings_.FormattedSizesCheck, false}, this);
+    if (ShowDiskProperties) {
+      form.DiskProperties->setEnabled(true);
+      connect(form.DiskProperties, &QAction::triggered, &form, [this, &form] {
+        if (DBNode* disk = form.CurrentDisk()) ShowDiskProperties({disk});
+      });
+    }
     return form.Ask(chosen);
   };
   // Letter keys press drive buttons wherever the focus is in this dialog (not in the dialogs
@@ -134,9 +141,8 @@ void TAddDiskForm::CreateControls() {
   options->addWidget(DefaultCheck);
 
   DiskInfoBtn = new QPushButton(QStringLiteral("Disk &Info"), this);
-  // The disk properties dialog is not part of the program yet.
-  DiskInfoBtn->setToolTip(QStringLiteral("Comes with the disk properties dialog"));
   DiskInfoBtn->setEnabled(false);
+  connect(DiskInfoBtn, &QPushButton::clicked, this, &TAddDiskForm::DiskInfoClick);
   AdvancedBtn = new QPushButton(QStringLiteral("Advanced >>"), this);
   AdvancedBtn->setCheckable(true);
   OKBtn = new QPushButton(QStringLiteral("&OK"), this);
@@ -345,6 +351,7 @@ void TAddDiskForm::Arrange(bool optionsOnly) {
   for (media::TDriveButton* b : buttons_) b->setChecked(false);
   selected_ = nullptr;
   OKBtn->setEnabled(false);
+  DiskInfoBtn->setEnabled(false);
 }
 
 void TAddDiskForm::DriveClicked(media::TDriveButton* button, bool down) {
@@ -450,7 +457,20 @@ void TAddDiskForm::ShowDrive() {
                                 : kNoVirtualRoot);
   VirtualRootLabel->setEnabled(VirtualRootCheck->isEnabled() && VirtualRootCheck->isChecked());
   OKBtn->setEnabled(drive);
+  DiskInfoBtn->setEnabled(drive && ShowDiskProperties);
   StatusBar->setText(state_.StatusLine());
+}
+
+void TAddDiskForm::DiskInfoClick() {
+  if (!state_.DriveSelected() || !ShowDiskProperties) return;
+  // The medium shows the date of the disk it is recognised as while the dialog is open.
+  TDiskRec medium = state_.Medium();
+  if (DBNode* target = state_.TargetDisk()) medium.CatalogedOn = AsDisk(target->Data)->CatalogedOn;
+  properties::TSubject subject;
+  subject.medium = &medium;
+  subject.drive = media::DriveCaption(state_.Drive());
+  subject.targetCatalog = state_.Catalog();
+  ShowDiskProperties(subject);
 }
 
 void TAddDiskForm::ShowDiskName() {

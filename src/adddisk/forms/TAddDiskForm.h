@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "adddisk/AddDiskState.h"
+#include "properties/PropertyPages.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,11 @@ class TAddDiskForm : public QDialog {
   TBrowseFolderForm* FolderChooser() const { return folders_; }
   // Shows "Select Disk" when several catalogued disks match the medium.
   TSelectDisk SelectDisk;
+  // The disk properties dialog ("Disk &Info" for the medium, "Disk Properties" in "Select
+  // Disk"); the buttons stay disabled without it.
+  std::function<void(const properties::TSubject&)> ShowDiskProperties;
+  // "Disk &Info": the properties of the medium in the selected drive.
+  void DiskInfoClick();
 
   QLabel* EmptyDriveLabel;
   QLineEdit* DiskName;

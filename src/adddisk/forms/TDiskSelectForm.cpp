@@ -138,8 +138,7 @@ TDiskSelectForm::TDiskSelectForm(const std::vector<DBNode*>& disks,
   DiskProperties = DiskMenu->addAction(QStringLiteral("Disk Properties"));
   DiskMenu->setDefaultAction(UpdateThisDisk);
   connect(UpdateThisDisk, &QAction::triggered, UpdateBtn, &QPushButton::click);
-  // The disk properties dialog is not part of the program yet: the command is shown, but
-  // cannot be chosen, from the menu nor with its keys.
+  // Enabled by the add-disk dialog when it can show disk properties.
   DiskProperties->setShortcuts({QKeySequence(Qt::Key_F4), QKeySequence(Qt::ALT | Qt::Key_Return),
                                 QKeySequence(Qt::ALT | Qt::Key_Enter)});
   DiskProperties->setShortcutContext(Qt::WindowShortcut);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include "catalogio/CatalogSession.h"
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
+#include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 #include "settings/forms/WindowPlacement.h"
@@ -42,31 +44,48 @@ void TSearchForm::Find() {
                         ui::MsgIcon::Information);
     return;
   }
-  if (duplicates_) return;  // the duplicate walk comes with the duplicates search
-
+  TDuplicateCriteria duplicate;
+  if (duplicates_) {
+    duplicate = DuplicateCriteria(in);
+    if (!duplicate.AnyKey()) {
+      ui::Ui().MessageBox("Error", NoDuplicateCriterionText(), ui::mbOK, ui::MsgIcon::Warning);
+      return;
+    }
+  }
   TFoundListState& list = Current();
   if (in.clearResults) {
     ClearFoundList(list);
     model_->Reset();
   }
-  const TSearchCriteria criteria =
-      FreezeCriteria(in, FreezeCategoryFilter(session_.Tree(), categoryChoices_, flagChoices_));
-  if (!criteria.Active()) return;
+  const TSearchScope scope = FreezeScope(session_.Tree(), !in.limitScope);
+  std::unique_ptr<TSearchRun> run;
+  if (duplicates_) {
+    run = std::make_unique<TSearchRun>(duplicate, scope, ListedItems(list));
+  } else {
+    const TSearchCriteria criteria =
+        FreezeCriteria(in, FreezeCategoryFilter(session_.Tree(), categoryChoices_, flagChoices_));
+    if (!criteria.Active()) return;
+    run = std::make_unique<TSearchRun>(criteria, scope, ListedItems(list));
+  }
   if (resultPane_->isHidden()) {
+    // The window grows by the pane, then stays on its screen.
+    const int criteriaHeight = criteria_->height();
     resultPane_->show();
     list.ListShown = true;
-    splitter_->setSizes({criteria_->sizeHint().height(), list.PaneHeight});
+    resize(width(), height() + list.PaneHeight + splitter_->handleWidth());
+    splitter_->setSizes({criteriaHeight, list.PaneHeight});
     layout()->activate();
     settings::forms::KeepOnScreen(*this);
   }
   list.SortColumn = kUnsorted;
   list.Descending = false;
   firstNew_ = -1;
+  collecting_ = duplicates_;
   progressShown_.invalidate();
-  run_ = std::make_unique<TSearchRun>(criteria, FreezeScope(session_.Tree(), !in.limitScope),
-                                      ListedItems(list));
+  run_ = std::move(run);
   run_->OnHits = [this](std::vector<TItemHeader*> hits) { OnHits(std::move(hits)); };
   run_->OnProgress = [this](int64_t p, int64_t t, int f) { OnProgress(p, t, f); };
+  run_->OnPhase = [this](bool collecting) { OnPhase(collecting); };
   run_->OnFinished = [this] { OnFinished(); };
   run_->Start();
   SetSearching(true);
@@ -95,8 +114,7 @@ void TSearchForm::OnHits(std::vector<TItemHeader*> hits) {
 void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
   if (progressShown_.isValid() && progressShown_.elapsed() < 50 && position < total) return;
   progressShown_.start();
-  const QString text =
-      QString("Checked %1 items, found %2...").arg(position).arg(found);
+  const QString text = SearchProgressText(duplicates_, collecting_, position, found);
   panels_[0]->setText(text);
   progress_->setValue(total > 0 ? int(std::min<int64_t>(1000, position * 1000 / total)) : 0);
 }
@@ -130,13 +148,7 @@ void TSearchForm::SetSearching(bool on) {
   if (SearchStateChanged) SearchStateChanged(on);
 }
 
-void TSearchForm::SelectRow(int row) {
-  if (row < 0 || row >= model_->rowCount()) return;
-  const QModelIndex index = model_->index(row, 0);
-  foundView_->selectionModel()->setCurrentIndex(
-      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  foundView_->scrollTo(index);
-}
+void TSearchForm::SelectRow(int row) { forms::SelectRow(foundView_, *model_, row); }
 
 void TSearchForm::UpdateStatus() {
   if (Searching()) return;
@@ -152,53 +164,21 @@ QString TSearchForm::StatusPanelText(int panel) const { return panels_[panel]->t
 
 // ------------------------------------------------------------------ the result list
 
-TItemHeader* TSearchForm::FocusedRecord() const {
-  return model_->RecordAt(foundView_->currentIndex().row());
-}
+TItemHeader* TSearchForm::FocusedRecord() const { return forms::FocusedRecord(foundView_, *model_); }
 
 std::vector<TItemHeader*> TSearchForm::SelectedRecords() const {
-  std::vector<TItemHeader*> out;
-  for (const QModelIndex& i : foundView_->selectionModel()->selectedRows())
-    if (TItemHeader* rec = model_->RecordAt(i.row())) out.push_back(rec);
-  return out;
+  return forms::SelectedRecords(foundView_, *model_);
 }
 
 void TSearchForm::SortByColumn(int column) {
   if (Searching() || Current().count() == 0) return;
-  const std::vector<TItemHeader*> selected = SelectedRecords();
-  TItemHeader* focused = FocusedRecord();
   panels_[1]->setText("Sorting...");
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  SortFoundList(Current(), column);
-  QApplication::restoreOverrideCursor();
-  model_->Reset();
-  QItemSelection selection;
-  for (TItemHeader* rec : selected) {
-    const int row = rec->ListSlot[Current().list.id()];
-    if (row >= 0) selection.select(model_->index(row, 0), model_->index(row, fcColumnCount - 1));
-  }
-  foundView_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (focused && focused->ListSlot[Current().list.id()] >= 0) {
-    const QModelIndex index = model_->index(focused->ListSlot[Current().list.id()], 0);
-    foundView_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    foundView_->scrollTo(index);
-  }
+  SortKeepingSelection(foundView_, *model_, column);
   UpdateStatus();
 }
 
 void TSearchForm::RemoveSelected() {
-  const QModelIndexList rows = foundView_->selectionModel()->selectedRows();
-  if (!FocusedRecord() || rows.isEmpty()) return;
-  if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the found list?",
-                          ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
-    return;
-  std::vector<int> remove;
-  for (const QModelIndex& i : rows) remove.push_back(i.row());
-  const int focus = foundView_->currentIndex().row();
-  foundView_->clearSelection();
-  const int next = RemoveFoundRows(Current(), remove, focus);
-  model_->Reset();
-  SelectRow(next);
+  if (!FocusedRecord() || !RemoveSelectedRows(foundView_, *model_)) return;
   UpdateButtons();
   UpdateStatus();
 }
@@ -244,6 +224,14 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
       LocateFocused();
+      return true;
+    }
+  }
+  if (watched == foundView_->header()->viewport() && event->type() == QEvent::MouseButtonRelease &&
+      ColumnsSetup) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (foundView_->header()->logicalIndexAt(e->position().toPoint()) < 0) {
+      ColumnsSetup();
       return true;
     }
   }

@@ -80,7 +80,10 @@ QWidget* TSearchForm::CreateMainSheet() {
       UpdateButtons();
     });
   for (QCheckBox* box : {forFiles_, forFolders_, forDisks_})
-    connect(box, &QCheckBox::toggled, this, [this] { UpdateButtons(); });
+    connect(box, &QCheckBox::toggled, this, [this] {
+      UpdateButtons();
+      UpdateDuplicateSettings();
+    });
   for (QCheckBox* box : {showLimit_, showSettings_})
     connect(box, &QCheckBox::toggled, this, [this] { UpdateVisibility(); });
   return page;
@@ -269,8 +272,8 @@ QWidget* TSearchForm::CreateSettingsSheet() {
   maxFound_->setRange(1, 9999);
   maxFound_->setValue(1000);
   layout->addWidget(group);
+  layout->addWidget(duplicateSettings_ = CreateDuplicateSettings());
   layout->addStretch();
-  // The duplicate mode's own settings and engine come with the duplicates search.
   connect(normalRadio_, &QRadioButton::toggled, this, [this](bool normal) {
     if (normal == !duplicates_) return;
     foundView_->clearSelection();
@@ -388,6 +391,7 @@ void TSearchForm::UpdateVisibility() {
   for (QCheckBox* a : attrs_) a->setVisible(normal);
   pages_->setTabText(pages_->indexOf(settingsSheet_), normal ? "Search Settings" : "Duplicates Settings");
   normalSettings_->setVisible(normal);
+  duplicateSettings_->setVisible(!normal);
   const int mode = nameCombo_->currentIndex();
   nameEdit_->setVisible(mode != nmFileType);
   fileTypeCombo_->setVisible(mode == nmFileType);

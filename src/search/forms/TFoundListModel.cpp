@@ -1,13 +1,18 @@
 #include "search/forms/TFoundListModel.h"
 
+#include <QMimeData>
+
 #include "browse/ItemTexts.h"
+#include "lists/forms/ItemDrag.h"
 #include "mainwindow/TIconCache.h"
 #include "settings/TSettings.h"
 
 namespace search::forms {
 
-TFoundListModel::TFoundListModel(TFoundListState& state, browse::TIconCache& icons, QObject* parent)
-    : QAbstractTableModel(parent), state_(&state), icons_(icons), shown_(state.count()) {}
+TFoundListModel::TFoundListModel(TFoundListState& state, browse::TIconCache& icons, QObject* parent,
+                                 const TColumnTable& columns)
+    : QAbstractTableModel(parent), state_(&state), icons_(icons), columns_(columns),
+      shown_(state.count()) {}
 
 void TFoundListModel::SetState(TFoundListState& state) {
   beginResetModel();
@@ -41,7 +46,8 @@ void TFoundListModel::Reset() {
 void TFoundListModel::SetFormattedSizes(bool on) {
   if (formattedSizes_ == on) return;
   formattedSizes_ = on;
-  if (shown_ > 0) emit dataChanged(index(0, fcSize), index(shown_ - 1, fcSize));
+  if (shown_ > 0)
+    emit dataChanged(index(0, columns_.sizeColumn), index(shown_ - 1, columns_.sizeColumn));
 }
 
 int TFoundListModel::rowCount(const QModelIndex& parent) const {
@@ -49,7 +55,7 @@ int TFoundListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TFoundListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : fcColumnCount;
+  return parent.isValid() ? 0 : columns_.count;
 }
 
 QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
@@ -57,13 +63,14 @@ QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
   if (!rec) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return FoundCellText(rec, index.column(), formattedSizes_);
+      return columns_.CellText(rec, index.column(), formattedSizes_);
     case Qt::DecorationRole:
-      return index.column() == fcName ? icons_.Icon(icons_.RecordIcon(rec)) : QVariant();
+      return index.column() == columns_.nameColumn ? icons_.Icon(icons_.RecordIcon(rec)) : QVariant();
     case Qt::TextAlignmentRole:
-      return index.column() == fcSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+      return index.column() == columns_.sizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                   : QVariant();
     case Qt::ToolTipRole:
-      return index.column() == fcName && settings::Live().DescAsTipsCheck
+      return index.column() == columns_.nameColumn && settings::Live().DescAsTipsCheck
                  ? QVariant(browse::ItemDescription(rec))
                  : QVariant();
     default:
@@ -73,7 +80,22 @@ QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
 
 QVariant TFoundListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  return FoundColumnCaption(section);
+  return columns_.Caption(section);
+}
+
+Qt::ItemFlags TFoundListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (dragSource_ && index.isValid()) f |= Qt::ItemIsDragEnabled;
+  return f;
+}
+
+QStringList TFoundListModel::mimeTypes() const { return {lists::forms::ItemDragMimeType()}; }
+
+QMimeData* TFoundListModel::mimeData(const QModelIndexList& indexes) const {
+  if (!dragSource_ || indexes.isEmpty()) return nullptr;
+  auto* mime = new QMimeData;
+  lists::forms::SetItemDragData(mime, *dragSource_);
+  return mime;
 }
 
 }  // namespace search::forms

@@ -18,13 +18,13 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "browse/StatusTexts.h"
+#include "lists/forms/ColumnView.h"
 #include "catalogio/CatalogSession.h"
 #include "search/FileTypes.h"
 #include "search/SearchRun.h"
@@ -118,12 +118,16 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
     duplicates_state_.PaneHeight = std::max<int16_t>(kMinPaneHeight, int16_t((*extra >> 16) & 0xFFFF));
   } else {
     resize(640, 420);
+    // A first result pane with room for a dozen lines, not just the least it may have.
+    normal_.PaneHeight = duplicates_state_.PaneHeight = 260;
   }
   // Records freed elsewhere (a closed catalog, a deleted disk) have left the list.
-  normal_.list.OnCompacted = [this] {
-    if (!duplicates_) model_->Reset();
-    UpdateStatus();
-  };
+  for (TFoundListState* state : {&normal_, &duplicates_state_})
+    state->list.OnCompacted = [this, state] {
+      if (state == &Current()) model_->Reset();
+      UpdateStatus();
+    };
+  lists::forms::ApplyLayout(foundView_->header(), lists::ColumnLayouts()[lists::liFound]);
   CatalogsChanged();
   UpdateButtons();
 }
@@ -131,6 +135,10 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
 TSearchForm::~TSearchForm() {
   run_.reset();
   normal_.list.OnCompacted = nullptr;
+  duplicates_state_.list.OnCompacted = nullptr;
+  lists::ColumnLayouts()[lists::liFound] =
+      lists::forms::ReadLayout(foundView_->header(), lists::ColumnLayouts()[lists::liFound]);
+  lists::ColumnLayouts().Save(lists::liFound, session_.Settings().Store());
   const int extra = (uint16_t(normal_.PaneHeight)) | (int(uint16_t(duplicates_state_.PaneHeight)) << 16);
   settings::forms::StoreWindowPos(*this, kPosValue, extra, session_.Settings().Store());
 }
@@ -142,9 +150,12 @@ QWidget* TSearchForm::CreateResultPane() {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* toolbar = new QHBoxLayout;
   toolbar->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
+  toolbar->addWidget(btnAddList_ = ToolButton("BtnAddList", "Add to User List"));
   toolbar->addSpacing(5);
   toolbar->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
   toolbar->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
+  toolbar->addSpacing(5);
+  toolbar->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
   toolbar->addSpacing(5);
   toolbar->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
   toolbar->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
@@ -162,6 +173,11 @@ QWidget* TSearchForm::CreateResultPane() {
   foundView_->header()->setSectionsMovable(true);
   foundView_->header()->setSectionsClickable(true);
   foundView_->installEventFilter(this);
+  foundView_->header()->viewport()->installEventFilter(this);
+  // Dragging the selected items to the user list (or the main window's targets).
+  foundView_->setDragEnabled(true);
+  foundView_->setDragDropMode(QAbstractItemView::DragOnly);
+  model_->SetDragSource(TItemSource::FoundList);
   layout->addWidget(foundView_, 1);
   status_ = new QStatusBar;
   status_->setSizeGripEnabled(false);
@@ -179,19 +195,31 @@ QWidget* TSearchForm::CreateResultPane() {
   popup_->setObjectName("FoundListPopup");
   QAction* locate = popup_->addAction("Locate in Catalog");
   locate->setObjectName("PopupLocate");
+  QAction* addList = popup_->addAction("Add to User List");
+  addList->setObjectName("PopupAddList");
   QAction* remove = popup_->addAction("Remove from List");
   remove->setObjectName("PopupRemove");
+  connect(addList, &QAction::triggered, btnAddList_, &QToolButton::click);
   connect(locate, &QAction::triggered, this, &TSearchForm::LocateFocused);
   connect(remove, &QAction::triggered, this, &TSearchForm::RemoveSelected);
-  connect(foundView_, &QWidget::customContextMenuRequested, this, [this, locate, remove](const QPoint& pos) {
+  connect(foundView_, &QWidget::customContextMenuRequested, this, [this, locate, addList, remove](const QPoint& pos) {
     if (!foundView_->indexAt(pos).isValid()) return;
+    UpdateButtons();
     locate->setVisible(btnTarget_->isEnabled());
+    addList->setEnabled(btnAddList_->isEnabled());
     remove->setVisible(btnDelete_->isEnabled());
     popup_->popup(foundView_->viewport()->mapToGlobal(pos));
   });
   connect(btnTarget_, &QToolButton::clicked, this, &TSearchForm::LocateFocused);
   connect(btnDelete_, &QToolButton::clicked, this, &TSearchForm::RemoveSelected);
+  connect(btnAddList_, &QToolButton::clicked, this, [this] {
+    if (AddToUserList) AddToUserList();
+    UpdateButtons();
+  });
   connect(btnClear_, &QToolButton::clicked, this, &TSearchForm::RemoveAll);
+  connect(btnReport_, &QToolButton::clicked, this, [this] {
+    if (GenerateReport) GenerateReport();
+  });
   connect(btnMaximize_, &QToolButton::toggled, this, &TSearchForm::SetMaximized);
   connect(btnStayOnTop_, &QToolButton::toggled, this, [this](bool on) {
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -215,11 +243,16 @@ QWidget* TSearchForm::CreateResultPane() {
 void TSearchForm::ShowMode(bool duplicates) {
   if (!Searching() && duplicates != duplicates_) (duplicates ? duplicateRadio_ : normalRadio_)->setChecked(true);
   CatalogsChanged();
+  if (!isVisible()) {
+    // Without a stored place the window opens over the main window, wholly on its screen,
+    // rather than wherever the window manager would drop it.
+    if (QWidget* owner = parentWidget(); owner && !testAttribute(Qt::WA_Moved))
+      move(owner->frameGeometry().center() - rect().center());
+    settings::forms::KeepOnScreen(*this);
+  }
   show();
   raise();
   activateWindow();
-  // The window manager places a new window only once it is mapped.
-  QTimer::singleShot(0, this, [this] { settings::forms::KeepOnScreen(*this); });
 }
 
 bool TSearchForm::Searching() const { return run_ && run_->Running(); }
@@ -239,8 +272,10 @@ void TSearchForm::UpdateButtons() {
   const bool focused = FocusedRecord() != nullptr;
   const bool selected = foundView_->selectionModel()->hasSelection();
   btnTarget_->setEnabled(focused);
+  btnAddList_->setEnabled(CanAddToUserList && CanAddToUserList());
   btnDelete_->setEnabled(focused && selected);
   btnClear_->setEnabled(Current().count() > 0);
+  btnReport_->setEnabled(Current().count() > 0 && !searching);
 }
 
 void TSearchForm::NewSearch() {

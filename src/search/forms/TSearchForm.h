@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "search/CategoryChoices.h"
+#include "search/DuplicateWalk.h"
 #include "search/FoundList.h"
 #include "search/SearchInput.h"
 
@@ -83,8 +84,18 @@ class TSearchForm : public QWidget {
   TItemHeader* FocusedRecord() const;
   std::vector<TItemHeader*> SelectedRecords() const;
 
+  // Recomputes the toolbar (also after the user list changed elsewhere).
+  void UpdateButtons();
+
   // Set by the main window.
   std::function<void(TItemHeader*)> Locate;
+  // "Add to User List" with this list's selection, and whether it has anything to add.
+  std::function<void()> AddToUserList;
+  std::function<bool()> CanAddToUserList;
+  // The column setup on "Search Results List".
+  std::function<void()> ColumnsSetup;
+  // "Generate Report" of the result list.
+  std::function<void()> GenerateReport;
   // The search started or ended (commands, status light, refusals).
   std::function<void(bool running)> SearchStateChanged;
 
@@ -102,10 +113,13 @@ class TSearchForm : public QWidget {
   QWidget* CreateDateSheet();
   QWidget* CreateLimitSheet();
   QWidget* CreateSettingsSheet();
+  QWidget* CreateDuplicateSettings();
+  // The duplicate settings with the name filter of the validated input.
+  TDuplicateCriteria DuplicateCriteria(const TSearchInput& in) const;
+  void UpdateDuplicateSettings();
   QWidget* CreateResultPane();
   void ResetCriteria();
   void UpdateVisibility();
-  void UpdateButtons();
   void ShowPage(QWidget* page);
   void NameModeChanged(int mode);
   void PageLeft(QWidget* page);
@@ -118,6 +132,7 @@ class TSearchForm : public QWidget {
   void OnHits(std::vector<TItemHeader*> hits);
   void OnProgress(int64_t position, int64_t total, int found);
   void OnFinished();
+  void OnPhase(bool collecting) { collecting_ = collecting; }
   void SetSearching(bool on);
   void UpdateStatus();
   void SelectRow(int row);
@@ -130,6 +145,7 @@ class TSearchForm : public QWidget {
   bool duplicates_ = false;
   std::unique_ptr<TSearchRun> run_;
   int firstNew_ = -1;
+  bool collecting_ = false;  // duplicate search, first phase
   QElapsedTimer progressShown_;  // the status is repainted a few times a second at most
   QList<TChoice> categoryChoices_, flagChoices_;
   QString nameTexts_[4];
@@ -172,6 +188,8 @@ class TSearchForm : public QWidget {
   QRadioButton *normalRadio_, *duplicateRadio_;
   QWidget* normalSettings_;
   QComboBox* searchType_;
+  QWidget* duplicateSettings_;
+  QCheckBox *dupName_, *dupSize_, *dupDate_, *dupAttr_, *dupArchives_;
   QCheckBox* limitFound_;
   QSpinBox* maxFound_;
   QPushButton *findBtn_, *cancelBtn_, *newSearchBtn_, *helpBtn_, *closeBtn_;
@@ -181,7 +199,8 @@ class TSearchForm : public QWidget {
   QTreeView* foundView_ = nullptr;
   TFoundListModel* model_ = nullptr;
   QMenu* popup_ = nullptr;
-  QToolButton *btnTarget_, *btnDelete_, *btnClear_, *btnStayOnTop_, *btnMaximize_;
+  QToolButton *btnTarget_, *btnAddList_, *btnDelete_, *btnClear_, *btnStayOnTop_, *btnMaximize_;
+  QToolButton* btnReport_ = nullptr;
   QStatusBar* status_ = nullptr;
   QLabel* panels_[3] = {};
   QProgressBar* progress_ = nullptr;

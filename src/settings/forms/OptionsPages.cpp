@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "settings/forms/TOptionsForm.h"
+#include "settings/forms/TToolbarEditor.h"
 
 namespace settings::forms {
 
@@ -186,7 +187,10 @@ QWidget* TOptionsForm::BuildGeneralPage() {
 
 QWidget* TOptionsForm::BuildToolbarPage() {
   auto* page = Named(new QWidget, "ToolbarPage");
-  auto* v = Column(page);
+  auto* columns = new QHBoxLayout(page);
+  auto* left = new QWidget;
+  auto* v = Column(left);
+  columns->addWidget(left);
   auto* dock = new QGroupBox("Dock toolbar to:");
   auto* dockLayout = new QVBoxLayout(dock);
   auto* sides = new QButtonGroup(page);
@@ -219,6 +223,8 @@ QWidget* TOptionsForm::BuildToolbarPage() {
   QCheckBox* old = Check("OldButtonsCheck", "Old Style Buttons");
   Bind(old, &TSettingsValues::OldButtonsCheck);
   v->addWidget(old);
+  ToolbarEditor = new TToolbarEditor(s_, [this] { Changed(); });
+  columns->addWidget(ToolbarEditor, 1);
   return page;
 }
 

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "settings/forms/TToolbarEditor.h"
+
 namespace settings::forms {
 
 TOptionsForm::TOptionsForm(TSettings& settings, QWidget* parent) : QDialog(parent), s_(settings) {
@@ -33,6 +35,7 @@ TOptionsForm::TOptionsForm(TSettings& settings, QWidget* parent) : QDialog(paren
                                                     {BuildDescPage(), "Descriptions"},
                                                     {BuildAutoloadPage(), "Auto Load"}};
   for (const auto& [page, title] : pages) Pages->addTab(page, title);
+  connect(Pages, &QTabWidget::currentChanged, ToolbarEditor, &TToolbarEditor::EndPlacement);
 
   auto button = [this](const char* name, const char* caption) {
     auto* b = new QPushButton(caption, this);
@@ -81,14 +84,32 @@ bool TOptionsForm::OpenSettingsAtPage(int tag) {
   return ok && wizardRequested_;
 }
 
+void TOptionsForm::OpenSinglePage(int tag) {
+  auto showAll = [this, tag](bool all) {
+    for (int i = 0; i < Pages->count(); ++i) Pages->setTabVisible(i, all || i == tag - 1);
+    RunWizardButton->setVisible(all);
+    ApplyBtn->setVisible(all);
+    singlePage_ = !all;
+  };
+  showAll(false);
+  SelectPage(tag);
+  struct Restore {  // whole again however the dialog ends
+    std::function<void()> whole;
+    ~Restore() { whole(); }
+  } restore{[&showAll] { showAll(true); }};
+  exec();
+}
+
 void TOptionsForm::SetWizardAvailable(bool available) { RunWizardButton->setEnabled(available); }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
-  // A failed save keeps the mark, so the next chance to save takes it up again.
-  if (!s_.SettingsModified || s_.SaveSettings()) s_.SettingsModified = false;
+  // A failed save keeps the mark, so the next chance to save takes it up again. For the
+  // wizard nothing is saved: its Cancel must find the settings as they were stored.
+  if (!singlePage_ && (!s_.SettingsModified || s_.SaveSettings())) s_.SettingsModified = false;
   wizardRequested_ = false;
   DescEdit->clear();
   FontSettingsCombo->setCurrentIndex(0);
+  ToolbarEditor->EndPlacement();
   LoadControls();
   QDialog::showEvent(event);
 }
@@ -97,6 +118,14 @@ void TOptionsForm::reject() {
   s_.LoadSettings();
   LoadControls();
   QDialog::reject();
+}
+
+void TOptionsForm::done(int result) {
+  if (ToolbarEditor->Placing()) {
+    ToolbarEditor->EndPlacement();
+    return;
+  }
+  QDialog::done(result);
 }
 
 bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
@@ -127,6 +156,7 @@ void TOptionsForm::LoadControls() {
   loading_ = true;
   for (const Binding& b : bindings_) b.load();
   LoadLists();
+  ToolbarEditor->Load();
   RefreshFontPage();
   loading_ = false;
   RefreshEnables();

@@ -23,6 +23,8 @@ class QWidget;
 
 namespace settings::forms {
 
+class TToolbarEditor;
+
 class TOptionsForm : public QDialog {
   Q_OBJECT
  public:
@@ -39,7 +41,17 @@ class TOptionsForm : public QDialog {
   void SetWizardAvailable(bool available);
   bool WizardRequested() const { return wizardRequested_; }
 
+  // Shows the dialog with one page only, for the setup wizard: OK keeps the changes
+  // unsaved (the wizard saves or discards them with its own), Cancel reloads as always.
+  void OpenSinglePage(int tag);
+
+  // Lets the user choose a folder for `edit`, starting at its folder (`fallback` when that
+  // does not exist).
+  static void BrowseFolder(QLineEdit* edit, const QString& title, const QString& fallback);
+
   void reject() override;  // Cancel: the settings as last saved
+  // While a toolbar button is being placed, a close request only ends the placement.
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -81,7 +93,6 @@ class TOptionsForm : public QDialog {
   void AddDescMask();
   void EditStringList(QStringList& list, QListWidget* widget, int action);
   void AddAutoloadCatalog();
-  void BrowseFolder(QLineEdit* edit, const QString& title, const QString& fallback);
   void BrowseProgram(QLineEdit* edit, const QString& title);
   void ApplyAndSave();
 
@@ -89,6 +100,7 @@ class TOptionsForm : public QDialog {
   std::vector<Binding> bindings_;
   bool loading_ = false;
   bool wizardRequested_ = false;
+  bool singlePage_ = false;
 
  public:
   // The controls, named as the settings name them (objectName too).
@@ -119,6 +131,7 @@ class TOptionsForm : public QDialog {
   QLabel* AutoloadLabel = nullptr;
   QListWidget* AutoloadList = nullptr;
   QPushButton *BtnAdd = nullptr, *BtnRemove = nullptr, *BtnUp = nullptr, *BtnDown = nullptr;
+  TToolbarEditor* ToolbarEditor = nullptr;  // "Customize Toolbar"
   QPushButton *OKBtn = nullptr, *CancelBtn = nullptr, *ApplyBtn = nullptr,
               *RunWizardButton = nullptr;
 };

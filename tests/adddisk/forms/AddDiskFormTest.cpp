@@ -393,3 +393,39 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddDiskForm, DiskInfoShowsTheMediumInTheDrive) {
+  DBNode* known = Catalogue("/media/stick", "Photos stick");
+  AsDisk(known->Data)->CatalogedOn = 45000.25;
+  struct Shown {
+    uint32_t serial = 0;
+    double catalogedOn = 0;
+    QString drive;
+    DBNode* node = nullptr;
+    DBNode* target = nullptr;
+  };
+  std::vector<Shown> shown;
+  form->ShowDiskProperties = [&](const properties::TSubject& s) {
+    shown.push_back({s.medium ? s.medium->SerialNumber : 0, s.medium ? s.medium->CatalogedOn : 0,
+                     s.drive, s.node, s.targetCatalog});
+  };
+  Run(TAddDiskMode::amNewDisk, nullptr, [&] {
+    EXPECT_FALSE(form->DiskInfoBtn->isEnabled());
+    Click(Button(*form, "/media/stick"));
+    ASSERT_TRUE(form->DiskInfoBtn->isEnabled());
+    Click(form->DiskInfoBtn);
+    Click(form->SelectedButton());  // released: nothing to show
+    EXPECT_FALSE(form->DiskInfoBtn->isEnabled());
+  });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].serial, 0x12345678u);
+  EXPECT_EQ(shown[0].drive, "stick");
+  EXPECT_EQ(shown[0].node, nullptr);
+  EXPECT_EQ(shown[0].target, catalog);
+  // Recognised as a catalogued disk: the medium shows that disk's date.
+  EXPECT_EQ(shown[0].catalogedOn, 45000.25);
+}
+
+}  // namespace

@@ -68,7 +68,8 @@ TEST_F(ChooserForms, SelectDiskListsSortsAndAnswers) {
   EXPECT_EQ(Column(form, 0), (QStringList{"Gamma", "Alpha", "Beta"}));
   EXPECT_EQ(form.CurrentDisk(), b);
 
-  // The properties dialog does not exist yet: its menu item and keys do nothing.
+  // Alone, without an add-disk dialog that shows properties, its menu item and keys do
+  // nothing.
   EXPECT_FALSE(form.DiskProperties->isEnabled());
   EXPECT_EQ(form.UpdateThisDisk->text(), "Update This Disk");
   EXPECT_EQ(form.DiskProperties->text(), "Disk Properties");

@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "../SettingsFixture.h"
+#include "SettingsFormFixture.h"
 #include "settings/WindowPos.h"
 #include "settings/forms/TOptionsForm.h"
 #include "settings/forms/WindowPlacement.h"
@@ -26,27 +26,16 @@ using settings::forms::TOptionsForm;
 
 namespace {
 
-class OptionsForm : public SettingsHome {
+class OptionsForm : public SettingsForms {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_settings_forms";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
   void SetUp() override {
-    SettingsHome::SetUp();
-    settings_ = std::make_unique<TSettings>(store);
-    settings_->LoadSettings();
+    SettingsForms::SetUp();
     form_ = std::make_unique<TOptionsForm>(*settings_);
     form_->show();  // saves the fresh settings and clears the mark
   }
   void TearDown() override {
     form_.reset();
-    settings_.reset();
-    SettingsHome::TearDown();
+    SettingsForms::TearDown();
   }
   template <typename W>
   W* child(const char* name) {
@@ -54,11 +43,8 @@ class OptionsForm : public SettingsHome {
     EXPECT_TRUE(w) << name;
     return w;
   }
-  TSettings& s() { return *settings_; }
   TOptionsForm& f() { return *form_; }
 
-  testsupport::FakeUi ui;
-  std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TOptionsForm> form_;
 };
 

@@ -10,7 +10,7 @@ namespace settings {
 class TSettings;
 }
 
-namespace app {
+namespace browse {
 
 class TTipsForm : public QDialog {
   Q_OBJECT
@@ -28,4 +28,4 @@ class TTipsForm : public QDialog {
   int index_ = 0;
 };
 
-}  // namespace app
+}  // namespace browse

@@ -1,4 +1,4 @@
-#include "app/TTipsForm.h"
+#include "mainwindow/TTipsForm.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 
 #include "settings/TSettings.h"
 
-namespace app {
+namespace browse {
 
 const QStringList& TTipsForm::Tips() {
   static const QStringList kTips = {
@@ -64,4 +64,4 @@ void TTipsForm::ShowTip(int index) {
   TipLabel->setText(Tips()[index_]);
 }
 
-}  // namespace app
+}  // namespace browse

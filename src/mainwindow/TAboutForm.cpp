@@ -1,4 +1,4 @@
-#include "app/TAboutForm.h"
+#include "mainwindow/TAboutForm.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -8,7 +8,7 @@
 
 #include "mainwindow/TIconCache.h"
 
-namespace app {
+namespace browse {
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutForm");
@@ -33,4 +33,4 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-}  // namespace app
+}  // namespace browse

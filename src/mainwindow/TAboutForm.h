@@ -2,7 +2,7 @@
 // The about box.
 #include <QDialog>
 
-namespace app {
+namespace browse {
 
 class TAboutForm : public QDialog {
   Q_OBJECT
@@ -10,4 +10,4 @@ class TAboutForm : public QDialog {
   explicit TAboutForm(QWidget* parent = nullptr);
 };
 
-}  // namespace app
+}  // namespace browse

@@ -1,0 +1,101 @@
+#include "cli/HitLines.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "browse/ItemTexts.h"
+#include "cli/ItemAddress.h"
+#include "util/DateTime.h"
+#include "util/Text.h"
+
+namespace cli {
+
+THitLine Describe(TItemHeader* rec, const QString& catalogFile) {
+  THitLine h;
+  h.catalog = catalogFile;
+  h.name = browse::ItemName(rec);
+  h.size = browse::ItemBytes(rec);
+  h.description = browse::ItemDescription(rec);
+  if (TDiskRec* d = AsDisk(rec)) {
+    h.kind = "disk";
+    h.disk = h.name;
+    if (d->CatalogedOn != 0)
+      h.modified = util::FromDayCount(d->CatalogedOn).toString("yyyy-MM-dd HH:mm:ss");
+    return h;
+  }
+  DBNode* disk = ItemDiskNode(rec);
+  h.disk = disk ? util::DisplayText(disk->Text) : QString();
+  h.path = util::DisplayText(ItemPath(rec, false, false));
+  h.category = browse::ItemText(rec, browse::cpCategory);
+  if (TFolderRec* f = AsFolder(rec)) {
+    h.kind = ItemIs(f, ifArchive) ? "archive" : "folder";
+    h.modified = util::DosDateTimeText(f->WriteTime);
+    h.attributes = f->Attributes;
+  } else {
+    TFileEntryRec* e = AsFile(rec);
+    h.kind = "file";
+    h.modified = util::DosDateTimeText(e->WriteTime);
+    h.attributes = e->Attributes;
+  }
+  return h;
+}
+
+QByteArray TextLine(const THitLine& h) {
+  QStringList cells{h.catalog, h.disk, h.path, h.name, QString::number(h.size),
+                    h.modified.isEmpty() ? "-" : h.modified};
+  for (QString& c : cells) c.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+  return cells.join('\t').toUtf8() + '\n';
+}
+
+QByteArray JsonLine(const THitLine& h, int group) {
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+  auto text = [&](const char* key, const QString& value, bool nullWhenEmpty) {
+    w.Key(key);
+    if (nullWhenEmpty && value.isEmpty()) {
+      w.Null();
+      return;
+    }
+    const QByteArray u = value.toUtf8();
+    w.String(u.constData(), rapidjson::SizeType(u.size()));
+  };
+  w.StartObject();
+  text("catalog", h.catalog, false);
+  text("disk", h.disk, false);
+  text("path", h.path, false);
+  text("name", h.name, false);
+  text("kind", h.kind, false);
+  w.Key("size");
+  w.Int64(h.size);
+  text("modified", h.modified, true);
+  w.Key("attributes");
+  if (h.attributes < 0) w.Null();
+  else w.Int(h.attributes);
+  text("category", h.category, true);
+  text("description", h.description, true);
+  if (group > 0) {
+    w.Key("group");
+    w.Int(group);
+  }
+  w.EndObject();
+  return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())) + '\n';
+}
+
+std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& files) {
+  TCatalogFiles opened;
+  for (const QString& file : files) {
+    DBNode* cat = OpenCatalog(tree, file);
+    if (!cat) return std::nullopt;
+    opened.insert(cat, file);
+  }
+  return opened;
+}
+
+QByteArray HitOutput(TItemHeader* rec, const TCatalogFiles& files, bool json, int group) {
+  const THitLine h = Describe(rec, files.value(rec->Node ? rec->Node->rootNode() : nullptr));
+  return json ? JsonLine(h, group) : TextLine(h);
+}
+
+QString NoHitsText() { return "Sorry, no items were found to match your criteria."; }
+
+}  // namespace cli

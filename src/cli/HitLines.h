@@ -1,0 +1,36 @@
+#pragma once
+// One item of the search and duplicates commands as their output shows it: a tab-
+// separated line (catalog, disk, folder path, name, size, modified) or a JSON line.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class DBNode;
+class DBTree;
+struct TItemHeader;
+
+namespace cli {
+
+struct THitLine {
+  QString catalog, disk, path, name, kind, modified, category, description;
+  int64_t size = 0;
+  int attributes = -1;  // none for disks
+};
+
+THitLine Describe(TItemHeader* rec, const QString& catalogFile);
+QByteArray TextLine(const THitLine& h);
+// `group` > 0 adds the key "group" (the duplicate group of the item).
+QByteArray JsonLine(const THitLine& h, int group = 0);
+
+// The catalog files opened into `tree`, each by its catalog node; nothing when one cannot
+// be opened (said so).
+using TCatalogFiles = QHash<const DBNode*, QString>;
+std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& files);
+// The output line of an item of those catalogs.
+QByteArray HitOutput(TItemHeader* rec, const TCatalogFiles& files, bool json, int group = 0);
+// Said on stderr when a search found nothing.
+QString NoHitsText();
+
+}  // namespace cli

@@ -1,0 +1,148 @@
+#include "compare/CheckFiles.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "compare/CatalogItems.h"
+#include "compare/ItemLookup.h"
+#include "scan/MediumWalk.h"
+#include "uiservices/UiServices.h"
+#include "util/Text.h"
+
+namespace compare {
+
+namespace {
+
+bool Equal(TItemHeader* rec, const TNewFile& f, const TCheckOptions& o) {
+  return (!o.sameSize || CatalogSize(rec) == f.size) &&
+         (!o.sameDate || CatalogWriteTime(rec) == f.writeTime) &&
+         (!o.sameAttr || CatalogAttributes(rec) == f.attributes);
+}
+
+class TCheckWalk final : public scan::TMediumVisitor {
+ public:
+  explicit TCheckWalk(TNewFiles& files) : files_(files) {}
+  void File(const scan::TWalkFolder& folder, const QByteArray& name,
+            const scan::TDirEntry& e) override {
+    if (files_.folders.empty() || files_.folders.back().fsPath != folder.fsPath)
+      files_.folders.push_back({folder.fsPath, folder.catalogPath});
+    files_.files.push_back({name, static_cast<int>(files_.folders.size()) - 1, e.attributes,
+                            e.writeTime, e.size});
+  }
+  bool Stop() override {
+    if (++polls_ % 256 == 0) ui::Ui().ProcessEvents();
+    return ui::Ui().WaitCancelled();
+  }
+
+ private:
+  TNewFiles& files_;
+  unsigned polls_ = 0;
+};
+
+// The records of the matches of one kind, each once, in list order.
+std::vector<TItemHeader*> Listed(const TCatalogItems& catalog, const std::vector<int>& items) {
+  std::vector<const TCatalogItem*> order;
+  for (int i : items) order.push_back(&catalog.items[i]);
+  SortItems(order);
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  std::vector<TItemHeader*> out;
+  for (const TCatalogItem* item : order) out.push_back(item->rec);
+  return out;
+}
+
+}  // namespace
+
+int TCheckResult::Count(int list) const {
+  switch (list) {
+    case kcNotFound: return notFound.count();
+    case kcFound: return static_cast<int>(found.size());
+    default: return static_cast<int>(changed.size());
+  }
+}
+
+QString CheckFolderText(const QString& folder) {
+  return folder.endsWith('/') ? folder : folder + '/';
+}
+
+QString CheckHeading(const QString& folder) {
+  return "Checking if files at \"" + CheckFolderText(folder) +
+         "\" are present in selected catalogs or disks:";
+}
+
+QString NoFilesText(const QString& folder) {
+  return "No files were found at specified location (\"" + CheckFolderText(folder) + "\").";
+}
+
+scan::TMediumRules CheckRulesOf(const QString& folder) {
+  scan::TScanOptions everything;
+  everything.ignoreHiddenFiles = everything.ignoreHiddenFolders = everything.ignoreRecycled = false;
+  const std::optional<media::TDrive> drive = scan::DriveOf(folder);
+  return scan::MediumRulesOf(drive ? drive->fsType : QString(), everything);
+}
+
+TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks,
+                        const TCheckOptions& options, const scan::TMediumRules& rules) {
+  TCheckResult result;
+  ui::UiServices& ui = ui::Ui();
+  ui.ShowWait("Loading catalog data, please wait...", true, true);
+  ui.SetStatus("Checking if files exist in the catalog, please wait", true);
+  struct TEnd {
+    ~TEnd() {
+      ui::Ui().CloseWait();
+      ui::Ui().SetStatus(QString(), false);
+    }
+  } end;
+
+  double total = 0;
+  for (DBNode* disk : disks)
+    if (TDiskRec* d = AsDisk(disk->Data)) total += double(d->FileCount) + d->ArchivedFileCount;
+  ui.SetWaitTotal(total);
+  TCatalogItems catalog;
+  for (DBNode* disk : disks) {
+    ui.SetWaitText("Loading disk \"" + util::DisplayText(disk->Text) + "\"");
+    const bool complete = catalog.Collect(disk, [&](int64_t n) {
+      ui.AdvanceWait(double(n));
+      ui.ProcessEvents();
+      return !ui.WaitCancelled();
+    });
+    if (!complete) {
+      result.cancelled = true;
+      return result;
+    }
+  }
+
+  ui.SetWaitText("Sorting files, please wait...");
+  ui.ProcessEvents();
+  const TItemLookup lookup(catalog.items, false);
+
+  ui.SetWaitText("Searching for files, please wait...");
+  TCheckWalk walk(result.files);
+  const scan::TMediumWalkOutcome outcome =
+      scan::WalkMedium(QFile::encodeName(folder), rules, options.subfolders, walk);
+  if (outcome.stopped) {
+    result.cancelled = true;
+    return result;
+  }
+
+  ui.SetWaitText("Sorting lists, please wait...");
+  ui.ProcessEvents();
+  std::vector<int> found, changed;
+  result.notFound.folders = result.files.folders;
+  for (int f = 0; f < result.files.count(); ++f) {
+    const TNewFile& file = result.files.at(f);
+    int i = lookup.First(FoldedName(file.name));
+    if (i < 0) result.notFound.files.push_back(file);
+    for (; i >= 0; i = lookup.Next(i)) {
+      TItemHeader* rec = catalog.items[i].rec;
+      const bool equal = Equal(rec, file, options);
+      result.matches.push_back({f, rec, equal});
+      (equal ? found : changed).push_back(i);
+    }
+  }
+  result.notFound.SortByName();
+  result.found = Listed(catalog, found);
+  result.changed = Listed(catalog, changed);
+  return result;
+}
+
+}  // namespace compare

@@ -1,0 +1,148 @@
+#include "compare/MediaCompare.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+#include "compare/CatalogItems.h"
+#include "compare/ItemLookup.h"
+#include "scan/MediumWalk.h"
+
+namespace compare {
+
+namespace {
+
+// How often the walk lets the progress window breathe and refreshes its counters.
+constexpr int kPollMilliseconds = 25;
+constexpr int kCountsMilliseconds = 100;
+
+class TCompareWalk final : public scan::TMediumVisitor {
+ public:
+  TCompareWalk(TCatalogItems& catalog, TCompareProgress& progress, TCompareResult& result)
+      : catalog_(catalog), lookup_(catalog.items, true), progress_(progress), result_(result) {
+    poll_.start();
+    counts_.start();
+  }
+
+  void File(const scan::TWalkFolder& folder, const QByteArray& name,
+            const scan::TDirEntry& e) override {
+    if (!inFolder_ || folder.fsPath != folderPath_) {
+      inFolder_ = true;
+      folderPath_ = folder.fsPath;
+      folderId_ = catalog_.FolderId(FoldedName(folder.catalogPath));
+      newFolder_ = -1;
+    }
+    const QString key = FoldedName(name);
+    int i = folderId_ < 0 ? -1 : lookup_.First(key, folderId_);
+    while (i >= 0 && catalog_.items[i].taken) i = lookup_.Next(i);
+    if (i < 0) {
+      if (newFolder_ < 0) {
+        newFolder_ = static_cast<int>(result_.newFiles.folders.size());
+        result_.newFiles.folders.push_back({folder.fsPath, folder.catalogPath});
+      }
+      result_.newFiles.files.push_back({name, newFolder_, e.attributes, e.writeTime, e.size});
+      return;
+    }
+    TCatalogItem& item = catalog_.items[i];
+    item.taken = true;
+    TItemHeader* rec = item.rec;
+    const bool same = CatalogSize(rec) == e.size && CatalogWriteTime(rec) == e.writeTime;
+    (same ? same_ : changed_).push_back({i, e.size, e.writeTime});
+  }
+
+  bool Stop() override {
+    if (poll_.elapsed() >= kPollMilliseconds) {
+      poll_.restart();
+      progress_.ProcessEvents();
+      if (counts_.elapsed() >= kCountsMilliseconds) {
+        counts_.restart();
+        ShowCounts(0);
+      }
+    }
+    return progress_.CancelRequested();
+  }
+
+  void ShowCounts(int deleted) {
+    progress_.SetCounts(result_.newFiles.count(), static_cast<int>(changed_.size()),
+                        static_cast<int>(same_.size()), deleted);
+  }
+
+  struct TFound {
+    int item;
+    int64_t size;
+    DosDateTime writeTime;
+  };
+  std::vector<TFound> same_, changed_;
+
+ private:
+  TCatalogItems& catalog_;
+  TItemLookup lookup_;
+  TCompareProgress& progress_;
+  TCompareResult& result_;
+  bool inFolder_ = false;
+  QByteArray folderPath_;  // of the folder the last file was in
+  int folderId_ = -1, newFolder_ = -1;
+  QElapsedTimer poll_, counts_;
+};
+
+std::vector<TMatch> SortedMatches(const TCatalogItems& catalog,
+                                  std::vector<TCompareWalk::TFound> found) {
+  std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+    return ItemBefore(catalog.items[a.item], catalog.items[b.item]);
+  });
+  std::vector<TMatch> out;
+  out.reserve(found.size());
+  for (const TCompareWalk::TFound& f : found) out.push_back({catalog.items[f.item].rec, f.size, f.writeTime});
+  return out;
+}
+
+}  // namespace
+
+int TCompareResult::Count(int list) const {
+  switch (list) {
+    case clNew: return newFiles.count();
+    case clSame: return static_cast<int>(same.size());
+    case clChanged: return static_cast<int>(changed.size());
+    default: return static_cast<int>(deleted.size());
+  }
+}
+
+std::vector<TItemHeader*> TCompareResult::Records(int list) const {
+  if (list == clDeleted) return deleted;
+  std::vector<TItemHeader*> out;
+  for (const TMatch& m : list == clSame ? same : changed) out.push_back(m.rec);
+  return out;
+}
+
+TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
+                                 const scan::TMediumRules& rules, TCompareProgress& progress) {
+  TCompareResult result;
+  progress.SetText("Loading catalog data, please wait...");
+  progress.ProcessEvents();
+  TCatalogItems catalog;
+  catalog.Collect(node);
+
+  progress.SetText("Comparing to media, please wait...");
+  TCompareWalk walk(catalog, progress, result);
+  const scan::TMediumWalkOutcome outcome = scan::WalkMedium(mediumFolder, rules, true, walk);
+  result.unreadableFolders = outcome.unreadableFolders;
+  if (!outcome.rootRead) result.end = TCompareEnd::ceUnreadable;
+  else if (outcome.lost) result.end = TCompareEnd::ceLost;
+  else if (outcome.stopped) result.end = TCompareEnd::ceCancelled;
+  if (result.end != TCompareEnd::ceDone) return result;
+
+  std::vector<const TCatalogItem*> deleted;
+  for (const TCatalogItem& item : catalog.items)
+    if (!item.taken) deleted.push_back(&item);
+  walk.ShowCounts(static_cast<int>(deleted.size()));
+
+  progress.SetText("Sorting lists, please wait...");
+  progress.ProcessEvents();
+  result.newFiles.SortByName();
+  result.same = SortedMatches(catalog, walk.same_);
+  result.changed = SortedMatches(catalog, walk.changed_);
+  SortItems(deleted);
+  for (const TCatalogItem* item : deleted) result.deleted.push_back(item->rec);
+  return result;
+}
+
+}  // namespace compare

@@ -1,0 +1,26 @@
+#pragma once
+// Where a catalogued item lies on its mounted medium. Every command that reads the real
+// file behind an item builds its path here, so that a name from a catalog (outside input)
+// can never point outside the disk's folder.
+#include <QString>
+
+#include "model/Model.h"
+
+namespace fileops {
+
+struct TMediumPath {
+  QString path;   // absolute, "/" separators
+  QString error;  // why the catalog's names give no path; empty when `path` is good
+  bool ok() const { return error.isEmpty(); }
+};
+
+// The path of a disk, folder, archive pseudo-folder or file entry below `diskRoot`; for an
+// archive member, the path of its archive. Names that are "." or ".." or hold "/" are
+// refused.
+TMediumPath MediumPath(const QString& diskRoot, TItemHeader* rec);
+
+// The catalog's name of a folder or file as a file-system name; empty when it is no usable
+// single name ("", ".", "..", or holding "/" or NUL).
+QString SafeName(QByteArrayView name);
+
+}  // namespace fileops

@@ -1,0 +1,125 @@
+#include "fileops/forms/TCopyToForm.h"
+
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "fileops/forms/TOverwriteAskForm.h"
+#include "uiservices/UiServices.h"
+
+namespace fileops::forms {
+
+namespace {
+
+QWidget* Row(const QString& caption, QLabel* value) {
+  auto* w = new QWidget;
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(new QLabel(caption));
+  l->addWidget(value, 1);
+  return w;
+}
+
+}  // namespace
+
+TCopyToForm::TCopyToForm(const QString& destination, TCopyOptions options,
+                         std::vector<TItemHeader*> list, QWidget* parent)
+    : QDialog(parent), run_(destination, options, this), list_(std::move(list)) {
+  setWindowTitle(QStringLiteral("Copy To..."));
+  auto* layout = new QVBoxLayout(this);
+  MediaLabel = new QLabel;
+  MediaLabel->setObjectName("MediaLabel");
+  DestLabel = new QLabel(QDir::toNativeSeparators(destination));
+  mediaRow_ = Row(QStringLiteral("Current Media:"), MediaLabel);
+  destRow_ = Row(QStringLiteral("Destination:"), DestLabel);
+  layout->addWidget(mediaRow_);
+  layout->addWidget(destRow_);
+  // The animation stands for the copy at work: one file, or several.
+  AnimationLabel = new QLabel(list_.size() == 1 ? QStringLiteral("Copying file...")
+                                                : QStringLiteral("Copying files..."));
+  AnimationLabel->setVisible(false);
+  layout->addWidget(AnimationLabel);
+  ProgressBar = new QProgressBar;
+  layout->addWidget(ProgressBar);
+  StatusLabel = new QLabel;
+  StatusLabel->setObjectName("StatusLabel");
+  StatusLabel->setTextFormat(Qt::PlainText);
+  StatusLabel->setMinimumWidth(420);
+  layout->addWidget(StatusLabel);
+  TotalsLabel = new QLabel(run_.TotalsText());
+  layout->addWidget(Row(QStringLiteral("Total copied:"), TotalsLabel));
+  MessageLabel = new QLabel;
+  MessageLabel->setObjectName("MessageLabel");
+  MessageLabel->setVisible(false);
+  layout->addWidget(MessageLabel);
+  Button = new QPushButton(QStringLiteral("Cancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button);
+  layout->addLayout(buttons);
+  connect(Button, &QPushButton::clicked, this, &TCopyToForm::ButtonClicked);
+  run_.askOverwrite = [this](const QString& existing, const QString& incoming) {
+    return TOverwriteAskForm(existing, incoming, this).Ask();
+  };
+  run_.confirmMissing = [this](const QStringList& missing) {
+    return ConfirmMissingItems(missing, this);
+  };
+}
+
+void TCopyToForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!started_) {
+    started_ = true;
+    QTimer::singleShot(0, this, &TCopyToForm::Start);
+  }
+}
+
+void TCopyToForm::Start() {
+  run_.Run(list_);
+  finished_ = true;
+  if (run_.Aborted()) {
+    done(QDialog::Rejected);
+    return;
+  }
+  mediaRow_->hide();
+  destRow_->hide();
+  MessageLabel->setText(run_.ResultText());
+  MessageLabel->show();
+  Button->setText(QStringLiteral("&OK"));
+}
+
+void TCopyToForm::ButtonClicked() {
+  if (finished_) {
+    accept();
+    return;
+  }
+  reject();
+}
+
+void TCopyToForm::reject() {
+  if (finished_) {
+    QDialog::reject();
+    return;
+  }
+  // While copying, the window stays: the copy stops at its next block.
+  if (ui::Ui().MessageBox(QStringLiteral("Confirmation"),
+                          QStringLiteral("Would you really like to abort copying?"),
+                          ui::mbYes | ui::mbNo, ui::MsgIcon::Question) == ui::mbYes)
+    run_.Abort();
+}
+
+void TCopyToForm::ShowMedia(const QString& diskName) { MediaLabel->setText(diskName); }
+void TCopyToForm::ShowStatus(const QString& text) { StatusLabel->setText(text); }
+void TCopyToForm::ShowAnimation(bool running) { AnimationLabel->setVisible(running); }
+void TCopyToForm::ShowProgress(double doneKB, double totalKB) {
+  ProgressBar->setMaximum(int(qBound(1.0, totalKB, 2.0e9)));
+  ProgressBar->setValue(int(qBound(0.0, doneKB, double(ProgressBar->maximum()))));
+}
+void TCopyToForm::ShowTotals(const QString& text) { TotalsLabel->setText(text); }
+
+}  // namespace fileops::forms

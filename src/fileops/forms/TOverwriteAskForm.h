@@ -1,0 +1,32 @@
+#pragma once
+// "Replace Item?": the overwrite question of a copy, with the details of both items and
+// the box that keeps the answer for the rest of the copy.
+#include <QDialog>
+
+#include "fileops/CopyRun.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace fileops::forms {
+
+class TOverwriteAskForm : public QDialog {
+  Q_OBJECT
+ public:
+  TOverwriteAskForm(const QString& existing, const QString& incoming, QWidget* parent = nullptr);
+  // Shows the question modally.
+  TOverwriteReply Ask();
+
+  QPushButton* YesBtn;
+  QPushButton* NoBtn;
+  QPushButton* CancelBtn;
+  QCheckBox* SameAnswerCheck;
+
+ private:
+  TOverwriteAnswer answer_ = TOverwriteAnswer::Cancel;
+};
+
+// "Missing Files or Folders": the items of a medium that are not there; true: Continue.
+bool ConfirmMissingItems(const QStringList& missing, QWidget* parent);
+
+}  // namespace fileops::forms

@@ -1,0 +1,72 @@
+#include "lists/UserList.h"
+
+#include "archives/ArchiveTypeCodes.h"
+#include "browse/ItemTexts.h"
+#include "util/Text.h"
+
+namespace lists {
+
+namespace {
+constexpr search::TColumnDef kColumns[ucColumnCount] = {
+    {"File, Folder or Disk", browse::cpName, browse::cpName},
+    {"Ext", browse::cpExt, -1},
+    {"Item Size", browse::cpSize, browse::cpDate},
+    {"Item Date", browse::cpDate, browse::cpAttr},
+    {"Location", browse::cpDiskName, browse::cpDiskName},
+    {"Media Type", browse::cpMediaType, browse::cpExt},
+    {"Folder", browse::cpPath, -1},
+    {"Category", browse::cpCategory, -1},
+    {"Description", browse::cpDescription, browse::cpDiskDescription},
+};
+
+bool ArchiveMember(TItemHeader* rec) { return AsFile(rec) && ItemIs(rec->Kind, ifArchive); }
+bool ArchiveFolder(TItemHeader* rec) { return AsFolder(rec) && ItemIs(rec->Kind, ifArchive); }
+}  // namespace
+
+const search::TColumnTable& UserColumns() {
+  static const search::TColumnTable table{kColumns, ucColumnCount, ucName, ucSize};
+  return table;
+}
+
+void ResetUserListSort(search::TFoundListState& s) {
+  s.SortColumn = ucName;
+  s.Descending = false;
+}
+
+int AddToUserList(search::TFoundListState& s, const std::vector<TItemHeader*>& records) {
+  const int added = search::AppendHits(s, records);
+  if (added > 0) search::ApplySort(s, UserColumns());
+  return added;
+}
+
+bool AnyNotInUserList(const std::vector<TItemHeader*>& records) {
+  for (TItemHeader* rec : records)
+    if (rec && rec->ListSlot[ilUserList] == -1) return true;
+  return false;
+}
+
+QString TotalItemsText(int count) { return "Total items: " + QString::number(count); }
+
+bool InExtractableArchive(TItemHeader* rec) {
+  if (!rec || !rec->Node || !(ArchiveMember(rec) || ArchiveFolder(rec))) return false;
+  // A member's chain hangs on its archive's pseudo-folder, which is the folder's own node.
+  return archives::IsExtractableName(util::DisplayText(rec->Node->Text));
+}
+
+TUserListCommands UserListCommands(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
+                                   int count) {
+  TUserListCommands c;
+  const bool any = !selected.empty();
+  c.locate = c.editDescription = c.properties = c.remove = any;
+  c.openFolder = any && focused && !AsCatalog(focused) && !ArchiveMember(focused);
+  c.launch = c.view = c.openFolder && (AsFile(focused) || ArchiveFolder(focused));
+  for (TItemHeader* rec : selected) {
+    c.setCategory = c.setCategory || (c.openFolder && (AsFile(rec) || AsFolder(rec)));
+    c.extract = c.extract || InExtractableArchive(rec);
+    c.copyTo = c.copyTo || AsFolder(rec) || (AsFile(rec) && !ArchiveMember(rec));
+  }
+  c.clear = c.report = count > 0;
+  return c;
+}
+
+}  // namespace lists

@@ -1,0 +1,32 @@
+#pragma once
+// Running a report from the generator: the titles it proposes, gathering and sorting with
+// the wait window, and the text export with its messages. The printed layout plugs in
+// through PrintHandler.
+#include <QString>
+#include <functional>
+
+#include "reports/LineStream.h"
+#include "reports/TextExport.h"
+
+namespace reports {
+
+// The title the generator proposes for a source; `listName` is the compare window's
+// current list for sources 3 and 4.
+QString DefaultReportTitle(TReportSource source, const QString& listName = {});
+// Source 0's title after the main tree's selected node: "Contents of folder "docs"", ...
+QString MainListTitle(DBNode* selected);
+
+// Sorts by source under the wait text "Sorting items by source...". Cancel on the wait
+// window halts the sort and asks whether to go on with the partly sorted list; No sorts on.
+void SortWithWait(TLineStream& stream);
+
+// Writes the report to `fileName` under the wait window (cancel stops at the next row);
+// a failure is shown with its reason. The stream is sorted first when its options ask.
+TExportResult ExportWithWait(TLineStream& stream, const TExportOptions& options, const QString& fileName);
+
+// The printed report and its preview (the report layout sets it); `preview` false prints.
+using TPrintHandler = std::function<void(TLineStream& stream, const TReportSettings& settings, bool preview)>;
+void SetPrintHandler(TPrintHandler handler);
+const TPrintHandler& PrintHandler();
+
+}  // namespace reports

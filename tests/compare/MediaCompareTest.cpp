@@ -1,0 +1,260 @@
+// A catalogued disk or folder compared with its medium.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "catalogfile/CatalogReader.h"
+#include "compare/CompareCommand.h"
+#include "compare/CompareFixture.h"
+#include "media/FindMedia.h"
+#include "media/MediaKinds.h"
+#include "media/MediumPath.h"
+#include "support/ZipMaker.h"
+
+using compare::TCompareEnd;
+
+namespace {
+
+class MediaCompareTest : public CompareFixture {};
+
+TEST_F(MediaCompareTest, UnchangedMediumHasNoChangesAndTheCatalogStaysAsItWas) {
+  file("a.txt", "hello");
+  file("Docs/b.txt", "world");
+  file("Docs/Old/c.txt", "x");
+  DBNode* disk = scanDisk();
+  const compare::TCompareResult r = compareDisk(disk);
+  EXPECT_EQ(r.end, TCompareEnd::ceDone);
+  EXPECT_TRUE(r.Unchanged());
+  EXPECT_EQ(names(r.same), QStringList({"\\a.txt", "\\Docs\\b.txt", "\\Docs\\Old\\c.txt"}));
+  EXPECT_FALSE(cat.rec()->Modified);
+  EXPECT_FALSE(AsDisk(disk->Data)->Modified);
+}
+
+TEST_F(MediaCompareTest, SortsChangedNewAndDeletedFilesOfASubFolder) {
+  file("Docs/keep.txt", "same");
+  file("Docs/grow.txt", "small");
+  file("Docs/gone.txt", "bye");
+  file("Docs/Moved.txt", "moving");
+  DBNode* disk = scanDisk();
+  file("Docs/grow.txt", "much larger now");
+  file("Docs/fresh.txt", "new");
+  QFile::remove(root + "/Docs/gone.txt");
+  QDir().mkpath(root + "/Other");
+  QFile::rename(root + "/Docs/Moved.txt", root + "/Other/Moved.txt");
+
+  const compare::TCompareResult r = compareDisk(disk);
+  ASSERT_EQ(r.end, TCompareEnd::ceDone);
+  EXPECT_FALSE(r.Unchanged());
+  EXPECT_EQ(names(r.newFiles), QStringList({"Docs/fresh.txt", "Other/Moved.txt"}));
+  EXPECT_EQ(names(r.same), QStringList({"\\Docs\\keep.txt"}));
+  EXPECT_EQ(names(r.changed), QStringList({"\\Docs\\grow.txt"}));
+  EXPECT_EQ(names(r.deleted), QStringList({"\\Docs\\gone.txt", "\\Docs\\Moved.txt"}));
+  // The changed file carries the medium's size beside the catalog's.
+  EXPECT_EQ(r.changed[0].size, 15);
+  EXPECT_EQ(compare::CatalogSize(r.changed[0].rec), 5);
+  EXPECT_EQ(r.newFiles.FolderText(0), QDir(root).filePath("Docs") + '/');
+}
+
+TEST_F(MediaCompareTest, AStampTwoSecondsLaterIsAChange) {
+  file("a.txt", "same size");
+  file("b.txt", "untouched");
+  DBNode* disk = scanDisk();
+  shiftTime("a.txt", 2);
+  const compare::TCompareResult r = compareDisk(disk);
+  EXPECT_EQ(names(r.changed), QStringList({"\\a.txt"}));
+  EXPECT_EQ(names(r.same), QStringList({"\\b.txt"}));
+  EXPECT_NE(r.changed[0].writeTime, compare::CatalogWriteTime(r.changed[0].rec));
+}
+
+TEST_F(MediaCompareTest, FilesOfFiveGibibytesKeepTheirSize) {
+  const int64_t size = int64_t(5) << 30;
+  file("big.bin");
+  ASSERT_TRUE(QFile::resize(root + "/big.bin", size));
+  DBNode* disk = scanDisk();
+  file("bigger.bin");
+  ASSERT_TRUE(QFile::resize(root + "/bigger.bin", size + 1));
+  const compare::TCompareResult r = compareDisk(disk);
+  EXPECT_EQ(names(r.same), QStringList({"\\big.bin"}));
+  ASSERT_EQ(r.newFiles.count(), 1);
+  EXPECT_EQ(r.newFiles.at(0).size, size + 1);
+  EXPECT_TRUE(r.changed.empty());
+}
+
+TEST_F(MediaCompareTest, FortyThousandNewFiles) {
+  file("old.txt", "x");
+  DBNode* disk = scanDisk();
+  for (int d = 0; d < 40; ++d) {
+    const QString folder = root + QString("/New%1").arg(d);
+    QDir().mkpath(folder);
+    for (int i = 0; i < 1000; ++i) {
+      QFile f(folder + QString("/f%1.dat").arg(i));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+  }
+  const compare::TCompareResult r = compareDisk(disk);
+  EXPECT_EQ(r.newFiles.count(), 40000);
+  EXPECT_EQ(names(r.same), QStringList({"\\old.txt"}));
+  // Sorted by name without regard to case, whatever the folder.
+  EXPECT_EQ(r.newFiles.at(0).name, "f0.dat");
+  EXPECT_EQ(r.newFiles.at(39999).name, "f999.dat");
+}
+
+TEST_F(MediaCompareTest, IgnoreRulesApplyToTheMediumAsToTheScan) {
+  file("a.txt", "x");
+  file(".hidden", "h");
+  file("Recycled/trash.txt", "t");
+  file(".cache/c.txt", "c");
+  DBNode* disk = scanDisk();
+  EXPECT_TRUE(compareDisk(disk).Unchanged());
+  // Rules that keep what the scan left out see those files as new.
+  const compare::TCompareResult r = compareWith(disk, root, rules(false));
+  // Sorted by name.
+  EXPECT_EQ(names(r.newFiles), QStringList({".hidden", ".cache/c.txt", "Recycled/trash.txt"}));
+}
+
+TEST_F(MediaCompareTest, NamesDifferingInCaseMatch) {
+  file("Readme.txt", "r");
+  file("1st.txt", "digit");
+  file("Ärger.txt", "umlaut");
+  DBNode* disk = scanDisk();
+  QFile::rename(root + "/Readme.txt", root + "/README.TXT");
+  QFile::rename(root + "/Ärger.txt", root + "/äRGER.txt");
+  const compare::TCompareResult r = compareDisk(disk);
+  EXPECT_TRUE(r.Unchanged()) << names(r.newFiles).join(',').toStdString();
+  EXPECT_EQ(r.same.size(), 3u);
+}
+
+TEST_F(MediaCompareTest, AFolderOfAVirtualRootDiskIsComparedWithItsOwnFolder) {
+  file("Docs/a.txt", "a");
+  file("Docs/Sub/b.txt", "b");
+  file("top.txt", "t");
+  DBNode* disk = scanDisk();
+  ASSERT_TRUE(ItemIs(disk->Data, ifVirtualRoot));
+  DBNode* docs = folderAt(disk, "Docs");
+  const std::optional<QString> folder =
+      compare::MediumFolderOf(docs, request().drive.mountPoint);
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(QFileInfo(*folder).canonicalFilePath(), QFileInfo(root + "/Docs").canonicalFilePath());
+  file("Docs/Sub/c.txt", "c");
+  const compare::TCompareResult r = compareWith(docs, *folder);
+  EXPECT_EQ(names(r.same), QStringList({"\\Docs\\a.txt", "\\Docs\\Sub\\b.txt"}));
+  EXPECT_EQ(names(r.newFiles), QStringList({"Sub/c.txt"}));  // below the compared folder
+  EXPECT_TRUE(r.deleted.empty());  // top.txt lies outside the folder
+}
+
+TEST_F(MediaCompareTest, AnArchiveIsOneFileAndItsMembersAreNeverListed) {
+  file("pack.zip", testsupport::MakeZip({{"one.txt", "1"}, {"two.txt", "22"}}));
+  file("other.zip", testsupport::MakeZip({{"x.txt", "x"}}));
+  DBNode* disk = scanDisk();
+  ASSERT_EQ(disk->childCount(), 2);  // both listed as pseudo-folders
+  file("pack.zip", testsupport::MakeZip({{"one.txt", "1"}, {"two.txt", "22"}, {"3.txt", "3"}}));
+  const compare::TCompareResult r = compareDisk(disk);
+  EXPECT_EQ(names(r.changed), QStringList({"\\pack.zip"}));
+  EXPECT_EQ(names(r.same), QStringList({"\\other.zip"}));
+  EXPECT_TRUE(r.newFiles.files.empty());
+  EXPECT_TRUE(r.deleted.empty());
+}
+
+// Removes the medium's folder tree at the first poll, as a pulled stick would.
+class TVanishingMedium : public compare::TCompareProgress {
+ public:
+  explicit TVanishingMedium(QString root) : root_(std::move(root)) {}
+  bool CancelRequested() const override {
+    if (!gone_) gone_ = QDir(root_).removeRecursively();
+    return false;
+  }
+
+ private:
+  QString root_;
+  mutable bool gone_ = false;
+};
+
+TEST_F(MediaCompareTest, AMediumThatVanishesEndsTheCompare) {
+  file("Docs/a.txt", "a");
+  file("Pics/b.txt", "b");
+  DBNode* disk = scanDisk();
+  TVanishingMedium vanishing(root);
+  const compare::TCompareResult r =
+      compare::CompareWithMedium(disk, QFile::encodeName(root), rules(), vanishing);
+  EXPECT_EQ(r.end, TCompareEnd::ceLost);
+  EXPECT_FALSE(cat.rec()->Modified);
+  EXPECT_EQ(compareDisk(disk).end, TCompareEnd::ceUnreadable);
+}
+
+TEST_F(MediaCompareTest, CancelEndsTheCompare) {
+  file("a.txt", "a");
+  DBNode* disk = scanDisk();
+  struct TCancelled : compare::TCompareProgress {
+    bool CancelRequested() const override { return true; }
+  } cancelled;
+  EXPECT_EQ(compare::CompareWithMedium(disk, QFile::encodeName(root), rules(), cancelled).end,
+            TCompareEnd::ceCancelled);
+}
+
+TEST_F(MediaCompareTest, TheCommandFindsItsNodeAndTexts) {
+  file("Docs/a.txt", "a");
+  file("pack.zip", testsupport::MakeZip({{"one.txt", "1"}}));
+  DBNode* disk = scanDisk();
+  DBNode* docs = folderAt(disk, "Docs");
+  DBNode* pack = folderAt(disk, "pack.zip");
+  ASSERT_TRUE(docs && pack);
+  EnsureFiles(pack);
+  EnsureFiles(docs);
+  EXPECT_EQ(compare::CompareNodeOf(docs->Data->Next, docs), docs);  // a file: its folder
+  EXPECT_EQ(compare::CompareNodeOf(pack->Data, disk), disk);         // an archive: its folder
+  EXPECT_EQ(compare::CompareNodeOf(pack->Data->Next, pack), disk);   // a member likewise
+  EXPECT_EQ(compare::CompareNodeOf(UpItem(), docs), disk);
+  EXPECT_TRUE(compare::CanCompare(disk->Data));
+  EXPECT_TRUE(compare::CanCompare(docs->Data));
+  EXPECT_FALSE(compare::CanCompare(pack->Data));
+  EXPECT_FALSE(compare::CanCompare(docs->Data->Next));
+
+  EXPECT_EQ(compare::ConfirmText(docs),
+            "About to compare folder \"Docs\" in catalog to original media, please confirm.");
+  AsDisk(disk->Data)->MediaKind = 10;
+  EXPECT_EQ(compare::NoChangesText(disk),
+            "No changes have been detected on the media. Catalog data for CD-ROM \"Medium\" is "
+            "up to date.");
+  AsDisk(disk->Data)->MediaKind = 5;
+  EXPECT_EQ(compare::KindWord(disk), media::MediaKindName(5).toLower());
+}
+
+TEST_F(MediaCompareTest, TheCommandConfirmsFindsTheMediumAndSaysWhenNothingChanged) {
+  file("a.txt", "a");
+  DBNode* disk = scanDisk();
+  if (media::FindMedia(disk, false, false).result != media::TFoundMedia::fmFound)
+    GTEST_SKIP() << "the temporary folder's volume is not recognised here";
+  compare::TCompareProgress quiet;
+  fakeUi.answer(ui::mbCancel);
+  EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
+  ASSERT_EQ(fakeUi.messages().size(), 1u);
+  EXPECT_EQ(fakeUi.messages()[0].caption, "Compare to media");
+  EXPECT_EQ(fakeUi.messages()[0].icon, ui::MsgIcon::Warning);
+
+  fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
+  EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
+  ASSERT_EQ(fakeUi.messages().size(), 2u);
+  EXPECT_EQ(fakeUi.messages()[1].caption, "No changes detected");
+  EXPECT_EQ(fakeUi.messages()[1].text, compare::NoChangesText(disk));
+  EXPECT_EQ(fakeUi.status, QString());
+
+  file("b.txt", "b");
+  fakeUi.answer(ui::mbOK);
+  const auto run = compare::RunCompareCommand(disk, scan::TScanOptions(), quiet);
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->result.newFiles.count(), 1);
+  const auto statuses = fakeUi.callsOf("status");
+  EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(), [](const testsupport::UiCall& c) {
+    return c.caption == "Comparing data in catalog to media, please wait";
+  }));
+}
+
+TEST_F(MediaCompareTest, CatalogNamesThatAreNoPathsOnTheMediumAreRefused) {
+  for (const QByteArray& bad : {QByteArray("\\a\\..\\b"), QByteArray("\\."), QByteArray("\\x/y")})
+    EXPECT_FALSE(media::MediumPath("/media/stick", bad)) << bad.constData();
+  EXPECT_EQ(media::MediumPath("/media/stick", "\\PHOTOS\\1999"), "/media/stick/PHOTOS/1999");
+  EXPECT_EQ(media::MediumPath("/", "\\"), "/");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The compare window in both modes, and the dialog of "Compare Files to Catalog".
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "compare/CompareFixture.h"
+#include "compare/forms/TCheckFilesForm.h"
+#include "compare/forms/TCompareForm.h"
+#include "mainwindow/TIconCache.h"
+
+using namespace compare;
+using compare::forms::TCompareForm;
+
+namespace {
+
+class CompareForms : public CompareFixture {
+ protected:
+  static void SetUpTestSuite() {
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    if (qApp) return;
+    static int argc = 1;
+    static char name[] = "test_compare_forms";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+
+  // A compare with one file in each list.
+  TCompareResult changedMedium() {
+    file("same.txt", "s");
+    file("big.txt", "1234567890");
+    file("changed.txt", "c");
+    file("deleted.txt", "d");
+    DBNode* disk = scanDisk();
+    file("changed.txt", "cc");
+    file("new.txt", "n");
+    QFile::remove(root + "/deleted.txt");
+    return compareDisk(disk);
+  }
+  std::unique_ptr<TCompareForm> form(TCompareResult r) {
+    return std::make_unique<TCompareForm>(TCompareLists(TCompareMode::cmMedia, std::move(r)),
+                                          "heading", QIcon(), icons);
+  }
+
+  browse::TIconCache icons;
+};
+
+TEST_F(CompareForms, ListsWithTheirCountsStayInStep) {
+  auto f = form(changedMedium());
+  ASSERT_EQ(f->ItemsCombo()->count(), 4);
+  EXPECT_EQ(f->ItemsCombo()->itemText(0), "New files on media, not yet in the catalog (1 file)");
+  EXPECT_EQ(f->ItemsCombo()->itemText(1),
+            "Files that did not change since last cataloguing (2 files)");
+  EXPECT_EQ(f->TabSet()->tabText(3), "  Deleted files (1)  ");
+  EXPECT_EQ(f->windowTitle(), "Compare to Media");
+  EXPECT_TRUE(f->ListView()->isColumnHidden(ccMediaName));
+
+  EXPECT_EQ(f->CurrentList(), 0);
+  EXPECT_EQ(f->StatusPanelText(0), "Total files: 1");
+  EXPECT_TRUE(f->StatusPanelText(1).startsWith("new.txt\t (file), ")) << f->StatusPanelText(1).toStdString();
+  EXPECT_TRUE(f->StatusPanelText(2).startsWith("Selected: 1 file, "));
+
+  f->TabSet()->setCurrentIndex(2);
+  EXPECT_EQ(f->ItemsCombo()->currentIndex(), 2);
+  EXPECT_EQ(f->FocusedRecord(), f->Lists().Record(2, 0));
+  QTest::keyClick(f->ListView(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(f->CurrentList(), 3);
+  QTest::keyClick(f->ListView(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(f->CurrentList(), 0);  // wraps
+  QTest::keyClick(f->ListView(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(f->CurrentList(), 3);
+  f->ItemsCombo()->setCurrentIndex(1);
+  EXPECT_EQ(f->TabSet()->currentIndex(), 1);
+}
+
+TEST_F(CompareForms, SortingKeepsSelectionAndFocusAndReversesOnASecondClick) {
+  auto f = form(changedMedium());
+  f->ShowList(clSame);
+  ASSERT_EQ(f->Lists().Count(clSame), 2);
+  EXPECT_EQ(f->Lists().CellText(clSame, 0, ccName, false), "big.txt");  // by name
+  TItemHeader* big = f->FocusedRecord();
+  f->SortByColumn(ccSize);
+  EXPECT_EQ(f->Lists().CellText(clSame, 0, ccName, false), "same.txt");
+  EXPECT_EQ(f->FocusedRecord(), big);
+  EXPECT_EQ(f->SelectedRecords(), std::vector<TItemHeader*>{big});
+  f->SortByColumn(ccSize);
+  EXPECT_EQ(f->Lists().CellText(clSame, 0, ccName, false), "big.txt");
+  f->SortByColumn(ccDescription);  // keeps the order
+  EXPECT_EQ(f->Lists().CellText(clSame, 0, ccName, false), "big.txt");
+  f->SortByColumn(ccName);
+  EXPECT_EQ(f->Lists().CellText(clSame, 1, ccName, false), "same.txt");
+}
+
+TEST_F(CompareForms, CommandsActOnCatalogRecordsOnly) {
+  auto f = form(changedMedium());
+  TItemHeader* located = nullptr;
+  f->SetCommand("Locate", [&] { located = f->FocusedRecord(); });
+  f->SetCommand("View", [] {});
+  EXPECT_FALSE(f->CommandAction("Locate")->isEnabled());  // the new-files list
+  EXPECT_FALSE(f->CommandAction("Properties")->isEnabled());  // not hooked in
+  f->ShowList(clChanged);
+  EXPECT_TRUE(f->CommandAction("Locate")->isEnabled());
+  EXPECT_TRUE(f->CommandAction("View")->isEnabled());
+  EXPECT_EQ(f->CommandAction("Locate")->shortcut(), QKeySequence("Ctrl+T"));
+  f->CommandAction("Locate")->trigger();
+  EXPECT_EQ(located, f->Lists().Record(clChanged, 0));
+  f->ShowList(clDeleted);
+  EXPECT_TRUE(f->CommandAction("Locate")->isEnabled());
+  EXPECT_FALSE(f->CommandAction("View")->isEnabled());  // its file is gone
+}
+
+TEST_F(CompareForms, CheckModeShowsMediaNamesAndThreeLists) {
+  file("a.txt", "a");
+  DBNode* disk = scanDisk();
+  const QString other = tmp.path() + "/other";
+  QDir().mkpath(other);
+  testsupport::writeFile(other + "/a.txt", "a");
+  TCheckOptions o;
+  o.sameDate = false;
+  TCheckResult r = CheckFiles(other, {disk}, o, CheckRulesOf(other));
+  TCompareForm f(TCompareLists(TCompareMode::cmCheckFiles, std::move(r)), CheckHeading(other),
+                 QIcon(), icons);
+  EXPECT_EQ(f.windowTitle(), "Compare Files To Catalog");
+  EXPECT_EQ(f.ItemsCombo()->count(), 3);
+  EXPECT_EQ(f.ItemsCombo()->itemText(1),
+            "Files found to be the same as in selected catalog (1 file)");
+  EXPECT_FALSE(f.ListView()->isColumnHidden(ccMediaName));
+  f.ShowList(kcFound);
+  EXPECT_EQ(f.Lists().CellText(kcFound, 0, ccMediaName, false), "Medium");
+}
+
+TEST_F(CompareForms, CheckDialogScopeFolderAndOptions) {
+  file("a.txt", "a");
+  DBNode* disk = scanDisk();
+  testsupport::CatalogBuilder second(tree, "Second");
+  second.disk("Other");
+  forms::TCheckFilesForm dialog(tree, disk, nullptr);
+  QTreeWidget* scope = dialog.CatalogTree();
+  ASSERT_EQ(scope->topLevelItemCount(), 2);
+  EXPECT_EQ(scope->topLevelItem(0)->checkState(0), Qt::Checked);
+  EXPECT_EQ(scope->topLevelItem(1)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(dialog.ChosenDisks(), std::vector<DBNode*>{disk});
+  EXPECT_TRUE(dialog.SearchBtn()->isEnabled());
+  dialog.IncludeAll(false);
+  EXPECT_FALSE(dialog.SearchBtn()->isEnabled());
+  dialog.SourceDir()->setText(root);  // each change decides on its own
+  EXPECT_TRUE(dialog.SearchBtn()->isEnabled());
+  dialog.IncludeAll(true);
+  EXPECT_EQ(dialog.ChosenDisks().size(), 2u);
+
+  const TCheckOptions defaults = dialog.Options();
+  EXPECT_TRUE(defaults.sameSize && defaults.sameDate && !defaults.sameAttr && defaults.subfolders);
+
+  dialog.SourceDir()->setText(tmp.path() + "/missing");
+  dialog.Search();
+  ASSERT_EQ(fakeUi.messages().size(), 1u);
+  EXPECT_EQ(fakeUi.messages()[0].caption, "Invalid folder");
+  EXPECT_EQ(fakeUi.messages()[0].text, "Folder \"" + tmp.path() + "/missing/\" does not exist!");
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  dialog.SourceDir()->setText(root);
+  dialog.Search();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.Folder(), root + '/');
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The user list's core: adding (never twice, re-sorted by the list's sort state), its
+// columns, the enabling of its commands, and the purge when records are freed.
+#include <gtest/gtest.h>
+
+#include "catalogfile/CatalogReader.h"
+#include "catalogfile/CatalogWriter.h"
+#include "lists/UserList.h"
+#include "support/CatalogBuilder.h"
+#include "support/FakeUi.h"
+#include "support/WindowSession.h"
+
+using namespace lists;
+
+namespace {
+
+class UserListTest : public ::testing::Test {
+ protected:
+  UserListTest() {
+    ResetUserListSort(list);
+    DBTree build;
+    testsupport::CatalogBuilder b(build, "Shelf");
+    DBNode* alpha = b.disk("Alpha");
+    b.file(alpha, "b.txt", 300);
+    b.file(alpha, "a.txt", 100);
+    DBNode* docs = b.folder(alpha, "docs");
+    b.file(docs, "c.doc", 200);
+    DBNode* zip = b.archive(alpha, "pack.zip", 50);
+    b.file(zip, "inner.txt", 10);
+    b.disk("Beta");
+    const QString path = session.home.filePath("shelf.ctf");
+    TWriteStream out(path);
+    WriteCatalog(b.catalog(), out);
+    out.close();
+    catalog = session.Open(path);
+  }
+  ~UserListTest() override { list.list.Clear(); }
+
+  DBNode* Disk(const char* name) const {
+    for (DBNode* d : catalog->children())
+      if (d->Text == name) return d;
+    return nullptr;
+  }
+  TItemHeader* Entry(DBNode* holder, const char* name) {
+    EnsureFiles(holder);
+    for (TFileEntryRec* e = holder->Data->Next; e; e = e->Next)
+      if (e->name() == name) return e;
+    return nullptr;
+  }
+  DBNode* Child(DBNode* parent, const char* name) {
+    EnsureSubfolders(parent, false, false);
+    for (DBNode* c : parent->children())
+      if (c->Text == name) return c;
+    return nullptr;
+  }
+  QStringList Names() const {
+    QStringList names;
+    for (TItemHeader* rec : list.list.items()) names << UserColumns().CellText(rec, ucName);
+    return names;
+  }
+
+  testsupport::FakeUi ui;
+  testsupport::TWindowSession session;
+  DBNode* catalog = nullptr;
+  search::TFoundListState list{ilUserList};
+};
+
+}  // namespace
+
+TEST_F(UserListTest, AddingTwiceListsOnceAndKeepsTheListSorted) {
+  DBNode* alpha = Disk("Alpha");
+  TItemHeader* b = Entry(alpha, "b.txt");
+  EXPECT_EQ(AddToUserList(list, {b, b}), 1);
+  EXPECT_EQ(AddToUserList(list, {b}), 0);
+  EXPECT_EQ(+(b->ListSlot[ilUserList]), 0);
+  EXPECT_EQ(AddToUserList(list, {Entry(alpha, "a.txt"), alpha->Data}), 2);
+  // Disks before files, each kind by name.
+  EXPECT_EQ(Names(), QStringList({"Alpha", "a.txt", "b.txt"}));
+  // Sorted by size, then reversed (the whole order, disks last): a new item takes its place.
+  search::SortFoundList(list, ucSize, {}, UserColumns());
+  search::SortFoundList(list, ucSize, {}, UserColumns());
+  EXPECT_EQ(Names(), QStringList({"b.txt", "a.txt", "Alpha"}));
+  AddToUserList(list, {Entry(Child(alpha, "docs"), "c.doc")});
+  EXPECT_EQ(Names(), QStringList({"b.txt", "c.doc", "a.txt", "Alpha"}));
+  for (int row = 0; row < list.count(); ++row) EXPECT_EQ(+(list.at(row)->ListSlot[ilUserList]), row);
+  EXPECT_FALSE(AnyNotInUserList({b, alpha->Data}));
+  EXPECT_TRUE(AnyNotInUserList({b, Disk("Beta")->Data}));
+}
+
+TEST_F(UserListTest, ColumnsShowTheUserListFields) {
+  DBNode* alpha = Disk("Alpha");
+  TItemHeader* c = Entry(Child(alpha, "docs"), "c.doc");
+  const search::TColumnTable& t = UserColumns();
+  EXPECT_EQ(t.count, 9);
+  EXPECT_EQ(t.Caption(ucLocation), "Location");
+  EXPECT_EQ(t.CellText(c, ucExt), "doc");
+  EXPECT_EQ(t.CellText(c, ucLocation), "Alpha");
+  EXPECT_EQ(t.CellText(c, ucFolder), "\\docs");
+  EXPECT_EQ(t.CellText(alpha->Data, ucLocation), "Shelf");
+  EXPECT_EQ(t.CellText(alpha->Data, ucFolder), "");
+  EXPECT_EQ(t.CellText(alpha->Data, ucExt), "");
+}
+
+TEST_F(UserListTest, ClosingTheCatalogOrDeletingADiskPurgesTheList) {
+  DBNode* alpha = Disk("Alpha");
+  int compacted = 0;
+  list.list.OnCompacted = [&] { ++compacted; };
+  AddToUserList(list, {Entry(alpha, "a.txt"), Child(alpha, "docs")->Data, Disk("Beta")->Data});
+  ASSERT_EQ(list.count(), 3);
+  // A listed entry keeps its chain loaded.
+  ReleaseItems(alpha, false, false);
+  EXPECT_TRUE(AsDisk(alpha->Data)->FilesLoaded);
+  DeleteItemNode(Disk("Beta"));
+  EXPECT_EQ(Names(), QStringList({"docs", "a.txt"}));
+  EXPECT_GE(compacted, 1);
+  session.session.CloseCatalog(catalog, false);
+  EXPECT_EQ(list.count(), 0);
+  list.list.OnCompacted = nullptr;
+}
+
+TEST_F(UserListTest, CommandEnabling) {
+  DBNode* alpha = Disk("Alpha");
+  TItemHeader* file = Entry(alpha, "a.txt");
+  TItemHeader* folder = Child(alpha, "docs")->Data;
+  DBNode* zip = Child(alpha, "pack.zip");
+  TItemHeader* member = Entry(zip, "inner.txt");
+  TItemHeader* disk = alpha->Data;
+  struct {
+    TItemHeader* focused;
+    std::vector<TItemHeader*> selected;
+    bool openFolder, launch, setCategory, extract, copyTo;
+  } cases[] = {
+      {file, {file}, true, true, true, false, true},
+      {folder, {folder}, true, false, true, false, true},
+      {disk, {disk}, true, false, false, false, false},
+      {member, {member}, false, false, false, true, false},
+      {zip->Data, {zip->Data}, true, true, true, true, true},
+      {member, {member, file}, false, false, false, true, true},
+      {nullptr, {}, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const TUserListCommands e = UserListCommands(c.focused, c.selected, 3);
+    const QString what = c.focused ? UserColumns().CellText(c.focused, ucName) : "nothing";
+    EXPECT_EQ(e.locate, !c.selected.empty()) << what.toStdString();
+    EXPECT_EQ(e.openFolder, c.openFolder) << what.toStdString();
+    EXPECT_EQ(e.launch, c.launch) << what.toStdString();
+    EXPECT_EQ(e.view, c.launch) << what.toStdString();
+    EXPECT_EQ(e.setCategory, c.setCategory) << what.toStdString();
+    EXPECT_EQ(e.extract, c.extract) << what.toStdString();
+    EXPECT_EQ(e.copyTo, c.copyTo) << what.toStdString();
+  }
+  EXPECT_FALSE(UserListCommands(nullptr, {}, 0).clear);
+  EXPECT_TRUE(UserListCommands(nullptr, {}, 1).report);
+}

@@ -1,0 +1,138 @@
+// The report generator dialog: sources, columns, enabling, exports, and its command in the
+// main window.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gui/GuiFixture.h"
+#include "mainwindow/TIconCache.h"
+#include "reports/ReportGenValues.h"
+#include "reports/forms/TReportGenForm.h"
+#include "support/TestSupport.h"
+
+using reports::forms::TReportGenForm;
+
+namespace {
+
+class ReportGenFormTest : public guitest::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    catalog = OpenBuilt("Shelf", [](testsupport::CatalogBuilder& b) {
+      DBNode* d = b.disk("CD 1");
+      b.file(d, "readme.txt", 1234, "Read me\r\nfirst");
+      DBNode* docs = b.folder(d, "docs");
+      b.file(docs, "letter.txt", 2048);
+    });
+    form->SelectNode(Child(catalog, "CD 1"));
+  }
+  std::unique_ptr<TReportGenForm> Generator(reports::TReportSource button = reports::rsCatalog) {
+    return std::make_unique<TReportGenForm>(
+        reports::forms::TReportGenContext{tree, icons, store, true, home.path()}, button, form.get());
+  }
+  template <typename T>
+  static T* Find(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static void MarkAll(QWidget* w, bool on) { Find<QPushButton>(w, on ? "BtnSelectAll" : "BtnSelectNone")->click(); }
+
+  browse::TIconCache icons;
+  DBNode* catalog = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ReportGenFormTest, SourcesTitlesAndEnabling) {
+  auto g = Generator(reports::rsSearch);  // no search results: the file list is reported
+  EXPECT_EQ(g->Source(), reports::rsCatalog);
+  EXPECT_FALSE(Find<QRadioButton>(g.get(), "SourceSearch")->isEnabled());
+  EXPECT_FALSE(Find<QRadioButton>(g.get(), "SourceUser")->isEnabled());
+  EXPECT_TRUE(Find<QRadioButton>(g.get(), "ReportCustomCheck")->isEnabled());
+  EXPECT_EQ(Find<QLineEdit>(g.get(), "TitleEdit")->text(), "CD 1");
+  EXPECT_FALSE(Find<QRadioButton>(g.get(), "SortItemsCheck")->isEnabled());  // the file list is as is
+
+  auto* print = Find<QPushButton>(g.get(), "BtnPrint");
+  auto* preview = Find<QPushButton>(g.get(), "BtnPreview");
+  MarkAll(g.get(), false);
+  EXPECT_FALSE(print->isEnabled());
+  EXPECT_FALSE(preview->isEnabled());
+  MarkAll(g.get(), true);
+  EXPECT_TRUE(print->isEnabled());
+  EXPECT_TRUE(preview->isEnabled());
+  Find<QRadioButton>(g.get(), "ExportCheck")->setChecked(true);
+  EXPECT_EQ(print->text(), "Export");
+  EXPECT_FALSE(preview->isEnabled());
+  auto* replace = Find<QCheckBox>(g.get(), "ReplaceDelimiterCheck");
+  auto* delimiter = Find<QLineEdit>(g.get(), "DelimiterEdit");
+  Find<QComboBox>(g.get(), "AsciiSepCombo")->setCurrentIndex(reports::asSpaces);
+  EXPECT_FALSE(replace->isEnabled());
+  Find<QComboBox>(g.get(), "AsciiSepCombo")->setCurrentIndex(reports::asTab);
+  EXPECT_TRUE(replace->isEnabled());
+  replace->setChecked(false);
+  EXPECT_FALSE(delimiter->isEnabled());
+  EXPECT_EQ(delimiter->maxLength(), 5);
+
+  g->SetSource(reports::rsCustom);
+  EXPECT_EQ(Find<QLineEdit>(g.get(), "TitleEdit")->text(), "Custom Report");
+  EXPECT_FALSE(Find<QRadioButton>(g.get(), "ReportListCheck")->isChecked());
+  // The header boxes of both groups mirror each other.
+  Find<QCheckBox>(g.get(), "CustomFolderHeader")->setChecked(true);
+  g->CustomTree().SetFilesIncluded(g->CustomTree().roots()[0].get(), 0, true);  // a macro
+  EXPECT_TRUE(Find<QCheckBox>(g.get(), "FolderHeaderCheck")->isChecked());
+  Find<QCheckBox>(g.get(), "CatalogHeaderCheck")->setChecked(false);
+  EXPECT_FALSE(Find<QCheckBox>(g.get(), "CustomCatalogHeader")->isChecked());
+}
+
+TEST_F(ReportGenFormTest, ColumnMarksAreKeptPerSourceAndStoredOnClose) {
+  auto g = Generator();
+  auto* list = Find<QListWidget>(g.get(), "ColumnsCheckList");
+  ASSERT_GT(list->count(), 3);
+  list->item(0)->setCheckState(Qt::Unchecked);
+  list->setCurrentRow(2);
+  Find<QPushButton>(g.get(), "UpBtn")->click();  // the third column moves up, keeping its mark
+  const QString moved = list->item(1)->text();
+  g->SetSource(reports::rsCustom);
+  EXPECT_EQ(list->item(0)->text(), "File, Folder or Disk");
+  g->SetSource(reports::rsCatalog);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(list->item(1)->text(), moved);
+  g->reject();
+  const reports::TReportGenValues stored = reports::LoadReportGenValues(store);
+  EXPECT_EQ(stored.columns[reports::rsCatalog][0], -1);
+  EXPECT_EQ(stored.columns[reports::rsCatalog][1], 3);
+}
+
+TEST_F(ReportGenFormTest, ExportsTheFileListAndACustomReport) {
+  auto g = Generator();
+  Find<QRadioButton>(g.get(), "ExportCheck")->setChecked(true);
+  const QString csv = home.filePath("list.csv");
+  ui.answerPath(csv);
+  g->PrintOrExport();
+  const QByteArray table = testsupport::readFile(csv);
+  EXPECT_TRUE(table.startsWith("Filename,Ext,Size,")) << table.constData();
+  EXPECT_TRUE(table.contains("\"Read me\r\nfirst\""));  // the whole description
+
+  g->SetSource(reports::rsCustom);
+  Find<QCheckBox>(g.get(), "CustomFolderHeader")->setChecked(true);
+  g->CustomTree().SetFilesIncluded(g->CustomTree().roots()[0].get(), 0, true);  // a macro
+  const QString text = home.filePath("custom.txt");
+  ui.answerPath(text);
+  g->PrintOrExport();
+  const QByteArray report = testsupport::readFile(text);
+  EXPECT_TRUE(report.contains("Folder: \\docs\r\n")) << report.constData();
+  EXPECT_TRUE(report.contains("letter.txt"));
+  EXPECT_TRUE(report.contains("E N D   O F   R E P O R T"));
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ReportGenFormTest, MainWindowCommandFollowsOpenCatalogs) {
+  EXPECT_TRUE(form->Action("MenuReportGen")->isEnabled());
+  session.CloseCatalog(catalog, false);
+  form->RefreshCommands();
+  EXPECT_FALSE(form->Action("MenuReportGen")->isEnabled());
+}
