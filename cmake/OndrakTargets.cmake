@@ -21,14 +21,15 @@ function(ondrak_use_pch target kind)
 endfunction()
 
 # The core is split into one static library per area (src/<area>, every .cpp file
-# below it except those under a forms/ folder). Areas name the areas they use in DEPS;
-# an area that does not exist yet is skipped, so areas can be added one at a time.
+# below it except those under a forms/ folder or a print/ folder, which paint with
+# QtGui). Areas name the areas they use in DEPS; an area that does not exist yet is
+# skipped, so areas can be added one at a time.
 set_property(GLOBAL PROPERTY ONDRAK_CORE_AREAS "")
 function(ondrak_core_area name)
   cmake_parse_arguments(A "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/*.h)
-  list(FILTER srcs EXCLUDE REGEX "/forms/")
+  list(FILTER srcs EXCLUDE REGEX "/forms/|/print/")
   set(has_cpp FALSE)
   foreach(f IN LISTS srcs)
     if(f MATCHES "\\.cpp$")

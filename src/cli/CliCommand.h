@@ -21,6 +21,7 @@ struct CliCommand {
   QString usage;    // arguments after the name, e.g. "CATALOG [DISK [PATH]]"
   QString summary;  // one line for --help
   std::function<int(const QStringList& args)> run;  // args after the name
+  bool paints = false;  // needs fonts and painting (a GUI application, offscreen)
 };
 
 // Thrown for malformed command lines; the dispatcher prints the usage and exits 2.

@@ -1,8 +1,12 @@
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
 
 #include "cli/CliCommand.h"
 #include "cli/TerminalUi.h"
+#ifdef ONDRAK_REPORT_PDF
+#include "reports/print/PaintingApplication.h"
+#endif
 
 namespace cli {
 
@@ -57,10 +61,22 @@ static void PrintHelp(FILE* to) {
   std::fwrite(b.constData(), 1, b.size(), to);
 }
 
+// A command that paints gets a GUI application on the offscreen platform; the others the
+// plain one, which loads no platform plugin.
+static std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+#ifdef ONDRAK_REPORT_PDF
+  for (const CliCommand& c : Commands())
+    if (c.paints && argc > 1 && c.name == QString::fromLocal8Bit(argv[1]))
+      return reports::MakePaintingApplication(argc, argv);
+#endif
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace cli
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> application = cli::MakeApplication(argc, argv);
+  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName("ondrak");
   cli::TerminalUi terminal;
   ui::SetUi(&terminal);

@@ -14,6 +14,9 @@
 #include "settings/SettingsStore.h"
 #include "settings/TSettings.h"
 #include "util/StreamErrors.h"
+#ifdef ONDRAK_REPORT_PDF
+#include "reports/print/ReportPainting.h"
+#endif
 
 namespace cli {
 namespace {
@@ -82,6 +85,36 @@ TCustomNode* SelectTarget(TCustomTree& copy, DBNode* cat, const ParsedArgs& a) {
   return target;
 }
 
+#ifdef ONDRAK_REPORT_PDF
+const QStringList kFormats{"text", "tab", "comma", "csv", "pdf"};
+#else
+const QStringList kFormats{"text", "tab", "comma", "csv"};
+#endif
+
+QString DefaultFormat(const QString& out) {
+  if (IsCsvFileName(out)) return "csv";
+  if (kFormats.contains("pdf") && out.endsWith(".pdf", Qt::CaseInsensitive)) return "pdf";
+  return "text";
+}
+
+#ifdef ONDRAK_REPORT_PDF
+// The printed layout as a PDF file, on the report settings' paper (A4 where the settings
+// leave it to the printer).
+int WritePdf(TLineStream& stream, const TReportSettings& settings, const QString& dateText,
+             const QString& out) {
+  TComposeOptions options;
+  options.settings = settings;
+  options.dateText = dateText;
+  options.page = ReportPageLayout(settings, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
+  QString error;
+  if (WriteReportPdf(stream, options, out, &error) != TExportResult::Done) {
+    PrintErr(QString("Cannot write %1: %2").arg(out, error));
+    return kExitError;
+  }
+  return kExitOk;
+}
+#endif
+
 int Report(const QStringList& args) {
   const ParsedArgs a = ParseArgs(args, {"--no-subfolders", "--sort"},
                                  {"--crp", "--columns", "--no-headers", "--title", "--format"});
@@ -89,9 +122,10 @@ int Report(const QStringList& args) {
   if (a.positional.size() < 2 || a.positional.size() > 4 || (crp && a.positional.size() != 2))
     throw UsageError("a catalog file, optionally a disk and a folder (not with --crp), then OUT");
   const QString out = a.positional.last();
-  const QString format = a.values.value("--format", IsCsvFileName(out) ? "csv" : "text");
-  if (!QStringList{"text", "tab", "comma", "csv"}.contains(format))
-    throw UsageError("--format: text, tab, comma or csv expected");
+  const QString format = a.values.value("--format", DefaultFormat(out));
+  if (!kFormats.contains(format))
+    throw UsageError(("--format: " + kFormats.join(", ") + " expected").toStdString());
+  if (format == "pdf" && out == "-") throw UsageError("--format pdf: a file name expected for OUT");
 
   TStreamOptions options;
   options.columns = ParseColumns(a.values.value("--columns", "name,ext,size,date,location,media,folder,category,description"));
@@ -102,7 +136,8 @@ int Report(const QStringList& args) {
 
   settings::Live().LoadSettings();
   const settings::SettingsStore store;
-  TExportOptions exportOptions = ExportOptionsFrom(LoadReportGenValues(store), LoadReportSettings(store));
+  const TReportSettings reportSettings = LoadReportSettings(store);
+  TExportOptions exportOptions = ExportOptionsFrom(LoadReportGenValues(store), reportSettings);
   exportOptions.sep = format == "tab" ? asTab : format == "comma" ? asComma : asSpaces;
   exportOptions.csv = format == "csv";
   exportOptions.formattedSizes = options.formattedSizes = settings::Live().FormattedSizesCheck;
@@ -130,7 +165,11 @@ int Report(const QStringList& args) {
   if (options.sort) stream.SortBySource();
 
   int rc = kExitOk;
-  if (out == "-") {
+  if (format == "pdf") {
+#ifdef ONDRAK_REPORT_PDF
+    rc = WritePdf(stream, reportSettings, exportOptions.dateTime, out);
+#endif
+  } else if (out == "-") {
     QFile stdoutFile;
     stdoutFile.open(stdout, QIODevice::WriteOnly);
     if (WriteReport(stream, exportOptions, stdoutFile) != TExportResult::Done || !stdoutFile.flush()) {
@@ -150,8 +189,9 @@ int Report(const QStringList& args) {
 
 CliRegistrar report({"report",
                      "CATALOG [DISK [PATH]] [--crp FILE] [--no-subfolders] [--columns LIST] [--sort] "
-                     "[--no-headers catalog,disk,folder] [--title TEXT] [--format text|tab|comma|csv] OUT",
-                     "a custom report as a text file (OUT - for stdout)", Report});
+                     "[--no-headers catalog,disk,folder] [--title TEXT] [--format text|tab|comma|csv|pdf] OUT",
+                     "a custom report as a text file (OUT - for stdout) or as printed, in a PDF file",
+                     Report, /*paints=*/true});
 
 }  // namespace
 }  // namespace cli

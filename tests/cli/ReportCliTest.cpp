@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "catalogfile/CatalogWriter.h"
+#include "reports/forms/PdfProbe.h"
 #include "support/CatalogBuilder.h"
 #include "support/TestSupport.h"
 
@@ -99,10 +100,35 @@ TEST_F(ReportCliTest, UsageAndFailures) {
       {{"CD 1", "nothing", "-"}, 1},
       {{"--crp", "/no/such.crp", "-"}, 1},
       {{"/no/such/folder/out.txt"}, 1},
+      {{"--format", "pdf", "-"}, 2},
+      {{"/no/such/folder/out.pdf"}, 1},
   };
   for (const Case& c : cases) {
     const auto r = Report(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << r.err.constData();
     EXPECT_FALSE(r.err.isEmpty());
+  }
+}
+
+// The printed layout by script: the file name or --format asks for a PDF, rendered without
+// a display.
+TEST_F(ReportCliTest, PdfOfTheLayout) {
+  qunsetenv("DISPLAY");
+  qunsetenv("WAYLAND_DISPLAY");
+  const QString pdf = dir.filePath("shelf.pdf");
+  const QString other = dir.filePath("shelf.out");
+  auto r = Report({"--sort", "--title", "Shelf on paper", pdf});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  r = Report({"--sort", "--title", "Shelf on paper", "--format", "pdf", other});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  for (const QString& file : {pdf, other}) {
+    EXPECT_TRUE(testsupport::readFile(file).startsWith("%PDF-")) << file.toStdString();
+    if (!pdfprobe::Available()) continue;
+    const auto pages = pdfprobe::ReadPdf(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString text = pages[0].Text();
+    for (const char* expected : {"Ondrak 1.02", "Shelf on paper", "Catalog: Shelf", "Folder: \\docs\\old",
+                                 "photo.jpg", "Page 1"})
+      EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
   }
 }

@@ -1,0 +1,72 @@
+#include "reports/forms/ReportPrinting.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "reports/print/ReportPainting.h"
+#include "uiservices/UiServices.h"
+
+namespace reports {
+namespace {
+
+// One run of the whole report on `printer`: a PDF file or a print job.
+TExportResult PrintOnce(TReportJob& job, QPrinter& printer) {
+  job.options().page = printer.pageLayout();
+  job.options().cancelled = [] { return ui::Ui().WaitCancelled(); };
+  TPageComposer& composer = job.Restart();
+  ui::Ui().SetWaitTotal(composer.Stream().Count());
+  int rowsShown = 0;
+  const auto pageDone = [&](int page) {
+    ui::Ui().SetWaitText(QStringLiteral("Printing report, page %1").arg(page));
+    ui::Ui().AdvanceWait(composer.Stream().Done() - rowsShown);
+    rowsShown = composer.Stream().Done();
+    ui::Ui().ProcessEvents();
+  };
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    QString error;
+    const TExportResult result = WriteReportPdf(composer, printer.outputFileName(), &error, pageDone);
+    if (result == TExportResult::Failed)
+      ui::Ui().MessageBox(QStringLiteral("Print"),
+                          QStringLiteral("Cannot write %1: %2").arg(printer.outputFileName(), error),
+                          ui::mbOK, ui::MsgIcon::Error);
+    return result;
+  }
+  const TExportResult result = PaintReport(composer, printer, pageDone);
+  if (result == TExportResult::Cancelled) printer.abort();
+  return result;
+}
+
+}  // namespace
+
+TExportResult PrintOnPrinter(TReportJob& job, QPrinter& printer) {
+  // With collation the whole report runs once per copy; without, the printer repeats each page.
+  const int copies = printer.copyCount();
+  const bool collate = printer.collateCopies() && copies > 1 &&
+                       printer.outputFormat() == QPrinter::NativeFormat;
+  if (collate) printer.setCopyCount(1);
+  TExportResult result = TExportResult::Done;
+  for (int copy = 1; copy <= (collate ? copies : 1) && result == TExportResult::Done; ++copy) {
+    ui::Ui().ShowWait(collate ? QStringLiteral("Printing copy #%1, please wait...").arg(copy)
+                              : QStringLiteral("Preparing to print report, please wait..."),
+                      true, true);
+    result = PrintOnce(job, printer);
+    ui::Ui().CloseWait();
+  }
+  if (collate) printer.setCopyCount(copies);
+  return result;
+}
+
+TExportResult PrintReportJob(TReportJob& job, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  const TReportSettings& s = job.options().settings;
+  if (!s.printer.isEmpty()) printer.setPrinterName(s.printer);
+  printer.setPageLayout(ReportPageLayout(s, printer.pageLayout(), true));
+  printer.setDocName(ReportTitleText(job.streamOptions().title));
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintCollateCopies);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile);
+  if (dialog.exec() != QDialog::Accepted) return TExportResult::Cancelled;
+  return PrintOnPrinter(job, printer);
+}
+
+}  // namespace reports

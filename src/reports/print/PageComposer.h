@@ -1,0 +1,78 @@
+#pragma once
+// Lays the line stream out on pages and paints them one at a time, so a report of any
+// length holds one section and one page. The bands follow each other down the page in the
+// stream's order; a heading starts a new page rather than stand alone at a page's foot
+// (it goes with the column headings, the first row and, for a one-row section, the
+// summary), the last row goes with the summary, and a page that a section's rows run onto
+// repeats the column headings. A group taller than a page is split and a row taller than
+// a page is cut at the page's foot, so every page makes progress.
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <functional>
+
+#include "reports/LineStream.h"
+#include "reports/print/ReportStyle.h"
+
+namespace reports {
+
+struct TComposeOptions {
+  TReportSettings settings;
+  QString dateText;  // the page header's date and time
+  QPageLayout page;
+  // The picture of an icon of the program's icon table at `size` pixels; without it the
+  // rows have no icons.
+  std::function<QImage(int icon, int size)> icon;
+  std::function<bool()> cancelled;  // asked before each row
+};
+
+class TPageComposer {
+ public:
+  TPageComposer(TLineStream& stream, TComposeOptions options);
+
+  // Paints the next page in report pixels with (0, 0) at the printable area's top left;
+  // false (nothing painted) when every page has been painted.
+  bool NextPage(QPainter& painter);
+  bool HasMorePages();
+  int PageCount() const { return page_; }
+  bool Cancelled() const { return cancelled_; }
+  // The printable area in report pixels.
+  QSizeF PageSize() const { return size_; }
+  const TLineStream& Stream() const { return stream_; }
+  const QPageLayout& Page() const { return options_.page; }
+
+ private:
+  struct TColumn {
+    double left = 0, width = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+  };
+
+  bool EnsureSection();
+  void PlaceColumns();
+  int GroupEnd(int from) const;
+  double BandHeight(const TReportLine& line) const;
+  double CellsHeight(const QStringList& texts, const QFontMetricsF& metrics) const;
+  void PaintBand(QPainter& p, int index, double y, double height);
+  void PaintCells(QPainter& p, const QStringList& texts, const TBandStyle& band, double y,
+                  double bottom, bool headings);
+  void PaintPageHeader(QPainter& p);
+  void PaintPageFooter(QPainter& p);
+  void FillBand(QPainter& p, const TBandStyle& band, double y, double height);
+
+  TLineStream& stream_;
+  TComposeOptions options_;
+  TReportStyle style_;
+  QFontMetricsF detailMetrics_, headingMetrics_;
+  QSizeF size_;
+  TReportSection section_;
+  int line_ = 0;
+  int headingsLine_ = -1;  // the current section's column headings, once printed
+  std::vector<TColumn> columns_;
+  double iconSize_ = 0;
+  int page_ = 0;
+  bool ended_ = false;
+  bool cancelled_ = false;
+};
+
+}  // namespace reports

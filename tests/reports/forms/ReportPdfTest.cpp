@@ -1,0 +1,203 @@
+// The printed layout rendered to PDF: what ends up on which page, page sizes, capped
+// columns, split groups and cancelling.
+#include <QFile>
+#include <QRegularExpression>
+
+#include "reports/forms/PrintFixture.h"
+
+using namespace reports;
+using printtest::PageOf;
+
+namespace {
+
+class ReportPdfTest : public printtest::PrintFixture {
+ protected:
+  // A disk with a described file at its root and `count` files in \docs.
+  std::vector<TItemHeader*> Shelf(int count, const QByteArray& description) {
+    testsupport::CatalogBuilder shelf(tree, "Shelf");
+    DBNode* cd = shelf.disk("CD 1", 10);
+    std::vector<TItemHeader*> items{cd->Data, shelf.file(cd, "readme", 1234, description)};
+    DBNode* docs = shelf.folder(cd, "docs");
+    items.push_back(docs->Data);
+    for (int i = 0; i < count; ++i)
+      items.push_back(shelf.file(docs, QByteArray("file") + QByteArray::number(i).rightJustified(3, '0'), 100 + i));
+    return items;
+  }
+};
+
+bool IsRow(const QString& word) {
+  static const QRegularExpression row("^file\\d+$");
+  return row.match(word).hasMatch();
+}
+
+QByteArray Words(int count) {
+  QByteArray text;
+  for (int i = 0; i < count; ++i) text += "word" + QByteArray::number(i) + ' ';
+  return text.trimmed();
+}
+
+TEST_F(ReportPdfTest, FewHundredLinesInOrderWithHeadingsAndPageNumbers) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  const auto pages = Render(Shelf(300, Words(40)), ComposeOptions(), StreamOptions());
+  ASSERT_GT(pages.size(), 3u);
+  EXPECT_TRUE(pages[0].Text().contains("Shelf inventory"));
+  EXPECT_TRUE(pages[0].Text().contains("Catalog: Shelf"));
+  EXPECT_TRUE(pages[0].Text().contains("Folder: \\docs"));
+  int next = 0;     // the next file number expected
+  int described = 0;  // the next description word expected
+  for (size_t p = 0; p < pages.size(); ++p) {
+    const QString text = pages[p].Text();
+    EXPECT_TRUE(text.startsWith("Ondrak 1.02")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains("15.12.2026, 10:00")) << p;
+    EXPECT_TRUE(text.endsWith(QString("Page %1").arg(p + 1))) << text.right(40).toStdString();
+    double firstRow = -1, headings = -1;
+    for (const pdfprobe::Word& w : pages[p].words) {
+      if (w.text == QString("word%1").arg(described)) ++described;
+      if (w.text == "Description" && headings < 0) headings = w.yMin;
+      if (!IsRow(w.text)) continue;
+      EXPECT_EQ(w.text, QString("file%1").arg(next, 3, 10, QChar('0')));
+      if (firstRow < 0) firstRow = w.yMin;
+      ++next;
+    }
+    // A page the rows run onto starts with the column headings.
+    if (firstRow >= 0) EXPECT_TRUE(headings >= 0 && headings < firstRow) << "page " << p + 1;
+  }
+  EXPECT_EQ(next, 300);
+  EXPECT_EQ(described, 40);  // the long description, every word in order
+  EXPECT_TRUE(pages.back().Text().contains("Total of"));
+}
+
+TEST_F(ReportPdfTest, PaperAndOrientationGiveThePageSize) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  struct Case {
+    bool portrait;
+    uint8_t paper;
+    double width, height;  // points
+  } cases[] = {
+      {true, 9, 595, 842},   // A4
+      {false, 9, 842, 595},
+      {true, 1, 612, 792},   // Letter
+      {false, 0, 842, 595},  // the printer's paper: A4 for a file
+      {true, 11, 420, 595},  // A5
+  };
+  const std::vector<TItemHeader*> items = Shelf(3, "short");
+  for (const Case& c : cases) {
+    TReportSettings s;
+    s.portrait = c.portrait;
+    s.paperSize = c.paper;
+    const auto pages = Render(items, ComposeOptions(s), StreamOptions());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, c.width, 1) << int(c.paper) << c.portrait;
+    EXPECT_NEAR(pages[0].height, c.height, 1) << int(c.paper) << c.portrait;
+  }
+}
+
+TEST_F(ReportPdfTest, ColumnWiderThanThePageIsCappedAndWraps) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  TReportSettings s;
+  s.portrait = true;
+  const auto options = ComposeOptions(s);
+  const double right = options.page.fullRect(QPageLayout::Point).width() -
+                       options.page.margins(QPageLayout::Point).right();
+  // Size is printed after the description, so it is on the page only when the
+  // description gave up width.
+  TStreamOptions stream = StreamOptions();
+  stream.columns = {Columns()[0], Columns()[3], Columns()[2]};
+  const auto pages = Render(Shelf(2, Words(400)), options, stream);
+  ASSERT_FALSE(pages.empty());
+  int described = 0;
+  bool sizeSeen = false;
+  for (const auto& page : pages)
+    for (const pdfprobe::Word& w : page.words) {
+      EXPECT_LE(w.xMax, right + 1) << w.text.toStdString();
+      if (w.text == QString("word%1").arg(described)) ++described;
+      sizeSeen |= w.text == "Size";
+    }
+  EXPECT_EQ(described, 400);
+  EXPECT_TRUE(sizeSeen);
+}
+
+TEST_F(ReportPdfTest, GroupAndRowTallerThanAPageAreSplit) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  TReportSettings s;
+  s.topMargin = s.bottomMargin = 88;  // 34 mm of the landscape A4's 210 mm left
+  const auto options = ComposeOptions(s);
+  QByteArray lines;
+  for (int i = 0; i < 30; ++i) lines += "line" + QByteArray::number(i) + "\r\n";
+  const auto pages = Render(Shelf(2, lines), options, StreamOptions());
+  ASSERT_GT(pages.size(), 2u);
+  ASSERT_LT(pages.size(), 40u);
+  const double bottom = options.page.fullRect(QPageLayout::Point).height() -
+                        options.page.margins(QPageLayout::Point).bottom();
+  for (const auto& page : pages)
+    for (const pdfprobe::Word& w : page.words) EXPECT_LE(w.yMax, bottom + 3) << w.text.toStdString();
+  const auto has = [](const char* word) { return [word](const QString& t) { return t == word; }; };
+  // Heading, title and rows all printed, in order, though they never fit on one page.
+  const int title = PageOf(pages, has("inventory"));
+  const int catalog = PageOf(pages, has("Catalog:"));
+  const int row = PageOf(pages, has("readme"));
+  const int last = PageOf(pages, has("file001"));
+  EXPECT_EQ(title, 0);
+  EXPECT_LE(title, catalog);
+  EXPECT_LT(catalog, row);
+  EXPECT_LT(row, last);
+  EXPECT_EQ(PageOf(pages, has("line0")), row);  // the tall row's top is printed with it
+}
+
+TEST_F(ReportPdfTest, OneItemSectionsKeepHeadingRowAndSummaryOnOnePage) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  testsupport::CatalogBuilder shelf(tree, "Shelf");
+  DBNode* cd = shelf.disk("CD 1", 10);
+  std::vector<TItemHeader*> items{cd->Data};
+  for (int i = 0; i < 60; ++i) {
+    const QByteArray n = QByteArray::number(i).rightJustified(2, '0');
+    DBNode* folder = shelf.folder(cd, "dir" + n);
+    items.push_back(folder->Data);
+    items.push_back(shelf.file(folder, "file" + n, 10));
+  }
+  const auto pages = Render(items, ComposeOptions(), StreamOptions());
+  ASSERT_GT(pages.size(), 2u);
+  for (int i = 0; i < 60; ++i) {
+    const QString n = QString::number(i).rightJustified(2, '0');
+    const int heading = PageOf(pages, [&](const QString& t) { return t == "\\dir" + n; });
+    EXPECT_EQ(heading, PageOf(pages, [&](const QString& t) { return t == "file" + n; })) << i;
+  }
+  // A summary never starts a page: the last row goes with it (above it on the page).
+  for (size_t p = 0; p < pages.size(); ++p) {
+    double firstRow = 1e9, firstTotal = 1e9;
+    for (const pdfprobe::Word& w : pages[p].words) {
+      // Rows: files, and the folders listed in the disk's own section.
+      if (IsRow(w.text) || QRegularExpression("^dir\\d+$").match(w.text).hasMatch())
+        firstRow = std::min(firstRow, w.yMin);
+      if (w.text == "Total") firstTotal = std::min(firstTotal, w.yMin);
+    }
+    if (p > 0 && firstTotal < 1e9) EXPECT_LT(firstRow, firstTotal) << "page " << p + 1;
+  }
+}
+
+TEST_F(ReportPdfTest, CancelledReportLeavesNoFileAndKeepsTheOldOne) {
+  std::vector<TItemHeader*> items = Shelf(200, "short");
+  const TReportList list = UserListReportList(items, true);
+  for (const bool existing : {false, true}) {
+    if (existing) testsupport::writeFile(pdf(), "old bytes");
+    TLineStream stream(list, StreamOptions());
+    TComposeOptions options = ComposeOptions();
+    int asked = 0;
+    options.cancelled = [&] { return ++asked > 50; };
+    QString error;
+    EXPECT_EQ(WriteReportPdf(stream, options, pdf(), &error), TExportResult::Cancelled);
+    EXPECT_EQ(QFile::exists(pdf()), existing);
+    if (existing) EXPECT_EQ(testsupport::readFile(pdf()), "old bytes");
+  }
+}
+
+TEST_F(ReportPdfTest, UnwritableDestinationFails) {
+  const TReportList list = UserListReportList(Shelf(1, ""), true);
+  TLineStream stream(list, StreamOptions());
+  QString error;
+  EXPECT_EQ(WriteReportPdf(stream, ComposeOptions(), dir.filePath("missing/report.pdf"), &error),
+            TExportResult::Failed);
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
