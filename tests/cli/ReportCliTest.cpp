@@ -113,6 +113,9 @@ TEST_F(ReportCliTest, UsageAndFailures) {
 // The printed layout by script: the file name or --format asks for a PDF, rendered without
 // a display.
 TEST_F(ReportCliTest, PdfOfTheLayout) {
+#ifndef ONDRAK_REPORT_PDF
+  GTEST_SKIP() << "this build's cli writes no PDF";
+#endif
   qunsetenv("DISPLAY");
   qunsetenv("WAYLAND_DISPLAY");
   const QString pdf = dir.filePath("shelf.pdf");
