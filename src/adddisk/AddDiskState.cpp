@@ -5,6 +5,7 @@
 #include "media/FindMedia.h"
 #include "media/MediaInfo.h"
 #include "media/MediaKinds.h"
+#include "media/VolumeSerial.h"
 #include "model/Model.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
@@ -35,13 +36,6 @@ bool SameMedium(const TDiskRec& a, const TDiskRec& b) {
 }
 
 }  // namespace
-
-QString SerialText(uint32_t serial) {
-  return QStringLiteral("%1-%2")
-      .arg(serial >> 16, 4, 16, QLatin1Char('0'))
-      .arg(serial & 0xFFFF, 4, 16, QLatin1Char('0'))
-      .toUpper();
-}
 
 TAddDiskState::TAddDiskState(DBTree& tree, settings::TSettings& settings)
     : tree_(tree), settings_(settings) {}
@@ -174,7 +168,7 @@ QString TAddDiskState::StatusLine() const {
   if (mode_ == TAddDiskMode::amUpdateDisk)
     return head + (MediumMatchesTarget() ? "media match confirmed, ready to update"
                                          : "does NOT match the media selected for update");
-  return head + "Serial num: " + SerialText(medium_.SerialNumber) +
+  return head + "Serial num: " + media::FormatSerial(medium_.SerialNumber) +
          (target_ ? ", already exists in catalog" : ", not found in catalog");
 }
 

@@ -160,7 +160,4 @@ class TAddDiskState {
   QByteArray diskName_;
 };
 
-// The serial number as the status line shows it: "1234-ABCD".
-QString SerialText(uint32_t serial);
-
 }  // namespace adddisk
