@@ -3,6 +3,7 @@
 #include "mainwindow/TMainForm.h"
 #include "compare/forms/TCompareForm.h"
 #include "mainwindow/TFileListModel.h"
+#include "mainwindow/TMediaNotice.h"
 #include "model/Model.h"
 #include "lists/forms/TUserListForm.h"
 #include "reports/ReportList.h"
@@ -42,6 +43,7 @@ void TMainForm::ToolWindowsEnabled(bool on) {
 
 void TMainForm::NoCatalogsLeft() {
   if (searchForm_) searchForm_->hide();
+  mediaNotice_->hide();  // its offer needs a catalog
 }
 
 TCommandItems TMainForm::CommandItems(TItemSource source) const {
