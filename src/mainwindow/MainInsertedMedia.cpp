@@ -44,9 +44,9 @@ void TMainForm::MediumMounted(const QString& mountPoint) {
                             .arg(medium, util::DisplayText(offer.disk->Text), catalog),
                         QStringLiteral("Update Disk..."), mountPoint);
   else
-    mediaNotice_->Offer(
-        QStringLiteral("A medium was mounted %1. Add it to the catalog \"%2\"?").arg(medium, catalog),
-        QStringLiteral("Add Disk..."), mountPoint);
+    mediaNotice_->Offer(QStringLiteral("A medium was mounted %1. Add it to the catalog \"%2\"?")
+                            .arg(medium, catalog),
+                        QStringLiteral("Add Disk..."), mountPoint);
 }
 
 void TMainForm::TakeMediumOffer(const QString& mountPoint) {
@@ -60,6 +60,7 @@ void TMainForm::TakeMediumOffer(const QString& mountPoint) {
     return;
   }
   if (!offer.catalog) return;
-  MenuAddDiskClick(offer.disk ? adddisk::TAddDiskMode::amUpdateDisk : adddisk::TAddDiskMode::amNewDisk,
-                   offer.disk, offer.drive.mountPoint);
+  MenuAddDiskClick(
+      offer.disk ? adddisk::TAddDiskMode::amUpdateDisk : adddisk::TAddDiskMode::amNewDisk,
+      offer.disk, offer.drive.mountPoint);
 }

@@ -5,6 +5,11 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "uiservices/forms/WidgetNames.h"
+
+using ui::forms::Button;
+using ui::forms::Named;
+
 TMediaNotice::TMediaNotice(QWidget* parent) : QFrame(parent) {
   setObjectName("MediaNotice");
   setFrameShape(QFrame::StyledPanel);
@@ -14,14 +19,11 @@ TMediaNotice::TMediaNotice(QWidget* parent) : QFrame(parent) {
   auto* icon = new QLabel;
   const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
   icon->setPixmap(style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(side, side));
-  Text = new QLabel;
-  Text->setObjectName("MediaNoticeText");
+  Text = Named(new QLabel, "MediaNoticeText");
   Text->setWordWrap(true);
   Text->setTextFormat(Qt::PlainText);
-  OfferBtn = new QPushButton;
-  OfferBtn->setObjectName("MediaOfferBtn");
-  CloseBtn = new QPushButton(QStringLiteral("Not now"));
-  CloseBtn->setObjectName("MediaNoticeCloseBtn");
+  OfferBtn = Button("MediaOfferBtn", QString());
+  CloseBtn = Button("MediaNoticeCloseBtn", QStringLiteral("Not now"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(6, 3, 6, 3);
   row->addWidget(icon);

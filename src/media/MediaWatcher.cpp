@@ -37,13 +37,12 @@ TMediaWatcher::TMediaWatcher(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), bus_(bus) {
   if (!bus_.isConnected()) return;
   // File systems that appear already mounted, and those mounted later.
-  const bool added = bus_.connect(kService, kManagerPath, kObjectManager,
-                                  QStringLiteral("InterfacesAdded"), this,
-                                  SLOT(OnInterfacesAdded(QDBusMessage)));
-  const bool changed =
-      bus_.connect(kService, QString(), kProperties, QStringLiteral("PropertiesChanged"),
-                   QStringList{kFilesystem}, QString(), this,
-                   SLOT(OnPropertiesChanged(QDBusMessage)));
+  const bool added =
+      bus_.connect(kService, kManagerPath, kObjectManager, QStringLiteral("InterfacesAdded"), this,
+                   SLOT(OnInterfacesAdded(QDBusMessage)));
+  const bool changed = bus_.connect(kService, QString(), kProperties,
+                                    QStringLiteral("PropertiesChanged"), QStringList{kFilesystem},
+                                    QString(), this, SLOT(OnPropertiesChanged(QDBusMessage)));
   listening_ = added && changed;
 }
 
@@ -95,8 +94,8 @@ void TMediaWatcher::AnnounceIfRemovable(const QString& object, const QString& mo
 
 void TMediaWatcher::GetAll(const QString& object, const QString& interface,
                            const std::function<void(const QVariantMap&)>& then) {
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, object, kProperties,
-                                                     QStringLiteral("GetAll"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, object, kProperties, QStringLiteral("GetAll"));
   call << interface;
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this,

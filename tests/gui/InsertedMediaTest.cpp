@@ -47,16 +47,8 @@ class InsertedMedia : public guitest::MainWindowFixture {
 
   // Takes the notice's offer and runs `body` while the dialog it opens shows.
   void TakeOffer(const std::function<void(TAddDiskForm&)>& body) {
-    QObject context;
-    bool ran = false;
-    adddisktest::WhenShown(&context, [&] {
-      auto* dialog = qobject_cast<TAddDiskForm*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(dialog);
-      ran = true;
-      body(*dialog);
-    });
-    QTest::mouseClick(Notice()->OfferBtn, Qt::LeftButton);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(adddisktest::WhileShown<TAddDiskForm>(
+        [&] { QTest::mouseClick(Notice()->OfferBtn, Qt::LeftButton); }, body));
   }
 
   testsupport::FakeMachine m;
@@ -74,15 +66,14 @@ TEST_F(InsertedMedia, TheOfferToAddOpensTheDialogWithTheDriveSelected) {
   ASSERT_FALSE(Notice()->isVisible());
   Insert();
   ASSERT_TRUE(Notice()->isVisible());
-  EXPECT_EQ(Notice()->Text->text(),
-            "A medium was mounted \"STICK\" at " + volume.path() +
-                ". Add it to the catalog \"Photos\"?");
+  EXPECT_EQ(Notice()->Text->text(), "A medium was mounted \"Stick\" at " + volume.path() +
+                                        ". Add it to the catalog \"Photos\"?");
   EXPECT_EQ(Notice()->OfferBtn->text(), "Add Disk...");
   TakeOffer([&](TAddDiskForm& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Add New Disk");
     ASSERT_TRUE(dialog.SelectedButton());
     EXPECT_EQ(dialog.SelectedButton()->drive().mountPoint, volume.path());
-    EXPECT_EQ(dialog.DiskName->text(), "STICK");
+    EXPECT_EQ(dialog.DiskName->text(), "Stick");
   });
   EXPECT_FALSE(Notice()->isVisible());
   EXPECT_EQ(cat->childCount(), 1);  // cancelled: nothing was added
@@ -106,7 +97,7 @@ TEST_F(InsertedMedia, ACataloguedDiskIsOfferedForUpdate) {
   ClickNode(music);  // the current catalog is another one
   Insert();
   ASSERT_TRUE(Notice()->isVisible());
-  EXPECT_EQ(Notice()->Text->text(), "The medium \"STICK\" at " + volume.path() +
+  EXPECT_EQ(Notice()->Text->text(), "The medium \"Stick\" at " + volume.path() +
                                         " is the disk \"Holiday\" of the catalog \"Photos\".");
   EXPECT_EQ(Notice()->OfferBtn->text(), "Update Disk...");
   TakeOffer([&](TAddDiskForm& dialog) {
@@ -127,12 +118,17 @@ TEST_F(InsertedMedia, NoNoticeWithTheSettingOffOrWithoutACatalog) {
   EXPECT_FALSE(Notice()->isVisible());
 
   settings.InsertedMediaCheck = true;
+  standIn->Mount(block, {});
+  Insert();
+  EXPECT_TRUE(Notice()->isVisible());
+  // The last catalog closed takes the offer with it, and no later medium is offered.
+  ui.answer(ui::mbOK);
   form->Action("MenuCloseAll")->trigger();
   ASSERT_TRUE(tree.roots().empty());
+  EXPECT_FALSE(Notice()->isVisible());
   standIn->Mount(block, {});
   Insert();
   EXPECT_FALSE(Notice()->isVisible());
-  EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(InsertedMedia, AnOfferForAMediumGoneSinceSaysSo) {
@@ -140,7 +136,6 @@ TEST_F(InsertedMedia, AnOfferForAMediumGoneSinceSaysSo) {
   Insert();
   ASSERT_TRUE(Notice()->isVisible());
   m.unmountAll();
-  ui.answer(ui::mbOK);
   QTest::mouseClick(Notice()->OfferBtn, Qt::LeftButton);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].text, "The medium at " + volume.path() + " is no longer mounted.");

@@ -88,7 +88,8 @@ TEST_F(MediaWatcherTest, OnlyRemovableMediaAreReported) {
   for (const auto& c : cases) {
     const QString name = QStringLiteral("case%1").arg(++n);
     if (!c.noDrive) standIn->AddDrive(name, c.removable, c.mediaRemovable, c.optical);
-    const QString block = standIn->AddBlock(name + "p1", c.noDrive ? QString() : name, c.hintSystem);
+    const QString block =
+        standIn->AddBlock(name + "p1", c.noDrive ? QString() : name, c.hintSystem);
     standIn->Mount(block, {"/media/" + name});
     Sentinel();
     EXPECT_EQ(reported.contains("/media/" + name), c.reported) << c.what;
@@ -98,8 +99,8 @@ TEST_F(MediaWatcherTest, OnlyRemovableMediaAreReported) {
 TEST_F(MediaWatcherTest, SignalsOfOtherSendersAndInterfacesAreIgnored) {
   // Another program on the bus sending UDisks2's signal under its own name.
   QDBusConnection other = bus.Connect();
-  QDBusMessage forged = QDBusMessage::createSignal(stick, "org.freedesktop.DBus.Properties",
-                                                   "PropertiesChanged");
+  QDBusMessage forged =
+      QDBusMessage::createSignal(stick, "org.freedesktop.DBus.Properties", "PropertiesChanged");
   forged << QString("org.freedesktop.UDisks2.Filesystem")
          << QVariantMap{{"MountPoints", QVariant::fromValue(QByteArrayList{"/forged"})}}
          << QStringList();

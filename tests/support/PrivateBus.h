@@ -48,7 +48,8 @@ class PrivateBus {
                    .toUtf8());
     file.close();
     daemon_.setStandardErrorFile(QProcess::nullDevice());
-    daemon_.start(daemon, {"--config-file=" + config, "--nofork", "--nopidfile", "--print-address"});
+    daemon_.start(daemon,
+                  {"--config-file=" + config, "--nofork", "--nopidfile", "--print-address"});
     if (!daemon_.waitForStarted()) return;
     while (!daemon_.canReadLine() && daemon_.waitForReadyRead()) {
     }
@@ -97,7 +98,8 @@ class UDisksStandIn final : public QDBusVirtualObject {
   // object path. The drive's flags say whether its medium can be removed.
   QString AddBlock(const QString& name, const QString& drive, bool hintSystem) {
     const QString block = QStringLiteral("%1/block_devices/%2").arg(kRoot, name);
-    const QString drivePath = drive.isEmpty() ? "/" : QStringLiteral("%1/drives/%2").arg(kRoot, drive);
+    const QString drivePath =
+        drive.isEmpty() ? "/" : QStringLiteral("%1/drives/%2").arg(kRoot, drive);
     objects[block]["org.freedesktop.UDisks2.Block"] = {
         {"Drive", QVariant::fromValue(QDBusObjectPath(drivePath))}, {"HintSystem", hintSystem}};
     return block;
@@ -110,8 +112,8 @@ class UDisksStandIn final : public QDBusVirtualObject {
   // The file system of `block` is now mounted at `mountPoints` (none: unmounted).
   void Mount(const QString& block, const QStringList& mountPoints,
              const QString& interface = "org.freedesktop.UDisks2.Filesystem") {
-    QDBusMessage signal = QDBusMessage::createSignal(block, "org.freedesktop.DBus.Properties",
-                                                     "PropertiesChanged");
+    QDBusMessage signal =
+        QDBusMessage::createSignal(block, "org.freedesktop.DBus.Properties", "PropertiesChanged");
     signal << interface << QVariantMap{{"MountPoints", MountPointsValue(mountPoints)}}
            << QStringList();
     bus_.send(signal);
@@ -121,8 +123,8 @@ class UDisksStandIn final : public QDBusVirtualObject {
     QMap<QString, QVariantMap> interfaces = {
         {"org.freedesktop.UDisks2.Filesystem", {{"MountPoints", MountPointsValue(mountPoints)}}}};
     for (const auto& [name, props] : objects[block]) interfaces[name] = props;
-    QDBusMessage signal = QDBusMessage::createSignal(kRoot, "org.freedesktop.DBus.ObjectManager",
-                                                     "InterfacesAdded");
+    QDBusMessage signal =
+        QDBusMessage::createSignal(kRoot, "org.freedesktop.DBus.ObjectManager", "InterfacesAdded");
     signal << QVariant::fromValue(QDBusObjectPath(block)) << QVariant::fromValue(interfaces);
     bus_.send(signal);
   }
