@@ -27,10 +27,11 @@ class TPreviewForm : public QMainWindow {
   ~TPreviewForm() override;
 
   // Empties the window (no pages, 100 %, page 1), starts making `job`'s pages and shows
-  // the window.
+  // the window. The job is stopped when the window closes or the next job comes; a job
+  // stopped by someone else closes the window.
   void Preview(std::shared_ptr<TReportJob> job);
   // Print (its button and the P key), enabled once every page is made.
-  std::function<void()> onPrint;
+  std::function<void(TReportJob& job)> onPrint;
 
   int PageCount() const { return static_cast<int>(pages_.size()); }
   int CurrentPage() const { return current_ + 1; }
@@ -53,13 +54,17 @@ class TPreviewForm : public QMainWindow {
  private:
   QToolButton* AddButton(const char* name, const QString& caption, const QString& icon);
   void MakeSomePages();
+  void Print();
+  // Stops making pages and stops the job, which lets go of what it holds.
+  void LetGo();
   void UpdateControls();
   void FitZoom(bool wholePage);
   bool HandleKey(QKeyEvent* key);
   void ToggleFullScreen(bool on);
 
   std::shared_ptr<TReportJob> job_;
-  TPageComposer* composer_ = nullptr;
+  TPageComposer* composer_ = nullptr;  // while pages are made
+  bool complete_ = false;              // every page made, none cancelled
   std::vector<QPicture> pages_;
   int current_ = 0;
   int zoom_ = 100;
