@@ -166,7 +166,7 @@ void TPreviewForm::Preview(std::shared_ptr<TReportJob> job) {
   LetGo();
   job_ = std::move(job);
   job_->onStopped = [this] { close(); };
-  pages_.clear();
+  pages_.Clear();
   pageCombo_->clear();
   current_ = 0;
   zoom_ = 100;
@@ -186,9 +186,7 @@ void TPreviewForm::Preview(std::shared_ptr<TReportJob> job) {
   scroll_->setFocus();
 }
 
-const QPicture* TPreviewForm::Page(int page) const {
-  return page >= 1 && page <= PageCount() ? &pages_[page - 1] : nullptr;
-}
+const QPicture* TPreviewForm::Page(int page) { return pages_.Page(page); }
 
 void TPreviewForm::MakeSomePages() {
   QElapsedTimer slice;
@@ -199,7 +197,7 @@ void TPreviewForm::MakeSomePages() {
     QPainter painter(&picture);
     composer_->NextPage(painter);
     painter.end();
-    pages_.push_back(std::move(picture));
+    pages_.Append(picture);
     pageCombo_->addItem(QString::number(PageCount()));
   }
   if (composer_ && !composer_->HasMorePages()) {
