@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "catalogio/CatalogSession.h"
 #include "mainwindow/TIconCache.h"
 #include "reports/CustomLayoutFile.h"
 #include "reports/ReportRun.h"
@@ -455,6 +456,7 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
   StoreColumns();
   TPrepared p;
   if (source_ == rsCustom) {
+    if (context_.session && context_.session->RefusedWhileSearching(catalogio::TGuarded::Report)) return std::nullopt;
     ui::UiServices& ui = ui::Ui();
     ui.ShowWait("Generating list of selected items...", false, true);
     try {

@@ -24,6 +24,9 @@ class QGroupBox;
 namespace browse {
 class TIconCache;
 }
+namespace catalogio {
+class TCatalogSession;
+}
 namespace settings {
 class SettingsStore;
 }
@@ -44,6 +47,8 @@ struct TReportGenContext {
   settings::SettingsStore& store;
   bool formattedSizes = true;
   QString layoutFolder;  // where layout files are looked for first (the catalog folder)
+  // A custom report is refused while its search runs (nullptr: no search).
+  const catalogio::TCatalogSession* session = nullptr;
 };
 
 class TReportGenForm : public QDialog {

@@ -2,6 +2,7 @@
 // main window.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -38,7 +39,7 @@ class ReportGenFormTest : public guitest::MainWindowFixture {
   }
   std::unique_ptr<TReportGenForm> Generator(reports::TReportSource button = reports::rsCatalog) {
     return std::make_unique<TReportGenForm>(
-        reports::forms::TReportGenContext{tree, icons, store, true, home.path()}, button, form.get());
+        reports::forms::TReportGenContext{tree, icons, store, true, home.path(), &session}, button, form.get());
   }
   template <typename T>
   static T* Find(QWidget* w, const char* name) {
@@ -257,4 +258,27 @@ TEST_F(ReportGenFormTest, ReportSettingsKeepAPrinterThatIsNotInstalled) {
   // The generator names the printer reports really go to.
   auto g = Generator();
   EXPECT_FALSE(Find<QLabel>(g.get(), "PrinterData")->text().contains("Gone Printer"));
+}
+
+TEST_F(ReportGenFormTest, CustomReportIsRefusedWhileASearchRuns) {
+  // The search unloads the chains it read, which a custom report would be reading.
+  auto g = Generator();
+  SelectWholeCatalog(*g, 0);
+  session.SetSearchRunning(true);
+  g->Preview();
+  EXPECT_EQ(g->PreviewForm(), nullptr);
+  Find<QRadioButton>(g.get(), "ExportCheck")->setChecked(true);
+  ui.answerPath(home.filePath("custom.txt"));
+  g->PrintOrExport();
+  session.SetSearchRunning(false);
+  EXPECT_FALSE(QFile::exists(home.filePath("custom.txt")));
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].caption, "Can't Make Report");
+  // The lists in the windows keep their chains themselves: they are reported as ever.
+  g->SetSource(reports::rsCatalog);
+  session.SetSearchRunning(true);
+  g->Preview();
+  session.SetSearchRunning(false);
+  ASSERT_NE(g->PreviewForm(), nullptr);
+  EXPECT_TRUE(g->PreviewForm()->isVisible());
 }
