@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include "browse/LocaleMemo.h"
+
 namespace browse {
 
 QString FormatSize(double bytes) {
@@ -19,9 +21,13 @@ QString FormatSize(double bytes) {
   QString text = QString::number(static_cast<qint64>(x));
   if (text.size() <= 2 && x != 0 && i > 0 && r > 0) {
     // "0.29..." as the locale writes it: keep its separator and one or two digits, so
-    // that the result has three significant digits.
-    const QString fraction = QLocale().toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
-    text += fraction.mid(1, 4 - text.size());
+    // that the result has three significant digits. The remainder is a whole number below
+    // 1024, so there are few of these texts to make.
+    thread_local TLocaleMemo<float> fractions(1024);
+    const QString& fraction = fractions.Text(r, [r](const QLocale& locale) {
+      return locale.toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
+    });
+    text += QStringView(fraction).mid(1, 4 - text.size());
   }
   return text + ' ' + kUnits[i];
 }
