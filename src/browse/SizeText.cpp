@@ -1,6 +1,7 @@
 #include "browse/SizeText.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 #include "browse/LocaleMemo.h"
@@ -18,8 +19,12 @@ QString FormatSize(double bytes) {
     x = std::floor(q);
     ++i;
   }
-  QString text = QString::number(static_cast<qint64>(x));
-  if (text.size() <= 2 && x != 0 && i > 0 && r > 0) {
+  char digits[24];
+  const qsizetype count = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(x)).ptr - digits;
+  QString text;
+  text.reserve(count + 7);
+  text += QLatin1StringView(digits, count);
+  if (count <= 2 && x != 0 && i > 0 && r > 0) {
     // "0.29..." as the locale writes it: keep its separator and one or two digits, so
     // that the result has three significant digits. The remainder is a whole number below
     // 1024, so there are few of these texts to make.
@@ -27,9 +32,11 @@ QString FormatSize(double bytes) {
     const QString& fraction = fractions.Text(r, [r](const QLocale& locale) {
       return locale.toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
     });
-    text += QStringView(fraction).mid(1, 4 - text.size());
+    text += QStringView(fraction).mid(1, 4 - count);
   }
-  return text + ' ' + kUnits[i];
+  text += u' ';
+  text += QLatin1StringView(kUnits[i]);
+  return text;
 }
 
 QString FormatBytes(int64_t bytes) { return QLocale().toString(static_cast<qlonglong>(bytes)); }
