@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "browse/UserColumns.h"
 #include "catalogfile/CatalogReader.h"
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
@@ -29,7 +30,7 @@ std::vector<TPrintedColumn> ParseColumns(const QString& list) {
   const QStringList keys = list.split(u',', Qt::SkipEmptyParts);
   if (keys.isEmpty()) throw UsageError("--columns: at least one column expected");
   for (const QString& key : keys) {
-    const int c = UserListColumnOfKey(key.trimmed());
+    const int c = browse::UserColumns().ColumnOfKey(key.trimmed());
     if (c < 0)
       throw UsageError(QString("--columns %1: name, ext, size, date, location, media, folder, "
                                "category or description expected").arg(key).toStdString());
