@@ -21,7 +21,7 @@ QString SizeOf(Currency size, bool formatted) {
 QString TrimCell(QString text) {
   qsizetype n = text.size();
   while (n > 0) {
-    const QChar c = text[n - 1];
+    const QChar c = text.at(n - 1);  // reading must not copy a shared text
     if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != QChar(0x1A)) break;
     --n;
   }

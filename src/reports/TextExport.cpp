@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
 
 namespace reports {
 
@@ -32,15 +34,17 @@ QString Centred(const QString& text) {
   return Blanks(before) + text + Blanks(kPageWidth - n - before);
 }
 
+bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
 // A cell's lines as views of its text: breaks are CR, LF, CR LF or LF CR.
 void SplitLines(QStringView text, std::vector<QStringView>& lines) {
   lines.clear();
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c != u'\r' && c != u'\n') continue;
+    if (!IsBreak(c)) continue;
     lines.push_back(text.sliced(start, i - start));
-    if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) ++i;
+    if (i + 1 < text.size() && IsBreak(text[i + 1]) && text[i + 1] != c) ++i;
     start = i + 1;
   }
   lines.push_back(text.sliced(start));
@@ -67,7 +71,10 @@ class TUtf8Out {
   }
   void Add(char c) { buffer_.append(c); }
   void Add(char c, int count) {
-    if (count > 0) buffer_.append(count, c);
+    if (count <= 0) return;
+    const qsizetype used = buffer_.size();
+    buffer_.resize(used + count);
+    std::memset(buffer_.data() + used, c, count);
   }
   void EndLine() {
     buffer_.append("\r\n", 2);
@@ -152,6 +159,17 @@ class TReportWriter {
 
   // Splits a row's cells into their lines; returns the row's height in lines.
   qsizetype SplitRow(const QStringList& texts) {
+    // Most rows are one line high: their cells are taken whole.
+    const bool oneLine = std::none_of(texts.begin(), texts.end(), [](const QString& t) {
+      return std::any_of(t.begin(), t.end(), IsBreak);
+    });
+    if (oneLine) {
+      for (size_t c = 0; c < cellLines_.size(); ++c) {
+        cellLines_[c].resize(1);
+        cellLines_[c][0] = c < size_t(texts.size()) ? QStringView(texts[c]) : QStringView();
+      }
+      return 1;
+    }
     qsizetype height = 1;
     for (size_t c = 0; c < cellLines_.size(); ++c) {
       if (c < size_t(texts.size())) {
