@@ -1,16 +1,23 @@
 // Report speed: ondrak-cli report of a 200,000-file disk as a text report (sorted, with
-// every heading) next to ondrak-cli dump --json of the same catalog, both end to end; and
-// the line stream with the text export in process, with the peak number of lines one
-// section held.
+// every heading) next to ondrak-cli dump --json of the same catalog, both end to end with
+// their peak memory; and the line stream with the text export in process, with the peak
+// number of lines one section held.
 //
 //   build/bench/ReportBench [--benchmark_filter=...]
 // The catalog is generated once into $TMPDIR.
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "catalogfile/CatalogReader.h"
 #include "catalogfile/CatalogWriter.h"
@@ -46,14 +53,40 @@ QString Generated() {
   return made;
 }
 
+// Runs ondrak-cli with its output thrown away and the program's settings left at their
+// defaults (an empty settings folder), so that the figures do not depend on the user's
+// choices; the counter peak_kb is the child's peak memory.
 void RunProgram(benchmark::State& state, const QStringList& args) {
+  static const QTemporaryDir settings;
+  const QByteArray config = "XDG_CONFIG_HOME=" + settings.path().toLocal8Bit();
+  std::vector<QByteArray> argBytes{QByteArray(ONDRAK_CLI)};
+  for (const QString& a : args) argBytes.push_back(a.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& a : argBytes) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.push_back(*e);
+  env.push_back(const_cast<char*>(config.constData()));
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  long peak = 0;
   for (auto _ : state) {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(ONDRAK_CLI, args);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) state.SkipWithError("ondrak-cli failed");
+    pid_t pid = 0;
+    int status = 0;
+    rusage usage{};
+    if (posix_spawn(&pid, ONDRAK_CLI, &actions, nullptr, argv.data(), env.data()) != 0 ||
+        wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("ondrak-cli failed");
+      break;
+    }
+    peak = std::max(peak, usage.ru_maxrss);
   }
+  posix_spawn_file_actions_destroy(&actions);
+  state.counters["peak_kb"] = double(peak);
 }
 
 void BM_CliDumpJson(benchmark::State& state) { RunProgram(state, {"dump", "--json", Generated()}); }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "browse/LocaleMemo.h"
 #include "browse/SizeText.h"
 #include "media/MediaKinds.h"
 #include "util/DateTime.h"
@@ -11,7 +12,10 @@ namespace browse {
 
 QString DateText(DosDateTime t) {
   const QDate d = util::DosDate(t);
-  return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+  if (!d.isValid()) return {};
+  // A catalog's items share few dates (a packed stamp holds no more than 65,536).
+  thread_local TLocaleMemo<qint64> dates(4096);
+  return dates.Text(d.toJulianDay(), [d](const QLocale& locale) { return locale.toString(d, QLocale::ShortFormat); });
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "browse/SizeText.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+
+#include "browse/LocaleMemo.h"
 
 namespace browse {
 
@@ -16,14 +19,24 @@ QString FormatSize(double bytes) {
     x = std::floor(q);
     ++i;
   }
-  QString text = QString::number(static_cast<qint64>(x));
-  if (text.size() <= 2 && x != 0 && i > 0 && r > 0) {
+  char digits[24];
+  const qsizetype count = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(x)).ptr - digits;
+  QString text;
+  text.reserve(count + 7);
+  text += QLatin1StringView(digits, count);
+  if (count <= 2 && x != 0 && i > 0 && r > 0) {
     // "0.29..." as the locale writes it: keep its separator and one or two digits, so
-    // that the result has three significant digits.
-    const QString fraction = QLocale().toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
-    text += fraction.mid(1, 4 - text.size());
+    // that the result has three significant digits. The remainder is a whole number below
+    // 1024, so there are few of these texts to make.
+    thread_local TLocaleMemo<float> fractions(1024);
+    const QString& fraction = fractions.Text(r, [r](const QLocale& locale) {
+      return locale.toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
+    });
+    text += QStringView(fraction).mid(1, 4 - count);
   }
-  return text + ' ' + kUnits[i];
+  text += u' ';
+  text += QLatin1StringView(kUnits[i]);
+  return text;
 }
 
 QString FormatBytes(int64_t bytes) { return QLocale().toString(static_cast<qlonglong>(bytes)); }

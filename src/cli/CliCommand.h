@@ -21,7 +21,9 @@ struct CliCommand {
   QString usage;    // arguments after the name, e.g. "CATALOG [DISK [PATH]]"
   QString summary;  // one line for --help
   std::function<int(const QStringList& args)> run;  // args after the name
-  bool paints = false;  // needs fonts and painting (a GUI application, offscreen)
+  // Whether these arguments (after the name) ask for fonts and painting (a GUI
+  // application, offscreen); empty = never.
+  std::function<bool(const QStringList& args)> paints;
 };
 
 // Thrown for malformed command lines; the dispatcher prints the usage and exits 2.

@@ -65,9 +65,13 @@ static void PrintHelp(FILE* to) {
 // plain one, which loads no platform plugin.
 static std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
 #ifdef ONDRAK_REPORT_PDF
-  for (const CliCommand& c : Commands())
-    if (c.paints && argc > 1 && c.name == QString::fromLocal8Bit(argv[1]))
-      return reports::MakePaintingApplication(argc, argv);
+  if (argc > 1) {
+    QStringList args;
+    for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (const CliCommand& c : Commands())
+      if (c.paints && c.name == QString::fromLocal8Bit(argv[1]) && c.paints(args))
+        return reports::MakePaintingApplication(argc, argv);
+  }
 #endif
   return std::make_unique<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "browse/UserColumns.h"
 #include "catalogfile/CatalogReader.h"
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
@@ -29,7 +30,7 @@ std::vector<TPrintedColumn> ParseColumns(const QString& list) {
   const QStringList keys = list.split(u',', Qt::SkipEmptyParts);
   if (keys.isEmpty()) throw UsageError("--columns: at least one column expected");
   for (const QString& key : keys) {
-    const int c = UserListColumnOfKey(key.trimmed());
+    const int c = browse::UserColumns().ColumnOfKey(key.trimmed());
     if (c < 0)
       throw UsageError(QString("--columns %1: name, ext, size, date, location, media, folder, "
                                "category or description expected").arg(key).toStdString());
@@ -113,14 +114,30 @@ int WritePdf(TLineStream& stream, const TReportSettings& settings, const QString
 }
 #endif
 
+ParsedArgs ParseReportArgs(const QStringList& args) {
+  return ParseArgs(args, {"--no-subfolders", "--sort"}, {"--crp", "--columns", "--no-headers", "--title", "--format"});
+}
+
+QString FormatOf(const ParsedArgs& a) {
+  return a.values.value("--format", a.positional.isEmpty() ? QString() : DefaultFormat(a.positional.last()));
+}
+
+// Only the printed layout needs fonts; the text formats start without a display layer.
+bool ReportPaints(const QStringList& args) {
+  try {
+    return FormatOf(ParseReportArgs(args)) == "pdf";
+  } catch (const UsageError&) {
+    return false;
+  }
+}
+
 int Report(const QStringList& args) {
-  const ParsedArgs a = ParseArgs(args, {"--no-subfolders", "--sort"},
-                                 {"--crp", "--columns", "--no-headers", "--title", "--format"});
+  const ParsedArgs a = ParseReportArgs(args);
   const bool crp = a.values.contains("--crp");
   if (a.positional.size() < 2 || a.positional.size() > 4 || (crp && a.positional.size() != 2))
     throw UsageError("a catalog file, optionally a disk and a folder (not with --crp), then OUT");
   const QString out = a.positional.last();
-  const QString format = a.values.value("--format", DefaultFormat(out));
+  const QString format = FormatOf(a);
   if (!kFormats.contains(format))
     throw UsageError(("--format: " + kFormats.join(", ") + " expected").toStdString());
   if (format == "pdf" && out == "-") throw UsageError("--format pdf: a file name expected for OUT");
@@ -189,7 +206,7 @@ CliRegistrar report({"report",
                      "CATALOG [DISK [PATH]] [--crp FILE] [--no-subfolders] [--columns LIST] [--sort] "
                      "[--no-headers catalog,disk,folder] [--title TEXT] [--format text|tab|comma|csv|pdf] OUT",
                      "a custom report as a text file (OUT - for stdout) or as printed, in a PDF file",
-                     Report, /*paints=*/true});
+                     Report, ReportPaints});
 
 }  // namespace
 }  // namespace cli

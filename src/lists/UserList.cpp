@@ -1,41 +1,24 @@
 #include "lists/UserList.h"
 
 #include "archives/ArchiveTypeCodes.h"
-#include "browse/ItemTexts.h"
+#include "browse/UserColumns.h"
 #include "util/Text.h"
 
 namespace lists {
 
 namespace {
-constexpr search::TColumnDef kColumns[ucColumnCount] = {
-    {"File, Folder or Disk", browse::cpName, browse::cpName},
-    {"Ext", browse::cpExt, -1},
-    {"Item Size", browse::cpSize, browse::cpDate},
-    {"Item Date", browse::cpDate, browse::cpAttr},
-    {"Location", browse::cpDiskName, browse::cpDiskName},
-    {"Media Type", browse::cpMediaType, browse::cpExt},
-    {"Folder", browse::cpPath, -1},
-    {"Category", browse::cpCategory, -1},
-    {"Description", browse::cpDescription, browse::cpDiskDescription},
-};
-
 bool ArchiveMember(TItemHeader* rec) { return AsFile(rec) && ItemIs(rec->Kind, ifArchive); }
 bool ArchiveFolder(TItemHeader* rec) { return AsFolder(rec) && ItemIs(rec->Kind, ifArchive); }
 }  // namespace
 
-const search::TColumnTable& UserColumns() {
-  static const search::TColumnTable table{kColumns, ucColumnCount, ucName, ucSize};
-  return table;
-}
-
 void ResetUserListSort(search::TFoundListState& s) {
-  s.SortColumn = ucName;
+  s.SortColumn = browse::ucName;
   s.Descending = false;
 }
 
 int AddToUserList(search::TFoundListState& s, const std::vector<TItemHeader*>& records) {
   const int added = search::AppendHits(s, records);
-  if (added > 0) search::ApplySort(s, UserColumns());
+  if (added > 0) search::ApplySort(s, browse::UserColumns());
   return added;
 }
 

@@ -2,27 +2,13 @@
 // The user list: catalog items the user collected from every other list, held in list
 // slot 1 while the program runs. Adding skips items already listed and keeps the list
 // sorted by its sort state; records freed elsewhere leave it on their own (item lists).
+// Its columns are browse::UserColumns().
 #include <QString>
 #include <vector>
 
 #include "search/FoundList.h"
 
 namespace lists {
-
-// The columns of the user list, in their default order.
-enum TUserColumn : int {
-  ucName = 0,
-  ucExt,
-  ucSize,
-  ucDate,
-  ucLocation,
-  ucMediaType,
-  ucFolder,
-  ucCategory,
-  ucDescription,
-  ucColumnCount
-};
-const search::TColumnTable& UserColumns();
 
 // A fresh state of the user list: sorted by name, ascending.
 void ResetUserListSort(search::TFoundListState& s);

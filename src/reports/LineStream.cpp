@@ -21,7 +21,7 @@ QString SizeOf(Currency size, bool formatted) {
 QString TrimCell(QString text) {
   qsizetype n = text.size();
   while (n > 0) {
-    const QChar c = text[n - 1];
+    const QChar c = text.at(n - 1);  // reading must not copy a shared text
     if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != QChar(0x1A)) break;
     --n;
   }
@@ -108,9 +108,12 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
   for (size_t i = 0; i < disks.size(); ++i) diskRank.insert(disks[i].disk, static_cast<int>(i));
 
   // Containing folders ranked by their paths (without regard to case); a disk's root first.
+  // Rows of one container mostly come together: the last one is not looked up again.
   std::vector<std::pair<QString, DBNode*>> folders;
+  DBNode* last = nullptr;
   for (int row : rows_)
-    if (DBNode* c = ContainerNode(list_.item(row)); c && !folderRank.contains(c)) {
+    if (DBNode* c = ContainerNode(list_.item(row)); c && c != last && !folderRank.contains(c)) {
+      last = c;
       folderRank.insert(c, 0);
       folders.emplace_back(AsFolder(c->Data) ? Folded(ItemPath(c->Data, true, false)) : QString(), c);
     }
@@ -123,16 +126,26 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
     auto operator<=>(const Key&) const = default;
   };
   std::vector<Key> keys(list_.count);
+  Key lastKey;
+  DBNode* lastNode = nullptr;  // file entries of one chain share all but the last part
   for (int row : rows_) {
     TItemHeader* rec = list_.item(row);
     if (!rec || !rec->Node) continue;
     Key& k = keys[row];
+    if (AsFile(rec) && rec->Node == lastNode) {
+      k = lastKey;
+      continue;
+    }
     k.catalog = catalogRank.value(rec->Node->rootNode(), -1);
     k.notDisk = AsDisk(rec) || AsCatalog(rec) ? 0 : 1;
     if (DBNode* d = ItemDiskNode(rec)) k.disk = diskRank.value(d, -1);
     if (DBNode* c = ContainerNode(rec)) k.folder = folderRank.value(c, -1);
     auto* folder = AsFolder(rec);
     k.file = folder && !ItemIs(rec, ifArchive) ? 0 : 1;
+    if (AsFile(rec)) {
+      lastNode = rec->Node;
+      lastKey = k;
+    }
   }
 
   // Bottom-up merge sort: stable, and stoppable between runs with every row still there.

@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
 
 namespace reports {
 
@@ -11,11 +13,12 @@ namespace {
 
 constexpr int kPageWidth = 80;
 constexpr int kRowsPerProgress = 20;
+constexpr qsizetype kFlushBytes = 65536;
 const QString kEndTrailer = QStringLiteral("E N D   O F   R E P O R T");
 const QString kCancelTrailer = QStringLiteral("R E P O R T   C A N C E L E D !");
 
 // Widths count characters (code points), not UTF-16 units or bytes.
-int Chars(const QString& s) {
+int Chars(QStringView s) {
   int n = 0;
   for (QChar c : s)
     if (!c.isLowSurrogate()) ++n;
@@ -24,12 +27,6 @@ int Chars(const QString& s) {
 
 QString Blanks(int n) { return n > 0 ? QString(n, u' ') : QString(); }
 
-// Appends `n` blanks without making a string for them.
-void AppendBlanks(QString& text, int n) {
-  static const QString blanks(256, u' ');
-  for (; n > 0; n -= 256) text.append(QStringView(blanks).left(std::min(n, 256)));
-}
-
 QString Centred(const QString& text) {
   const int n = Chars(text);
   if (n >= kPageWidth) return text;
@@ -37,41 +34,64 @@ QString Centred(const QString& text) {
   return Blanks(before) + text + Blanks(kPageWidth - n - before);
 }
 
-// Appends `part` padded to `width` characters as its column aligns it.
-void AppendAligned(QString& text, const QString& part, int width, TColumnAlign align) {
-  const int gap = std::max(0, width - Chars(part));
-  const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
-  AppendBlanks(text, before);
-  text += part;
-  AppendBlanks(text, gap - before);
-}
+bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
-// A cell's lines: breaks are CR, LF, CR LF or LF CR.
-QStringList CellLines(const QString& text) {
-  if (!text.contains(u'\r') && !text.contains(u'\n')) return {text};
-  QStringList lines;
-  QString current;
+// A cell's lines as views of its text: breaks are CR, LF, CR LF or LF CR.
+void SplitLines(QStringView text, std::vector<QStringView>& lines) {
+  lines.clear();
+  qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines << current;
-      current.clear();
-      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) ++i;
-    } else {
-      current += c;
-    }
+    if (!IsBreak(c)) continue;
+    lines.push_back(text.sliced(start, i - start));
+    if (i + 1 < text.size() && IsBreak(text[i + 1]) && text[i + 1] != c) ++i;
+    start = i + 1;
   }
-  lines << current;
-  return lines;
+  lines.push_back(text.sliced(start));
 }
 
-QString CsvField(const QString& text) {
-  static const QRegularExpression special(QStringLiteral("[\",\r\n]"));
-  if (!text.contains(special)) return text;
-  QString quoted = text;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
+bool NeedsCsvQuotes(QStringView text) {
+  for (QChar c : text)
+    if (c == u'"' || c == u',' || c == u'\r' || c == u'\n') return true;
+  return false;
 }
+
+// The report's bytes: UTF-8 text gathered in a buffer that goes to the device in large
+// pieces. Texts are encoded straight into the buffer, so writing a line makes no strings.
+class TUtf8Out {
+ public:
+  explicit TUtf8Out(QIODevice& device) : device_(device) {}
+
+  bool ok() const { return ok_; }
+  void Add(QStringView text) {
+    const qsizetype used = buffer_.size();
+    buffer_.resize(used + encoder_.requiredSpace(text.size()));
+    char* end = encoder_.appendToBuffer(buffer_.data() + used, text);
+    buffer_.resize(end - buffer_.constData());
+  }
+  void Add(char c) { buffer_.append(c); }
+  void Add(char c, int count) {
+    if (count <= 0) return;
+    const qsizetype used = buffer_.size();
+    buffer_.resize(used + count);
+    std::memset(buffer_.data() + used, c, count);
+  }
+  void EndLine() {
+    buffer_.append("\r\n", 2);
+    if (buffer_.size() >= kFlushBytes) Flush();
+  }
+  void Flush() {
+    if (ok_ && !buffer_.isEmpty()) ok_ = device_.write(buffer_) == buffer_.size();
+    buffer_.resize(0);  // keeps its room
+  }
+
+ private:
+  QIODevice& device_;
+  // Views never split a surrogate pair, so every piece is encoded on its own.
+  QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+  QByteArray buffer_;
+  bool ok_ = true;
+};
 
 class TReportWriter {
  public:
@@ -80,106 +100,144 @@ class TReportWriter {
       : stream_(stream), o_(o), out_(out), feedback_(feedback) {
     delimiter_ = o.sep == asTab ? u'\t' : o.sep == asComma ? u',' : u' ';
     replacement_ = o.replacement.isEmpty() ? QStringLiteral("_") : o.replacement;
+    replacing_ = o.sep != asSpaces && !o.csv && o.replaceDelimiter;
     for (const TPrintedColumn& c : stream.options().columns) align_.push_back(c.align);
+    cellLines_.resize(align_.size());
   }
 
   TExportResult Run() {
     if (!o_.csv) WriteHeader();
     TReportSection section;
-    while (ok_ && !cancelled_ && stream_.NextSection(section)) WriteSection(section);
+    while (out_.ok() && !cancelled_ && stream_.NextSection(section)) WriteSection(section);
     if (!o_.csv) WriteTrailer();
-    Flush();
-    if (!ok_) return TExportResult::Failed;
+    out_.Flush();
+    if (!out_.ok()) return TExportResult::Failed;
     return cancelled_ ? TExportResult::Cancelled : TExportResult::Done;
   }
 
  private:
-  void Line(const QString& text) {
-    if (!ok_) return;
-    buffer_ += text.toUtf8();
-    buffer_ += "\r\n";
-    if (buffer_.size() >= 65536) Flush();
+  void Line(QStringView text) {
+    out_.Add(text);
+    out_.EndLine();
   }
-  void Flush() {
-    if (ok_ && !buffer_.isEmpty()) ok_ = out_.write(buffer_) == buffer_.size();
-    buffer_.clear();
+  void Rule(char c) {
+    out_.Add(c, kPageWidth);
+    out_.EndLine();
   }
-  QString Rule(char16_t c) const { return QString(kPageWidth, c); }
 
   void WriteHeader() {
-    Line(Rule(u'='));
+    Rule('=');
     const QString name = kReportProgramName;
     Line(name + Blanks(std::max(1, kPageWidth - Chars(name) - Chars(o_.dateTime))) + o_.dateTime);
-    Line(QString());
+    Line({});
     Line(Centred(ReportTitleText(stream_.options().title)));
-    Line(QString());
-    Line(Rule(u'='));
-    Line(QString());
+    Line({});
+    Rule('=');
+    Line({});
   }
 
   void WriteTrailer() {
-    Line(Rule(u'='));
+    Rule('=');
     Line(Centred(cancelled_ ? kCancelTrailer : kEndTrailer));
-    Line(Rule(u'='));
+    Rule('=');
   }
 
-  // The lines of one row's cells as they are written (delimiters replaced where asked).
-  std::vector<QStringList> RowCells(const QStringList& texts) const {
-    std::vector<QStringList> cells;
-    cells.reserve(texts.size());
-    for (const QString& t : texts) {
-      QStringList lines = CellLines(t);
-      if (o_.sep != asSpaces && !o_.csv && o_.replaceDelimiter)
-        for (QString& l : lines) l.replace(delimiter_, replacement_);
-      cells.push_back(std::move(lines));
+  // A line of a cell as written: with the delimiter replaced where asked.
+  int WrittenChars(QStringView line) const {
+    int n = Chars(line);
+    if (replacing_) n += static_cast<int>(line.count(delimiter_)) * (Chars(replacement_) - 1);
+    return n;
+  }
+  void AddCellLine(QStringView line) {
+    if (!replacing_) return out_.Add(line);
+    for (qsizetype at; (at = line.indexOf(delimiter_)) >= 0; line = line.sliced(at + 1)) {
+      out_.Add(line.first(at));
+      out_.Add(replacement_);
     }
-    return cells;
+    out_.Add(line);
   }
 
-  // Splits the section's rows into their cells' lines once, and measures the columns.
+  // Splits a row's cells into their lines; returns the row's height in lines.
+  qsizetype SplitRow(const QStringList& texts) {
+    // Most rows are one line high: their cells are taken whole.
+    const bool oneLine = std::none_of(texts.begin(), texts.end(), [](const QString& t) {
+      return std::any_of(t.begin(), t.end(), IsBreak);
+    });
+    if (oneLine) {
+      for (size_t c = 0; c < cellLines_.size(); ++c) {
+        cellLines_[c].resize(1);
+        cellLines_[c][0] = c < size_t(texts.size()) ? QStringView(texts[c]) : QStringView();
+      }
+      return 1;
+    }
+    qsizetype height = 1;
+    for (size_t c = 0; c < cellLines_.size(); ++c) {
+      if (c < size_t(texts.size())) {
+        SplitLines(texts[c], cellLines_[c]);
+      } else {
+        cellLines_[c].clear();
+      }
+      height = std::max<qsizetype>(height, cellLines_[c].size());
+    }
+    return height;
+  }
+
+  // The columns' widths over the section's column headings and detail rows.
   void MeasureSection(const TReportSection& section) {
     widths_.assign(align_.size(), 0);
-    cells_.assign(section.lines.size(), {});
-    for (size_t i = 0; i < section.lines.size(); ++i) {
-      const TReportLine& line = section.lines[i];
+    for (const TReportLine& line : section.lines) {
       if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
-      cells_[i] = RowCells(line.texts);
-      const auto& cells = cells_[i];
-      for (size_t c = 0; c < cells.size() && c < widths_.size(); ++c)
-        for (const QString& l : cells[c]) widths_[c] = std::max(widths_[c], Chars(l));
+      SplitRow(line.texts);
+      for (size_t c = 0; c < cellLines_.size(); ++c)
+        for (QStringView l : cellLines_[c]) widths_[c] = std::max(widths_[c], WrittenChars(l));
     }
   }
 
-  void WriteRow(size_t index, const QStringList& texts, bool aligned) {
-    if (o_.csv) {
-      QStringList fields;
-      for (const QString& t : texts) fields << CsvField(t);
-      Line(fields.join(u','));
-      return;
+  void WriteCsvRow(const QStringList& texts) {
+    for (qsizetype c = 0; c < texts.size(); ++c) {
+      if (c > 0) out_.Add(',');
+      const QString& t = texts[c];
+      if (!NeedsCsvQuotes(t)) {
+        out_.Add(t);
+        continue;
+      }
+      out_.Add('"');
+      QStringView rest(t);
+      for (qsizetype at; (at = rest.indexOf(u'"')) >= 0; rest = rest.sliced(at + 1)) {
+        out_.Add(rest.first(at));
+        out_.Add(QStringView(u"\"\""));
+      }
+      out_.Add(rest);
+      out_.Add('"');
     }
-    const auto& cells = cells_[index];
-    qsizetype height = 1;
-    for (const QStringList& c : cells) height = std::max(height, c.size());
+    out_.EndLine();
+  }
+
+  void WriteRow(const QStringList& texts, bool aligned) {
+    if (o_.csv) return WriteCsvRow(texts);
+    const qsizetype height = SplitRow(texts);
     for (qsizetype k = 0; k < height; ++k) {
-      QString text;
-      for (size_t c = 0; c < cells.size(); ++c) {
-        const QString part = k < cells[c].size() ? cells[c][k] : QString();
+      for (size_t c = 0; c < cellLines_.size(); ++c) {
+        const QStringView part = k < qsizetype(cellLines_[c].size()) ? cellLines_[c][k] : QStringView();
         if (o_.sep == asSpaces) {
-          const int width = c < widths_.size() ? widths_[c] : 0;
-          AppendAligned(text, part, width, aligned && c < align_.size() ? align_[c] : caLeft);
-          text += u' ';
+          const int gap = std::max(0, widths_[c] - Chars(part));
+          const TColumnAlign align = aligned ? align_[c] : caLeft;
+          const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
+          out_.Add(' ', before);
+          out_.Add(part);
+          out_.Add(' ', gap - before + 1);
         } else {
-          if (c > 0) text += delimiter_;
-          text += part;
+          if (c > 0) out_.Add(delimiter_.toLatin1());
+          AddCellLine(part);
         }
       }
-      Line(text);
+      out_.EndLine();
     }
   }
 
   void WriteSection(const TReportSection& section) {
     if (!o_.csv) MeasureSection(section);
-    for (size_t i = 0; i < section.lines.size() && ok_; ++i) {
+    for (size_t i = 0; i < section.lines.size() && out_.ok(); ++i) {
       const TReportLine& line = section.lines[i];
       const QString text = line.texts.value(0);
       switch (line.kind) {
@@ -188,57 +246,60 @@ class TReportWriter {
             cancelled_ = true;
             return;
           }
-          WriteRow(i, line.texts, true);
+          WriteRow(line.texts, true);
           if (++rows_ % kRowsPerProgress == 0 && feedback_.progress && stream_.Count() > 0)
             feedback_.progress(static_cast<int>(int64_t(rows_) * 100 / stream_.Count()));
           break;
         case lkColumnHeadings:
           if (o_.csv) {
-            if (!captionsDone_) WriteRow(i, line.texts, false);
+            if (!captionsDone_) WriteRow(line.texts, false);
             captionsDone_ = true;
           } else if (o_.columnHeadings) {
-            WriteRow(i, line.texts, false);
-            QString rule;
-            for (int w : widths_) rule += QString(w, u'-') + delimiter_;
-            Line(rule);
+            WriteRow(line.texts, false);
+            for (int w : widths_) {
+              out_.Add('-', w);
+              out_.Add(delimiter_.toLatin1());
+            }
+            out_.EndLine();
           }
           break;
         case lkTitle:
           if (o_.csv || !o_.title) break;
           Line(Centred(ReportTitleText(text)));
-          Line(QString());
+          Line({});
           break;
         case lkSummary:
           if (o_.csv) break;
           if (o_.summary) {
-            Line(QStringLiteral("---"));
+            Line(u"---");
             Line(SummaryText(section.totals, o_.formattedSizes));
           }
-          Line(QString());
+          Line({});
           break;
         case lkCatalogHeading:
           if (o_.csv) break;
-          Line(Rule(u'*'));
+          Rule('*');
           Line(Centred(text));
-          Line(Rule(u'*'));
-          Line(QString());
+          Rule('*');
+          Line({});
           break;
         case lkDiskHeading:
           if (o_.csv) break;
-          Line(Rule(u'='));
+          Rule('=');
           Line(Centred(text));
           break;
         case lkDiskDetails:
           if (o_.csv) break;
           Line(Centred(text));
-          Line(Rule(u'='));
-          Line(QString());
+          Rule('=');
+          Line({});
           break;
         case lkFolderHeading: {
           if (o_.csv) break;
           const QString heading = QStringLiteral("Folder: ") + text;
           Line(heading);
-          Line(QString(Chars(heading), u'-'));
+          out_.Add('-', Chars(heading));
+          out_.EndLine();
           break;
         }
       }
@@ -247,16 +308,15 @@ class TReportWriter {
 
   TLineStream& stream_;
   const TExportOptions& o_;
-  QIODevice& out_;
+  TUtf8Out out_;
   const TExportFeedback& feedback_;
   QChar delimiter_;
   QString replacement_;
+  bool replacing_ = false;
   std::vector<TColumnAlign> align_;
   std::vector<int> widths_;
-  QByteArray buffer_;  // lines not yet handed to the device
-  std::vector<std::vector<QStringList>> cells_;  // the current section's rows, split
+  std::vector<std::vector<QStringView>> cellLines_;  // the row in hand, split into lines
   int64_t rows_ = 0;
-  bool ok_ = true;
   bool cancelled_ = false;
   bool captionsDone_ = false;
 };

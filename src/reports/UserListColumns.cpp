@@ -1,53 +1,22 @@
 #include "reports/UserListColumns.h"
 
-#include "browse/ItemTexts.h"
+#include "browse/UserColumns.h"
 
 namespace reports {
 
-namespace {
-
-struct TColumnDef {
-  const char* key;
-  const char* caption;
-  TColumnAlign align;
-  int fileCode;  // item-text field for file entries and folders; -1 = empty
-  int diskCode;  // for disks
-};
-
-constexpr TColumnDef kColumns[kUserListColumns] = {
-    {"name", "File, Folder or Disk", caLeft, browse::cpName, browse::cpName},
-    {"ext", "Ext", caLeft, browse::cpExt, -1},
-    {"size", "Item Size", caRight, browse::cpSize, browse::cpDate},
-    {"date", "Item Date", caLeft, browse::cpDate, browse::cpAttr},
-    {"location", "Location", caLeft, browse::cpDiskName, browse::cpDiskName},
-    {"media", "Media Type", caLeft, browse::cpMediaType, browse::cpExt},
-    {"folder", "Folder", caLeft, browse::cpPath, -1},
-    {"category", "Category", caLeft, browse::cpCategory, browse::cpCategory},
-    {"description", "Description", caLeft, browse::cpDescription, browse::cpDiskDescription},
-};
-
-}  // namespace
-
 std::vector<TSourceColumn> UserListColumns() {
+  const browse::TColumnTable& table = browse::UserColumns();
   std::vector<TSourceColumn> columns;
-  for (const TColumnDef& c : kColumns) columns.push_back({QString::fromLatin1(c.caption), c.align});
+  for (int c = 0; c < table.count; ++c)
+    columns.push_back({table.Caption(c), c == table.sizeColumn ? caRight : caLeft});
   return columns;
 }
 
 QString UserListCellText(TItemHeader* rec, int column, bool formattedSizes) {
-  if (column < 0 || column >= kUserListColumns) return {};
-  const int code = AsDisk(rec) ? kColumns[column].diskCode : kColumns[column].fileCode;
-  if (code < 0) return {};
   browse::TItemTextOptions options;
   options.formattedSizes = formattedSizes;
   options.fullDescription = true;
-  return browse::ItemText(rec, code, options);
-}
-
-int UserListColumnOfKey(const QString& key) {
-  for (int i = 0; i < kUserListColumns; ++i)
-    if (key.compare(QLatin1String(kColumns[i].key), Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  return browse::UserColumns().CellText(rec, column, options);
 }
 
 TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSizes) {
@@ -57,16 +26,18 @@ TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSi
     DBNode* holder = nullptr;
     QString texts[3];
   };
+  constexpr int kFirst = browse::ucLocation, kLast = browse::ucFolder;
   auto cache = std::make_shared<THolderTexts>();
   return ItemReportList(std::move(items), UserListColumns(),
                         [formattedSizes, cache](TItemHeader* rec, int column) {
-                          const bool perHolder = column >= 4 && column <= 6 && AsFile(rec);
+                          const bool perHolder = column >= kFirst && column <= kLast && AsFile(rec);
                           if (!perHolder) return UserListCellText(rec, column, formattedSizes);
                           if (cache->holder != rec->Node) {
                             cache->holder = rec->Node;
-                            for (int c = 4; c <= 6; ++c) cache->texts[c - 4] = UserListCellText(rec, c, formattedSizes);
+                            for (int c = kFirst; c <= kLast; ++c)
+                              cache->texts[c - kFirst] = UserListCellText(rec, c, formattedSizes);
                           }
-                          return cache->texts[column - 4];
+                          return cache->texts[column - kFirst];
                         });
 }
 

@@ -9,7 +9,7 @@ namespace search {
 
 namespace {
 // The item-text fields of each column, for file entries and folders, and for disks.
-constexpr TColumnDef kColumns[fcColumnCount] = {
+constexpr browse::TColumnDef kColumns[fcColumnCount] = {
     {"File, Folder or Disk", browse::cpName, browse::cpName},
     {"Ext", browse::cpExt, -1},
     {"Item Size", browse::cpSize, browse::cpDate},
@@ -24,19 +24,6 @@ constexpr TColumnDef kColumns[fcColumnCount] = {
 // A key no field of a disk answers to: disks compare equal.
 constexpr int kNoDiskKey = 99;
 }  // namespace
-
-int TColumnTable::FieldCode(int column, bool disk) const {
-  if (column < 0 || column >= count) return -1;
-  return disk ? columns[column].diskCode : columns[column].fileCode;
-}
-
-QString TColumnTable::CellText(TItemHeader* rec, int column, bool formattedSizes) const {
-  const int code = FieldCode(column, AsDisk(rec) != nullptr);
-  if (code < 0) return {};
-  browse::TItemTextOptions options;
-  options.formattedSizes = formattedSizes;
-  return browse::ItemText(rec, code, options);
-}
 
 const TColumnTable& FoundColumns() {
   static const TColumnTable table{kColumns, fcColumnCount, fcName, fcSize};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "browse/ColumnTable.h"
 #include "model/Model.h"
 
 namespace search {
@@ -27,21 +28,7 @@ enum TFoundColumn : int {
   fcColumnCount
 };
 
-// The columns of a list of catalog items (the result lists, the user list): caption and
-// item-text field for file entries and folders, and for disks (-1: an empty cell).
-struct TColumnDef {
-  const char* caption;
-  int fileCode;
-  int diskCode;
-};
-struct TColumnTable {
-  const TColumnDef* columns;
-  int count;
-  int nameColumn, sizeColumn;
-  QString Caption(int column) const { return columns[column].caption; }
-  int FieldCode(int column, bool disk) const;
-  QString CellText(TItemHeader* rec, int column, bool formattedSizes = true) const;
-};
+using browse::TColumnTable;
 const TColumnTable& FoundColumns();
 
 QString FoundColumnCaption(int column);

@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "GuiFixture.h"
+#include "browse/UserColumns.h"
 #include "lists/ColumnLayout.h"
 #include "lists/forms/ItemDrag.h"
 #include "lists/forms/TColumnsForm.h"
@@ -59,7 +60,7 @@ class ListsWindowTest : public guitest::MainWindowFixture {
   }
   QStringList UserNames(TUserListForm* w) {
     QStringList names;
-    for (TItemHeader* rec : w->State().list.items()) names << lists::UserColumns().CellText(rec, 0);
+    for (TItemHeader* rec : w->State().list.items()) names << browse::UserColumns().CellText(rec, 0);
     return names;
   }
   void SelectAllFound() { form->SearchForm()->FoundView()->selectAll(); }

@@ -2,6 +2,7 @@
 // columns, the enabling of its commands, and the purge when records are freed.
 #include <gtest/gtest.h>
 
+#include "browse/UserColumns.h"
 #include "catalogfile/CatalogReader.h"
 #include "catalogfile/CatalogWriter.h"
 #include "lists/UserList.h"
@@ -10,6 +11,7 @@
 #include "support/WindowSession.h"
 
 using namespace lists;
+using namespace browse;
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST_F(UserListTest, AddingTwiceListsOnceAndKeepsTheListSorted) {
 TEST_F(UserListTest, ColumnsShowTheUserListFields) {
   DBNode* alpha = Disk("Alpha");
   TItemHeader* c = Entry(Child(alpha, "docs"), "c.doc");
-  const search::TColumnTable& t = UserColumns();
+  const TColumnTable& t = UserColumns();
   EXPECT_EQ(t.count, 9);
   EXPECT_EQ(t.Caption(ucLocation), "Location");
   EXPECT_EQ(t.CellText(c, ucExt), "doc");
@@ -98,6 +100,12 @@ TEST_F(UserListTest, ColumnsShowTheUserListFields) {
   EXPECT_EQ(t.CellText(alpha->Data, ucLocation), "Shelf");
   EXPECT_EQ(t.CellText(alpha->Data, ucFolder), "");
   EXPECT_EQ(t.CellText(alpha->Data, ucExt), "");
+  // The words that name the columns on the command line.
+  EXPECT_EQ(t.ColumnOfKey(u"name"), ucName);
+  EXPECT_EQ(t.ColumnOfKey(u"Media"), ucMediaType);
+  EXPECT_EQ(t.ColumnOfKey(u"DESCRIPTION"), ucDescription);
+  EXPECT_EQ(t.ColumnOfKey(u"colour"), -1);
+  EXPECT_EQ(t.ColumnOfKey(u""), -1);
 }
 
 TEST_F(UserListTest, ClosingTheCatalogOrDeletingADiskPurgesTheList) {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "browse/StatusTexts.h"
+#include "browse/UserColumns.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemDrag.h"
 #include "search/forms/ItemListView.h"
@@ -38,7 +39,7 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
   ResetUserListSort(state_);
   toolbar_ = new QToolBar;
   toolbar_->setObjectName("UserListToolbar");
-  model_ = new search::forms::TFoundListModel(state_, icons, this, UserColumns());
+  model_ = new search::forms::TFoundListModel(state_, icons, this, browse::UserColumns());
   view_ = new QTreeView;
   view_->setObjectName("UserListView");
   view_->setModel(model_);

@@ -1,0 +1,27 @@
+#include "browse/ColumnTable.h"
+
+namespace browse {
+
+int TColumnTable::FieldCode(int column, bool disk) const {
+  if (column < 0 || column >= count) return -1;
+  return disk ? columns[column].diskCode : columns[column].fileCode;
+}
+
+QString TColumnTable::CellText(TItemHeader* rec, int column, const TItemTextOptions& options) const {
+  const int code = FieldCode(column, AsDisk(rec) != nullptr);
+  return code < 0 ? QString() : ItemText(rec, code, options);
+}
+
+QString TColumnTable::CellText(TItemHeader* rec, int column, bool formattedSizes) const {
+  TItemTextOptions options;
+  options.formattedSizes = formattedSizes;
+  return CellText(rec, column, options);
+}
+
+int TColumnTable::ColumnOfKey(QStringView key) const {
+  for (int i = 0; i < count; ++i)
+    if (columns[i].key && key.compare(QLatin1StringView(columns[i].key), Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+}  // namespace browse
