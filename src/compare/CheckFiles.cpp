@@ -40,13 +40,11 @@ class TCheckWalk final : public scan::TMediumVisitor {
 };
 
 // The records of the matches of one kind, each once, in list order.
-std::vector<TItemHeader*> Listed(const TCatalogItems& catalog, const std::vector<int>& items) {
-  std::vector<const TCatalogItem*> order;
-  for (int i : items) order.push_back(&catalog.items[i]);
-  SortItems(order);
+std::vector<TItemHeader*> Listed(const TCatalogItems& catalog, std::vector<int> order) {
+  catalog.Sort(order);
   order.erase(std::unique(order.begin(), order.end()), order.end());
   std::vector<TItemHeader*> out;
-  for (const TCatalogItem* item : order) out.push_back(item->rec);
+  for (int i : order) out.push_back(catalog.items[i].rec);
   return out;
 }
 
@@ -113,7 +111,7 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
 
   ui.SetWaitText("Sorting files, please wait...");
   ui.ProcessEvents();
-  const TItemLookup lookup(catalog.items, false);
+  const TItemLookup lookup(catalog, false);
 
   ui.SetWaitText("Searching for files, please wait...");
   TCheckWalk walk(result.files);
@@ -130,7 +128,7 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
   result.notFound.folders = result.files.folders;
   for (int f = 0; f < result.files.count(); ++f) {
     const TNewFile& file = result.files.at(f);
-    int i = lookup.First(FoldedName(file.name));
+    int i = lookup.First(file.name);
     if (i < 0) result.notFound.files.push_back(file);
     for (; i >= 0; i = lookup.Next(i)) {
       TItemHeader* rec = catalog.items[i].rec;
@@ -140,8 +138,8 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
     }
   }
   result.notFound.SortByName();
-  result.found = Listed(catalog, found);
-  result.changed = Listed(catalog, changed);
+  result.found = Listed(catalog, std::move(found));
+  result.changed = Listed(catalog, std::move(changed));
   return result;
 }
 
