@@ -40,6 +40,18 @@ TEST(FoldedNamesTest, MatchesAndOrdersNamesAsTheirFoldedTextsDo) {
   EXPECT_EQ(names.Find("\xC3\xA9t\xC3\xA9"), -1);
 }
 
+TEST(FoldedNamesTest, ManyNamesKeepTheirNumbersAsTheTableGrows) {
+  compare::TFoldedNames names;
+  for (int i = 0; i < 5000; ++i) EXPECT_EQ(names.Add("File" + QByteArray::number(i)), i);
+  for (int i = 0; i < 5000; ++i) {
+    EXPECT_EQ(names.Find("FILE" + QByteArray::number(i)), i);
+    EXPECT_EQ(names.Add("file" + QByteArray::number(i)), i);
+  }
+  EXPECT_EQ(names.Count(), 5000u);
+  EXPECT_EQ(names.Find("file5000"), -1);
+  EXPECT_LT(names.Rank(10), names.Rank(9));  // "file10" before "file9"
+}
+
 TEST(FoldedNamesTest, ANameAddedAfterTheOrderWasWorkedOutTakesItsPlace) {
   compare::TFoldedNames names;
   const int b = names.Add("b"), d = names.Add("D");
