@@ -14,7 +14,7 @@ namespace compare {
 
 struct TCatalogItem {
   TItemHeader* rec = nullptr;
-  int name = 0;     // in TCatalogItems::names (an archive pseudo-folder: its node text)
+  int name = 0;     // its name's number in TCatalogItems::names (an archive: its node text's)
   int folder = 0;   // index of the folder holding it, below the collected node
   bool taken = false;
 };
