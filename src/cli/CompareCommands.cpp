@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kExitNoMedium = 3;
 constexpr int kExitNoCatalog = 4;
+constexpr qsizetype kOutputChunk = 1 << 20;
 
 // One output line: text cells joined by tabs ("-" for a missing value), or one JSON object
 // whose missing values are null.
@@ -243,50 +244,52 @@ int Check(const QStringList& args) {
     if (!known) throw UsageError(("--disk " + name + ": no catalog has such a disk").toStdString());
   }
 
-  compare::TCheckResult r;
-  try {
-    r = compare::CheckFiles(folder, disks, options, compare::CheckRulesOf(folder));
-  } catch (const EStreamError& e) {
-    PrintErr(e.message());
-    return kExitNoCatalog;
-  }
   const bool json = a.has("--json");
   QByteArray out;
-  std::vector<bool> foundSame(r.files.files.size(), false), found(r.files.files.size(), false);
-  for (const compare::TCheckMatch& m : r.matches) {
-    found[m.file] = true;
-    foundSame[m.file] = foundSame[m.file] || m.equal;
-  }
-  size_t next = 0;
-  for (int f = 0; f < r.files.count(); ++f) {
-    if (!found[f]) {
+  bool allSame = true;
+  // Lines go out as the files are told: a common name can give very many.
+  const auto told = [&](const compare::TNewFiles& checked, int f,
+                        const std::vector<compare::TCheckMatch>& matches) {
+    const QString path = checked.RelativePath(f);
+    if (matches.empty()) {
       TLine line;
       line.Text("status", "new");
-      line.Text("path", r.files.RelativePath(f));
+      line.Text("path", path);
       line.Text("catalog", QString(), true);
       line.Text("disk", QString(), true);
       line.Text("disk_path", QString(), true);
       out += line.Render(json);
     }
-    for (; next < r.matches.size() && r.matches[next].file == f; ++next) {
-      const compare::TCheckMatch& m = r.matches[next];
+    bool same = false;
+    for (const compare::TCheckMatch& m : matches) {
       DBNode* disk = ItemDiskNode(m.rec);
       TLine line;
       line.Text("status", m.equal ? "same" : "changed");
-      line.Text("path", r.files.RelativePath(f));
+      line.Text("path", path);
       line.Text("catalog", files.value(disk->rootNode()));
       line.Text("disk", util::DisplayText(disk->Text));
       line.Text("disk_path", DiskPath(m.rec));
       out += line.Render(json);
+      same = same || m.equal;
     }
+    allSame = allSame && same;
+    if (out.size() >= kOutputChunk) {
+      PrintOut(out);
+      out.clear();
+    }
+  };
+  compare::TCheckResult r;
+  try {
+    r = compare::CheckFiles(folder, disks, options, compare::CheckRulesOf(folder), told);
+  } catch (const EStreamError& e) {
+    PrintErr(e.message());
+    return kExitNoCatalog;
   }
   PrintOut(out);
   std::fflush(stdout);
   if (r.Empty())
     PrintErr(compare::NoFilesText(folder));
-  for (bool same : foundSame)
-    if (!same) return kExitError;
-  return kExitOk;
+  return allSame ? kExitOk : kExitError;
 }
 
 CliRegistrar checkCommand(

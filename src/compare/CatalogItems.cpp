@@ -20,7 +20,7 @@ bool TCatalogItems::Walk(DBNode* node, const QString& foldedPath,
   int64_t count = 0;
   for (TFileEntryRec* e = node->Data->Next; e; e = e->Next) {
     if (ItemIs(e, ifArchive)) continue;
-    items.push_back({e, FoldedName(e->name()), id});
+    items.push_back({e, names.Add(e->name()), id});
     ++count;
   }
   EnsureSubfolders(node, false, false);
@@ -29,7 +29,7 @@ bool TCatalogItems::Walk(DBNode* node, const QString& foldedPath,
     TFolderRec* f = AsFolder(child->Data);
     if (!f) continue;
     if (ItemIs(f, ifArchive)) {
-      items.push_back({f, FoldedName(child->Text), id});
+      items.push_back({f, names.Add(child->Text), id});
       count += 1 + f->FileCount;
     } else {
       folders.push_back(child);
@@ -68,14 +68,33 @@ QByteArray PathInDisk(TItemHeader* rec) {
   return ItemPath(rec, true, false);
 }
 
-bool ItemBefore(const TCatalogItem& a, const TCatalogItem& b) {
-  if (a.key != b.key) return a.key < b.key;
-  return std::less<const TItemHeader*>()(a.rec, b.rec);
+std::vector<int> TCatalogItems::Order(const std::vector<int>& itemIndexes) const {
+  // The keys side by side, so that the sort compares numbers it has at hand.
+  struct TKey {
+    int rank, at;
+    const TItemHeader* rec;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(itemIndexes.size());
+  for (size_t at = 0; at < itemIndexes.size(); ++at) {
+    const TCatalogItem& item = items[itemIndexes[at]];
+    keys.push_back({names.Rank(item.name), static_cast<int>(at), item.rec});
+  }
+  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return std::less<const TItemHeader*>()(a.rec, b.rec);
+  });
+  std::vector<int> order;
+  order.reserve(keys.size());
+  for (const TKey& k : keys) order.push_back(k.at);
+  return order;
 }
 
-void SortItems(std::vector<const TCatalogItem*>& items) {
-  std::sort(items.begin(), items.end(),
-            [](const TCatalogItem* a, const TCatalogItem* b) { return ItemBefore(*a, *b); });
+void TCatalogItems::Sort(std::vector<int>& itemIndexes) const {
+  std::vector<int> sorted;
+  sorted.reserve(itemIndexes.size());
+  for (int at : Order(itemIndexes)) sorted.push_back(itemIndexes[at]);
+  itemIndexes = std::move(sorted);
 }
 
 }  // namespace compare

@@ -1,19 +1,20 @@
 #pragma once
 // What a compare or check looks at in the catalog below a node: the file entries that are
 // no archive members, and the archive pseudo-folders as one item each (their members are
-// never looked at), with their names folded and the folder they lie in.
+// never looked at), with their names' numbers and the folder they lie in.
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <vector>
 
+#include "compare/FoldedNames.h"
 #include "model/Model.h"
 
 namespace compare {
 
 struct TCatalogItem {
   TItemHeader* rec = nullptr;
-  QString key;      // the name, case-folded (an archive pseudo-folder: its node text)
+  int name = 0;     // its name's number in TCatalogItems::names (an archive: its node text's)
   int folder = 0;   // index of the folder holding it, below the collected node
   bool taken = false;
 };
@@ -30,7 +31,13 @@ class TCatalogItems {
   // node itself, "\docs\old"); -1 when the catalog has no such folder.
   int FolderId(const QString& foldedPath) const { return folderIds_.value(foldedPath, -1); }
 
+  // The order of items in the result lists: by name without regard to case, equal names
+  // by record address. Order gives the positions of `itemIndexes` in that order.
+  std::vector<int> Order(const std::vector<int>& itemIndexes) const;
+  void Sort(std::vector<int>& itemIndexes) const;
+
   std::vector<TCatalogItem> items;
+  TFoldedNames names;
 
  private:
   bool Walk(DBNode* node, const QString& foldedPath, const std::function<bool(int64_t)>& step);
@@ -44,10 +51,5 @@ DosDateTime CatalogWriteTime(TItemHeader* rec);
 uint8_t CatalogAttributes(TItemHeader* rec);
 // The item inside its disk, catalog style: "\Docs\Readme.txt".
 QByteArray PathInDisk(TItemHeader* rec);
-
-// The order of catalog items in the result lists: by name without regard to case, equal
-// names by record address.
-bool ItemBefore(const TCatalogItem& a, const TCatalogItem& b);
-void SortItems(std::vector<const TCatalogItem*>& items);
 
 }  // namespace compare

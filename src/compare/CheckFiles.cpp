@@ -39,14 +39,11 @@ class TCheckWalk final : public scan::TMediumVisitor {
   unsigned polls_ = 0;
 };
 
-// The records of the matches of one kind, each once, in list order.
-std::vector<TItemHeader*> Listed(const TCatalogItems& catalog, const std::vector<int>& items) {
-  std::vector<const TCatalogItem*> order;
-  for (int i : items) order.push_back(&catalog.items[i]);
-  SortItems(order);
-  order.erase(std::unique(order.begin(), order.end()), order.end());
+// The records of the matches of one kind in list order.
+std::vector<TItemHeader*> Listed(const TCatalogItems& catalog, std::vector<int> order) {
+  catalog.Sort(order);
   std::vector<TItemHeader*> out;
-  for (const TCatalogItem* item : order) out.push_back(item->rec);
+  for (int i : order) out.push_back(catalog.items[i].rec);
   return out;
 }
 
@@ -81,7 +78,8 @@ scan::TMediumRules CheckRulesOf(const QString& folder) {
 }
 
 TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks,
-                        const TCheckOptions& options, const scan::TMediumRules& rules) {
+                        const TCheckOptions& options, const scan::TMediumRules& rules,
+                        const TFileMatches& told) {
   TCheckResult result;
   ui::UiServices& ui = ui::Ui();
   ui.ShowWait("Loading catalog data, please wait...", true, true);
@@ -113,7 +111,7 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
 
   ui.SetWaitText("Sorting files, please wait...");
   ui.ProcessEvents();
-  const TItemLookup lookup(catalog.items, false);
+  const TItemLookup lookup(catalog, false);
 
   ui.SetWaitText("Searching for files, please wait...");
   TCheckWalk walk(result.files);
@@ -126,22 +124,38 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
 
   ui.SetWaitText("Sorting lists, please wait...");
   ui.ProcessEvents();
+  // Each record goes once into each list, however many files reach it.
+  enum : uint8_t { kInFound = 1, kInChanged = 2 };
+  std::vector<uint8_t> listed(catalog.items.size(), 0);
   std::vector<int> found, changed;
+  std::vector<TCheckMatch> matches;
   result.notFound.folders = result.files.folders;
   for (int f = 0; f < result.files.count(); ++f) {
+    if (f % 256 == 0) {
+      ui.ProcessEvents();
+      if (ui.WaitCancelled()) {
+        result.cancelled = true;
+        return result;
+      }
+    }
     const TNewFile& file = result.files.at(f);
-    int i = lookup.First(FoldedName(file.name));
+    matches.clear();
+    int i = lookup.First(file.name);
     if (i < 0) result.notFound.files.push_back(file);
     for (; i >= 0; i = lookup.Next(i)) {
       TItemHeader* rec = catalog.items[i].rec;
       const bool equal = Equal(rec, file, options);
-      result.matches.push_back({f, rec, equal});
+      if (told) matches.push_back({rec, equal});
+      const uint8_t list = equal ? kInFound : kInChanged;
+      if (listed[i] & list) continue;
+      listed[i] |= list;
       (equal ? found : changed).push_back(i);
     }
+    if (told) told(result.files, f, matches);
   }
   result.notFound.SortByName();
-  result.found = Listed(catalog, found);
-  result.changed = Listed(catalog, changed);
+  result.found = Listed(catalog, std::move(found));
+  result.changed = Listed(catalog, std::move(changed));
   return result;
 }
 

@@ -18,9 +18,11 @@ constexpr int kCountsMilliseconds = 100;
 class TCompareWalk final : public scan::TMediumVisitor {
  public:
   TCompareWalk(TCatalogItems& catalog, TCompareProgress& progress, TCompareResult& result)
-      : catalog_(catalog), lookup_(catalog.items, true), progress_(progress), result_(result) {
+      : catalog_(catalog), lookup_(catalog, true), progress_(progress), result_(result) {
     poll_.start();
     counts_.start();
+    // An unchanged medium finds every item.
+    same_.reserve(catalog.items.size());
   }
 
   void File(const scan::TWalkFolder& folder, const QByteArray& name,
@@ -28,11 +30,10 @@ class TCompareWalk final : public scan::TMediumVisitor {
     if (!inFolder_ || folder.fsPath != folderPath_) {
       inFolder_ = true;
       folderPath_ = folder.fsPath;
-      folderId_ = catalog_.FolderId(FoldedName(folder.catalogPath));
+      lookup_.SetFolder(catalog_.FolderId(FoldedName(folder.catalogPath)));
       newFolder_ = -1;
     }
-    const QString key = FoldedName(name);
-    int i = folderId_ < 0 ? -1 : lookup_.First(key, folderId_);
+    int i = lookup_.First(name);
     while (i >= 0 && catalog_.items[i].taken) i = lookup_.Next(i);
     if (i < 0) {
       if (newFolder_ < 0) {
@@ -80,18 +81,19 @@ class TCompareWalk final : public scan::TMediumVisitor {
   TCompareResult& result_;
   bool inFolder_ = false;
   QByteArray folderPath_;  // of the folder the last file was in
-  int folderId_ = -1, newFolder_ = -1;
+  int newFolder_ = -1;
   QElapsedTimer poll_, counts_;
 };
 
 std::vector<TMatch> SortedMatches(const TCatalogItems& catalog,
-                                  std::vector<TCompareWalk::TFound> found) {
-  std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
-    return ItemBefore(catalog.items[a.item], catalog.items[b.item]);
-  });
+                                  const std::vector<TCompareWalk::TFound>& found) {
+  std::vector<int> items;
+  items.reserve(found.size());
+  for (const TCompareWalk::TFound& f : found) items.push_back(f.item);
   std::vector<TMatch> out;
   out.reserve(found.size());
-  for (const TCompareWalk::TFound& f : found) out.push_back({catalog.items[f.item].rec, f.size, f.writeTime});
+  for (int at : catalog.Order(items))
+    out.push_back({catalog.items[found[at].item].rec, found[at].size, found[at].writeTime});
   return out;
 }
 
@@ -130,9 +132,9 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
   else if (outcome.stopped) result.end = TCompareEnd::ceCancelled;
   if (result.end != TCompareEnd::ceDone) return result;
 
-  std::vector<const TCatalogItem*> deleted;
-  for (const TCatalogItem& item : catalog.items)
-    if (!item.taken) deleted.push_back(&item);
+  std::vector<int> deleted;
+  for (size_t i = 0; i < catalog.items.size(); ++i)
+    if (!catalog.items[i].taken) deleted.push_back(static_cast<int>(i));
   walk.ShowCounts(static_cast<int>(deleted.size()));
 
   progress.SetText("Sorting lists, please wait...");
@@ -140,8 +142,8 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
   result.newFiles.SortByName();
   result.same = SortedMatches(catalog, walk.same_);
   result.changed = SortedMatches(catalog, walk.changed_);
-  SortItems(deleted);
-  for (const TCatalogItem* item : deleted) result.deleted.push_back(item->rec);
+  catalog.Sort(deleted);
+  for (int i : deleted) result.deleted.push_back(catalog.items[i].rec);
   return result;
 }
 

@@ -24,8 +24,17 @@ class CheckFilesTest : public CompareFixture {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
   }
-  compare::TCheckResult check(const std::vector<DBNode*>& disks, const compare::TCheckOptions& o) {
-    return compare::CheckFiles(checked(), disks, o, compare::CheckRulesOf(checked()));
+  // Counts in `told` the catalogued files each checked file was found as.
+  compare::TCheckResult check(const std::vector<DBNode*>& disks, const compare::TCheckOptions& o,
+                              size_t* told = nullptr) {
+    compare::TFileMatches count;
+    if (told) {
+      *told = 0;
+      count = [told](const compare::TNewFiles&, int, const std::vector<compare::TCheckMatch>& m) {
+        *told += m.size();
+      };
+    }
+    return compare::CheckFiles(checked(), disks, o, compare::CheckRulesOf(checked()), count);
   }
 };
 
@@ -84,12 +93,13 @@ TEST_F(CheckFilesTest, AFileOnTwoDisksIsFoundOnBoth) {
   put("twice.txt", "12345");
   compare::TCheckOptions o;
   o.sameDate = false;
-  const compare::TCheckResult r = check({first, second, third}, o);
+  size_t told = 0;
+  const compare::TCheckResult r = check({first, second, third}, o, &told);
   ASSERT_EQ(r.found.size(), 2u);
   EXPECT_NE(r.found[0], r.found[1]);
   ASSERT_EQ(r.changed.size(), 1u);
   EXPECT_EQ(ItemDiskNode(r.changed[0]), third);
-  EXPECT_EQ(r.matches.size(), 3u);  // one per catalogued file of the name
+  EXPECT_EQ(told, 3u);  // one per catalogued file of the name
   // Only the chosen disks are looked at.
   EXPECT_EQ(check({third}, o).found.size(), 0u);
 }
@@ -101,9 +111,10 @@ TEST_F(CheckFilesTest, OneRecordReachedByTwoFilesIsListedOnce) {
   put("B/dup.txt", "12345");
   compare::TCheckOptions o;
   o.sameDate = false;
-  const compare::TCheckResult r = check({disk}, o);
+  size_t told = 0;
+  const compare::TCheckResult r = check({disk}, o, &told);
   EXPECT_EQ(names(r.found), QStringList({"\\dup.txt"}));
-  EXPECT_EQ(r.matches.size(), 2u);
+  EXPECT_EQ(told, 2u);
 }
 
 TEST_F(CheckFilesTest, SubfoldersAreOptionalAndAnEmptyCheckFindsNothing) {
