@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtEndian>
 #include <cstdint>
+#include <cstring>
 
 #include "util/ReadAheadStream.h"
 #include "util/WriteStream.h"
@@ -42,6 +43,36 @@ QByteArray ReadString(TReadAheadStream& s);
 void SkipString(TReadAheadStream& s);
 // A length-byte string; only the first `keep` bytes are kept (cut at a whole character).
 QByteArray ReadShortString(TReadAheadStream& s, int keep);
+
+// --- a file section taken apart in memory (read in one piece, or mapped)
+// Little-endian fields taken one after another; EReadError when the bytes end first.
+struct TSectionBytes {
+  const char* p;
+  const char* end;
+
+  int64_t left() const { return end - p; }
+  template <typename T>
+  T take() {
+    T v;
+    copy(&v, sizeof v);
+    return qFromLittleEndian(v);
+  }
+  void copy(void* dest, size_t n) { std::memcpy(dest, view(n).data(), n); }
+  QByteArrayView view(size_t n);
+};
+
+// One file entry of a section as the file holds it.
+struct TRawEntry {
+  QByteArrayView name;
+  uint8_t attributes;
+  uint32_t creationTime, writeTime, accessTime;
+  int64_t size;
+  uint8_t category;
+  QByteArrayView description;
+};
+// The next entry of a section of a disk with 64-bit sizes (`wide`) or not. Raises
+// EReadError when the section ends inside it, EInvalidCatalog for an overlong text.
+TRawEntry TakeEntry(TSectionBytes& in, bool wide);
 
 // --- writing
 template <typename T>

@@ -2,6 +2,7 @@
 // Reading catalog files: the header, disk records and first folder level when a catalog
 // is opened, and deeper levels and file chains on demand from the file kept open.
 #include <QString>
+#include <memory>
 
 #include "model/Model.h"
 
@@ -19,3 +20,17 @@ void EnsureSubfolders(DBNode* node, bool recursive, bool withFiles);
 // entries read completely and tells the user; a system read error (failing medium)
 // leaves the chain unloaded and raises EOSReadError.
 TItemHeader* EnsureFiles(DBNode* node);
+
+class TMappedFile;
+
+// The file section of a disk or folder whose chain is not loaded, in the mapped catalog
+// file: for a reader that only looks at the entries (the search) without making records.
+struct TChainSection {
+  std::shared_ptr<const TMappedFile> file;  // keeps the bytes mapped; none: no section
+  QByteArrayView bytes;
+  bool wide = false;      // sizes are 64-bit
+  uint8_t entryKind = 0;  // the kind byte its entries get when the chain is loaded
+};
+// Main thread. No section when the chain is loaded, lies in no open file, the file cannot
+// be mapped or the section's bounds are damaged: the chain is to be read as records then.
+TChainSection MappedChainSection(DBNode* node);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "catalogfile/CatalogFormat.h"
 #include "model/Model.h"
 #include "util/DateTime.h"
 #include "util/Text.h"
@@ -135,6 +136,21 @@ TItemValues FileValues(const TFileEntryRec* e, const TCatalogRec* catalog) {
   v.stamps[2] = e->AccessTime;
   v.description = PText(e->Description);
   v.category = e->Category;
+  v.catalog = catalog;
+  return v;
+}
+
+TItemValues FileValues(const catalogformat::TRawEntry& e, uint8_t kind, const TCatalogRec* catalog) {
+  TItemValues v;
+  v.kind = kind;
+  v.name = e.name;
+  v.attributes = e.attributes;
+  v.size = e.size;
+  v.stamps[0] = e.creationTime;
+  v.stamps[1] = e.writeTime;
+  v.stamps[2] = e.accessTime;
+  v.description = e.description;
+  v.category = e.category;
   v.catalog = catalog;
   return v;
 }

@@ -78,9 +78,9 @@ void TSearchRun::Finish() {
   if (OnFinished) OnFinished();
 }
 
-TNodeVisit TSearchRun::Enter(DBNode* node, const TSearchCriteria& c) {
+TNodeVisit TSearchRun::Enter(DBNode* node, const TSearchCriteria& c, TChainUse use) {
   TNodeVisit v;
-  Call([&] { v = VisitNode(node, c); });
+  Call([&] { v = VisitNode(node, c, use); });
   return v;
 }
 

@@ -1,6 +1,9 @@
 #include "search/SearchWalk.h"
 
+#include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
+#include "util/MappedFile.h"
+#include "util/StreamErrors.h"
 
 namespace search {
 
@@ -9,7 +12,7 @@ namespace {
 constexpr int64_t kProgressStep = 128;
 }  // namespace
 
-TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c) {
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use) {
   TNodeVisit v;
   TItemHeader* rec = node->Data;
   TFolderRec* folder = rec ? AsFolder(rec) : nullptr;
@@ -21,7 +24,8 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c) {
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = folder ? folder->FilesLoaded : disk->FilesLoaded;
-  if (v.examineFiles && !loaded) {
+  if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = MappedChainSection(node);
+  if (v.examineFiles && !loaded && !v.section.file) {
     try {
       EnsureFiles(node);
     } catch (...) {
@@ -89,7 +93,7 @@ void TSearchWalk::Run() {
 }
 
 void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
-  const TNodeVisit v = host_.Enter(node, c_);
+  TNodeVisit v = host_.Enter(node, c_, TChainUse::Look);
   if (!v.rec) return;
   const int before = found_;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
@@ -101,12 +105,10 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
   if (v.examineFiles) {
     if (archive && !c_.InsideArchives) {
       Advance(v.fileCount);
+    } else if (v.section.file) {
+      WalkSection(node, v, cat);
     } else {
-      for (TFileEntryRec* e = v.first; e && !cancelled_; e = e->Next) {
-        Advance(1);
-        if (nameOnly_ ? NameMatches(c_, e->name()) : ItemMatches(c_, FileValues(e, cat.catalog)))
-          Take(e);
-      }
+      WalkChain(v.first, cat);
     }
   }
   if (v.loadedBySearch && found_ == before) host_.Release(node);
@@ -114,6 +116,54 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
     if (cancelled_) break;
     WalkNode(child, cat);
   }
+}
+
+void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& cat) {
+  const int64_t start = position_;
+  std::vector<int32_t> hits;  // positions of the matching entries in the chain
+  bool damaged = false;
+  try {
+    catalogformat::TSectionBytes in{v.section.bytes.data(),
+                                    v.section.bytes.data() + v.section.bytes.size()};
+    for (int32_t i = 0; in.p < in.end && !cancelled_; ++i) {
+      const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, v.section.wide);
+      Advance(1);
+      if (nameOnly_ ? NameMatches(c_, e.name)
+                    : ItemMatches(c_, FileValues(e, v.section.entryKind, cat.catalog)))
+        hits.push_back(i);
+    }
+  } catch (const EStreamError&) {
+    damaged = true;
+  }
+  damaged = damaged || !v.section.file->Intact();
+  v.section = {};
+  if (cancelled_ || (hits.empty() && !damaged)) return;
+  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load);
+  v.loadedBySearch = loaded.loadedBySearch;
+  if (damaged) {
+    position_ = start;
+    WalkChain(loaded.first, cat);
+    return;
+  }
+  // The records are matched again: the file may have changed since it was looked at.
+  TFileEntryRec* e = loaded.first;
+  int32_t at = 0;
+  for (const int32_t hit : hits) {
+    for (; e && at < hit; ++at) e = e->Next;
+    if (!e) break;
+    if (FileMatches(e, cat)) Take(e);
+  }
+}
+
+void TSearchWalk::WalkChain(TFileEntryRec* first, const TScopeCatalog& cat) {
+  for (TFileEntryRec* e = first; e && !cancelled_; e = e->Next) {
+    Advance(1);
+    if (FileMatches(e, cat)) Take(e);
+  }
+}
+
+bool TSearchWalk::FileMatches(const TFileEntryRec* e, const TScopeCatalog& cat) const {
+  return nameOnly_ ? NameMatches(c_, e->name()) : ItemMatches(c_, FileValues(e, cat.catalog));
 }
 
 void TSearchWalk::Consider(TItemHeader* rec, const TItemValues& values) {

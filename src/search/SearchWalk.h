@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "catalogfile/CatalogReader.h"
 #include "search/SearchCriteria.h"
 #include "search/SearchMatch.h"
 #include "search/SearchScope.h"
@@ -20,16 +21,22 @@ struct TNodeVisit {
   uint8_t kind = 0;
   QByteArray name;
   TFileEntryRec* first = nullptr;  // the chain to examine
+  TChainSection section;           // or its bytes in the file, when it is not loaded
   bool examineFiles = false;
   int32_t fileCount = 0;
   bool loadedBySearch = false;  // the chain was read for the search
   std::vector<DBNode*> children;
 };
 
-// Main thread: reads the node's chain when the search needs it and it is not loaded,
-// reads its next level of sub-folders, and describes the node. Read failures are
-// swallowed (the node is walked with what is there).
-TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c);
+// What the walk wants of a chain that is not loaded: its records, or a look at its bytes
+// in the file first (records are made only for chains that hold hits).
+enum class TChainUse { Load, Look };
+
+// Main thread: reads the node's chain when the search needs it and it is not loaded (or
+// with Look hands out its section of the mapped file, when there is one), reads its next
+// level of sub-folders, and describes the node. Read failures are swallowed (the node is
+// walked with what is there).
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use);
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
 void ReleaseVisited(DBNode* node);
 
@@ -38,7 +45,7 @@ void ReleaseVisited(DBNode* node);
 class TSearchHost {
  public:
   virtual ~TSearchHost() = default;
-  virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) = 0;
+  virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use) = 0;
   virtual void Release(DBNode* node) = 0;
   // New hits, in walk order; never an item listed before the search or twice.
   virtual void Hits(std::vector<TItemHeader*> hits) = 0;
@@ -53,7 +60,9 @@ class TDirectHost : public TSearchHost {
   std::function<void(std::vector<TItemHeader*>)> OnHits;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
   std::function<void(bool collecting)> OnPhase;
-  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override { return VisitNode(node, c); }
+  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use) override {
+    return VisitNode(node, c, use);
+  }
   void Release(DBNode* node) override { ReleaseVisited(node); }
   void Hits(std::vector<TItemHeader*> hits) override {
     if (OnHits) OnHits(std::move(hits));
@@ -96,6 +105,11 @@ class TSearchWalk : public TWalk {
 
  private:
   void WalkNode(DBNode* node, const TScopeCatalog& cat);
+  // The entries of a chain not loaded, looked at in the file; the chain is loaded when
+  // they hold hits (or are damaged, for the reader's own account of the damage).
+  void WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& cat);
+  void WalkChain(TFileEntryRec* first, const TScopeCatalog& cat);
+  bool FileMatches(const TFileEntryRec* e, const TScopeCatalog& cat) const;
   void Consider(TItemHeader* rec, const TItemValues& values);
   // Lists a matching item unless it is listed already; ends the walk at the hit limit.
   void Take(TItemHeader* rec);

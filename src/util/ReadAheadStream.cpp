@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "util/MappedFile.h"
 #include "util/StreamErrors.h"
 #include "util/WriteStream.h"
 
@@ -35,6 +36,14 @@ void TReadAheadStream::seek(int64_t pos) {
   }
   bufferStart_ = pos;
   bufferPos_ = bufferFill_ = 0;
+}
+
+std::shared_ptr<const TMappedFile> TReadAheadStream::mapped() {
+  if (!mapTried_) {
+    mapTried_ = true;
+    mapped_ = TMappedFile::Map(fd_);
+  }
+  return mapped_;
 }
 
 int64_t TReadAheadStream::size() const {

@@ -101,8 +101,8 @@ TEST_F(SearchTest, ADescriptionOnlySearchSkipsUndescribedChains) {
   TDirectHost host;
   struct Spy : TDirectHost {
     std::vector<QByteArray> loaded;
-    TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override {
-      TNodeVisit v = TDirectHost::Enter(node, c);
+    TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use) override {
+      TNodeVisit v = TDirectHost::Enter(node, c, use);
       if (v.loadedBySearch) loaded.push_back(node->Text);
       return v;
     }
