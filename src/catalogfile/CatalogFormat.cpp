@@ -7,27 +7,8 @@
 
 namespace catalogformat {
 
-QByteArrayView TSectionBytes::view(size_t n) {
-  if (left() < static_cast<int64_t>(n)) throw EReadError();
-  const QByteArrayView v(p, static_cast<qsizetype>(n));
-  p += n;
-  return v;
-}
-
-TRawEntry TakeEntry(TSectionBytes& in, bool wide) {
-  TRawEntry e;
-  e.name = in.view(in.take<uint8_t>());
-  e.attributes = in.take<uint8_t>();
-  e.creationTime = in.take<uint32_t>();
-  e.writeTime = in.take<uint32_t>();
-  e.accessTime = in.take<uint32_t>();
-  e.size = wide ? in.take<int64_t>() : static_cast<int64_t>(in.take<uint32_t>());
-  e.category = in.take<uint8_t>();
-  const uint16_t descLen = in.take<uint16_t>();
-  if (descLen > kMaxString) throw EInvalidCatalog(catalogmsg::kStringTooLong);
-  e.description = in.view(descLen);
-  return e;
-}
+void ThrowEntryCut() { throw EReadError(); }
+void ThrowEntryTextTooLong() { throw EInvalidCatalog(catalogmsg::kStringTooLong); }
 
 double ReadF64(TReadAheadStream& s) {
   uint64_t bits = Read<uint64_t>(s);

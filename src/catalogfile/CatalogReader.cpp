@@ -7,7 +7,7 @@
 
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogFormat.h"
-#include "util/MappedFile.h"
+#include "util/SharedFile.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
 
@@ -145,38 +145,26 @@ void BuildChain(DBNode* node, const NodeSource& src, const Section& sec, TSectio
   }
 }
 
-// Reads the entries of one section into a single block and links them to the holder:
-// from the mapped file when it can be mapped and stays whole while the chain is built,
-// else from one read of the section (field by field through the stream cost more than
-// matching the names).
-void ReadChain(DBNode* node, const NodeSource& src) {
-  TItemHeader* rec = node->Data;
-  const Section sec = SectionOf(rec);
+// Reads the entries of one section into a single block and links them to the holder.
+// The section is read with one call (unless `given` holds it) and taken apart in memory:
+// field by field through the stream cost more than matching the names.
+void ReadChain(DBNode* node, const NodeSource& src, QByteArrayView given) {
+  const Section sec = SectionOf(node->Data);
   CheckSection(sec, src.disk);
-  const int64_t offset = src.disk->FileOffset + sec.offset;
-  if (const auto file = src.stream->mapped()) {
-    const QByteArrayView mapped = file->bytes(offset, sec.size);
-    if (!mapped.isNull()) {
-      try {
-        BuildChain(node, src, sec, {mapped.data(), mapped.data() + mapped.size()},
-                   mapped.data() + mapped.size());
-      } catch (const EStreamError&) {
-        if (file->Intact()) throw;
-      }
-      if (file->Intact()) return;
-      FreeChain(rec, true);
-    }
+  if (given.size() == sec.size) {
+    BuildChain(node, src, sec, {given.data(), given.data() + given.size()}, given.data() + given.size());
+    return;
   }
   const auto bytesRead = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(sec.size));
   TReadAheadStream& s = *src.stream;
-  s.seek(offset);
+  s.seek(src.disk->FileOffset + sec.offset);
   const TSectionBytes in{bytesRead.get(), bytesRead.get() + s.read(bytesRead.get(), sec.size)};
   BuildChain(node, src, sec, in, bytesRead.get() + sec.size);
 }
 
 }  // namespace
 
-TChainSection MappedChainSection(DBNode* node) {
+TChainSection ChainSection(DBNode* node) {
   TItemHeader* rec = node->Data;
   TFolderRec* folder = AsFolder(rec);
   TDiskRec* diskRec = AsDisk(rec);
@@ -190,16 +178,15 @@ TChainSection MappedChainSection(DBNode* node) {
     return {};
   }
   TChainSection chain;
-  chain.file = src.stream->mapped();
-  if (!chain.file) return {};
-  chain.bytes = chain.file->bytes(src.disk->FileOffset + sec.offset, sec.size);
-  if (chain.bytes.isNull()) return {};
+  chain.file = src.stream->shared();
+  chain.offset = src.disk->FileOffset + sec.offset;
+  chain.size = sec.size;
   chain.wide = src.disk->Wide;
   chain.entryKind = EntryKind(rec);
   return chain;
 }
 
-TItemHeader* EnsureFiles(DBNode* node) {
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
   TItemHeader* rec = node->Data;
   TFolderRec* folder = AsFolder(rec);
   TDiskRec* diskRec = AsDisk(rec);
@@ -208,7 +195,7 @@ TItemHeader* EnsureFiles(DBNode* node) {
   NodeSource src = SourceOf(node);
   if (!src.stream) return nullptr;
   try {
-    ReadChain(node, src);
+    ReadChain(node, src, section);
     SetFilesLoaded(rec);
   } catch (const EOSReadError&) {
     // The medium failed, not the file's structure: keep the chain unloaded so that a

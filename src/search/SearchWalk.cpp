@@ -1,8 +1,10 @@
 #include "search/SearchWalk.h"
 
+#include <algorithm>
+
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
-#include "util/MappedFile.h"
+#include "util/SharedFile.h"
 #include "util/StreamErrors.h"
 
 namespace search {
@@ -10,9 +12,11 @@ namespace search {
 namespace {
 // Progress is reported once per this many single steps.
 constexpr int64_t kProgressStep = 128;
+
 }  // namespace
 
-TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use) {
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                     QByteArrayView section) {
   TNodeVisit v;
   TItemHeader* rec = node->Data;
   TFolderRec* folder = rec ? AsFolder(rec) : nullptr;
@@ -24,10 +28,10 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use) {
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = folder ? folder->FilesLoaded : disk->FilesLoaded;
-  if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = MappedChainSection(node);
+  if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
   if (v.examineFiles && !loaded && !v.section.file) {
     try {
-      EnsureFiles(node);
+      EnsureFiles(node, section);
     } catch (...) {
     }
     v.loadedBySearch = folder ? folder->FilesLoaded : disk->FilesLoaded;
@@ -93,7 +97,7 @@ void TSearchWalk::Run() {
 }
 
 void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
-  TNodeVisit v = host_.Enter(node, c_, TChainUse::Look);
+  TNodeVisit v = host_.Enter(node, c_, TChainUse::Look, {});
   if (!v.rec) return;
   const int before = found_;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
@@ -121,10 +125,13 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
 void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& cat) {
   const int64_t start = position_;
   std::vector<int32_t> hits;  // positions of the matching entries in the chain
-  bool damaged = false;
+  // Read in whole: a section cut short by the file's end is damaged as well.
+  if (sectionBytes_.size() < static_cast<size_t>(v.section.size))
+    sectionBytes_.resize(static_cast<size_t>(v.section.size));
+  const int64_t got = v.section.file->readAt(sectionBytes_.data(), v.section.size, v.section.offset);
+  bool damaged = got < v.section.size;
   try {
-    catalogformat::TSectionBytes in{v.section.bytes.data(),
-                                    v.section.bytes.data() + v.section.bytes.size()};
+    catalogformat::TSectionBytes in{sectionBytes_.data(), sectionBytes_.data() + std::max<int64_t>(got, 0)};
     for (int32_t i = 0; in.p < in.end && !cancelled_; ++i) {
       const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, v.section.wide);
       Advance(1);
@@ -135,10 +142,10 @@ void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& 
   } catch (const EStreamError&) {
     damaged = true;
   }
-  damaged = damaged || !v.section.file->Intact();
-  v.section = {};
   if (cancelled_ || (hits.empty() && !damaged)) return;
-  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load);
+  // A whole section read here is not read again for its records.
+  const QByteArrayView read(sectionBytes_.data(), damaged ? 0 : v.section.size);
+  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load, read);
   v.loadedBySearch = loaded.loadedBySearch;
   if (damaged) {
     position_ = start;

@@ -21,7 +21,7 @@ struct TNodeVisit {
   uint8_t kind = 0;
   QByteArray name;
   TFileEntryRec* first = nullptr;  // the chain to examine
-  TChainSection section;           // or its bytes in the file, when it is not loaded
+  TChainSection section;           // or its section in the file, when it is not loaded
   bool examineFiles = false;
   int32_t fileCount = 0;
   bool loadedBySearch = false;  // the chain was read for the search
@@ -33,10 +33,11 @@ struct TNodeVisit {
 enum class TChainUse { Load, Look };
 
 // Main thread: reads the node's chain when the search needs it and it is not loaded (or
-// with Look hands out its section of the mapped file, when there is one), reads its next
-// level of sub-folders, and describes the node. Read failures are swallowed (the node is
-// walked with what is there).
-TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use);
+// with Look tells where its section lies in the file, when it can; `section`: the bytes
+// of it the walk has read), reads its next level of sub-folders, and describes the node.
+// Read failures are swallowed (the node is walked with what is there).
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                     QByteArrayView section = {});
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
 void ReleaseVisited(DBNode* node);
 
@@ -45,7 +46,8 @@ void ReleaseVisited(DBNode* node);
 class TSearchHost {
  public:
   virtual ~TSearchHost() = default;
-  virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use) = 0;
+  virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                           QByteArrayView section) = 0;
   virtual void Release(DBNode* node) = 0;
   // New hits, in walk order; never an item listed before the search or twice.
   virtual void Hits(std::vector<TItemHeader*> hits) = 0;
@@ -60,8 +62,9 @@ class TDirectHost : public TSearchHost {
   std::function<void(std::vector<TItemHeader*>)> OnHits;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
   std::function<void(bool collecting)> OnPhase;
-  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use) override {
-    return VisitNode(node, c, use);
+  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                   QByteArrayView section) override {
+    return VisitNode(node, c, use, section);
   }
   void Release(DBNode* node) override { ReleaseVisited(node); }
   void Hits(std::vector<TItemHeader*> hits) override {
@@ -124,6 +127,7 @@ class TSearchWalk : public TWalk {
   bool limitReached_ = false;
   int64_t position_ = 0, total_ = 0;
   std::vector<TItemHeader*> pending_;
+  std::vector<char> sectionBytes_;  // the section being looked at, read from the file
 };
 
 // Units of work of the scope (disks, folders, files as the criteria search them).

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "util/MappedFile.h"
+#include "util/SharedFile.h"
 #include "util/StreamErrors.h"
 #include "util/WriteStream.h"
 
@@ -38,12 +38,9 @@ void TReadAheadStream::seek(int64_t pos) {
   bufferPos_ = bufferFill_ = 0;
 }
 
-std::shared_ptr<const TMappedFile> TReadAheadStream::mapped() {
-  if (!mapTried_) {
-    mapTried_ = true;
-    mapped_ = TMappedFile::Map(fd_);
-  }
-  return mapped_;
+std::shared_ptr<const TSharedFile> TReadAheadStream::shared() {
+  if (!shared_) shared_ = TSharedFile::Share(fd_);
+  return shared_;
 }
 
 int64_t TReadAheadStream::size() const {

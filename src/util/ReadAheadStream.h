@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-class TMappedFile;
+class TSharedFile;
 class TWriteStream;
 
 class TReadAheadStream {
@@ -31,9 +31,9 @@ class TReadAheadStream {
   // Copies `count` bytes into `out`; false when the file ended first.
   bool copyTo(TWriteStream& out, int64_t count);
   bool atEnd();
-  // The whole file mapped into memory, made on first use; nullptr when it cannot be
-  // mapped. It outlives the stream for whoever still holds it.
-  std::shared_ptr<const TMappedFile> mapped();
+  // The same file for reads on another thread, made on first use; nullptr when the system
+  // gives no descriptor for it. It outlives the stream for whoever still holds it.
+  std::shared_ptr<const TSharedFile> shared();
 
  private:
   bool refill();
@@ -45,6 +45,5 @@ class TReadAheadStream {
   int64_t bufferStart_ = 0;
   int bufferPos_ = 0;
   int bufferFill_ = 0;
-  std::shared_ptr<const TMappedFile> mapped_;
-  bool mapTried_ = false;
+  std::shared_ptr<const TSharedFile> shared_;
 };

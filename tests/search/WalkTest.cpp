@@ -101,8 +101,9 @@ TEST_F(SearchTest, ADescriptionOnlySearchSkipsUndescribedChains) {
   TDirectHost host;
   struct Spy : TDirectHost {
     std::vector<QByteArray> loaded;
-    TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use) override {
-      TNodeVisit v = TDirectHost::Enter(node, c, use);
+    TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                     QByteArrayView section) override {
+      TNodeVisit v = TDirectHost::Enter(node, c, use, section);
       if (v.loadedBySearch) loaded.push_back(node->Text);
       return v;
     }
