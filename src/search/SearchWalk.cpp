@@ -115,7 +115,12 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
       WalkChain(v.first, cat);
     }
   }
-  if (v.loadedBySearch && found_ == before) host_.Release(node);
+  if (v.loadedBySearch && found_ == before) {
+    host_.Release(node);
+  } else if (v.loadedBySearch && !host_.KeepsHits()) {
+    Flush();
+    host_.Release(node);
+  }
   for (DBNode* child : v.children) {
     if (cancelled_) break;
     WalkNode(child, cat);

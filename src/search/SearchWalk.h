@@ -51,6 +51,9 @@ class TSearchHost {
   virtual void Release(DBNode* node) = 0;
   // New hits, in walk order; never an item listed before the search or twice.
   virtual void Hits(std::vector<TItemHeader*> hits) = 0;
+  // Whether hits stay in use after Hits() returns (a result list keeps them). When not,
+  // the walk frees every chain it read as soon as the chain's hits are reported.
+  virtual bool KeepsHits() const { return true; }
   virtual void Progress(int64_t position, int64_t total, int found) = 0;
   // The duplicate search moves from collecting to grouping (the status texts differ).
   virtual void Phase(bool collecting) { (void)collecting; }
@@ -62,6 +65,7 @@ class TDirectHost : public TSearchHost {
   std::function<void(std::vector<TItemHeader*>)> OnHits;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
   std::function<void(bool collecting)> OnPhase;
+  bool keepsHits = true;
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
                    QByteArrayView section) override {
     return VisitNode(node, c, use, section);
@@ -76,6 +80,7 @@ class TDirectHost : public TSearchHost {
   void Phase(bool collecting) override {
     if (OnPhase) OnPhase(collecting);
   }
+  bool KeepsHits() const override { return keepsHits; }
 };
 
 // What a search thread runs: the normal search or the duplicate search.
