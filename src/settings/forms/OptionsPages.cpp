@@ -17,28 +17,16 @@
 
 #include "settings/forms/TOptionsForm.h"
 #include "settings/forms/TToolbarEditor.h"
+#include "uiservices/forms/WidgetNames.h"
 
 namespace settings::forms {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-QCheckBox* Check(const char* name, const char* caption) {
-  return Named(new QCheckBox(caption), name);
-}
-QRadioButton* Radio(const char* name, const char* caption) {
-  return Named(new QRadioButton(caption), name);
-}
-QPushButton* Button(const char* name, const char* caption) {
-  auto* b = Named(new QPushButton(caption), name);
-  b->setAutoDefault(false);
-  return b;
-}
+using ui::forms::Named;
+using ui::forms::Check;
+using ui::forms::Radio;
+using ui::forms::Button;
 
 // A track bar with its scale labels underneath.
 QWidget* Track(QSlider*& slider, const char* name, int max, const QStringList& labels) {
@@ -310,12 +298,14 @@ QWidget* TOptionsForm::BuildDiskImagePage() {
       {"IgnoreFilesCheck", "Ignore hidden files"},
       {"IgnoreRecycleCheck", "Ignore Recycle Bin folder"},
       {"SetSerialCheck", "Allow program to change disk serial number when needed"},
-      {"SerialAskCheck", "Ask first"}};
+      {"SerialAskCheck", "Ask first"},
+      {"InsertedMediaCheck", "Offer to catalogue removable media when they are mounted"}};
   bool TSettingsValues::*const members[] = {
       &TSettingsValues::DescKeepCurrentCheck, &TSettingsValues::UpdateNameCheck,
       &TSettingsValues::EjectMediaCheck,      &TSettingsValues::IgnoreFoldersCheck,
       &TSettingsValues::IgnoreFilesCheck,     &TSettingsValues::IgnoreRecycleCheck,
-      &TSettingsValues::SetSerialCheck,       &TSettingsValues::SerialAskCheck};
+      &TSettingsValues::SetSerialCheck,       &TSettingsValues::SerialAskCheck,
+      &TSettingsValues::InsertedMediaCheck};
   for (size_t i = 0; i < std::size(checks); ++i) {
     QCheckBox* box = Check(checks[i].first, checks[i].second);
     Bind(box, members[i]);
