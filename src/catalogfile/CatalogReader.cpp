@@ -7,8 +7,8 @@
 
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogFormat.h"
-#include "util/SharedFile.h"
 #include "uiservices/UiServices.h"
+#include "util/SharedFile.h"
 #include "util/Text.h"
 
 using namespace catalogformat;
@@ -152,7 +152,8 @@ void ReadChain(DBNode* node, const NodeSource& src, QByteArrayView given) {
   const Section sec = SectionOf(node->Data);
   CheckSection(sec, src.disk);
   if (given.size() == sec.size) {
-    BuildChain(node, src, sec, {given.data(), given.data() + given.size()}, given.data() + given.size());
+    BuildChain(node, src, sec, {given.data(), given.data() + given.size()},
+               given.data() + given.size());
     return;
   }
   const auto bytesRead = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(sec.size));

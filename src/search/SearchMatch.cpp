@@ -157,7 +157,8 @@ TItemValues FileValues(const TFileEntryRec* e, const TCatalogRec* catalog) {
   return v;
 }
 
-TItemValues FileValues(const catalogformat::TRawEntry& e, uint8_t kind, const TCatalogRec* catalog) {
+TItemValues FileValues(const catalogformat::TRawEntry& e, uint8_t kind,
+                       const TCatalogRec* catalog) {
   TItemValues v;
   v.kind = kind;
   v.name = e.name;

@@ -12,7 +12,6 @@ namespace search {
 namespace {
 // Progress is reported once per this many single steps.
 constexpr int64_t kProgressStep = 128;
-
 }  // namespace
 
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
@@ -133,10 +132,12 @@ void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& 
   // Read in whole: a section cut short by the file's end is damaged as well.
   if (sectionBytes_.size() < static_cast<size_t>(v.section.size))
     sectionBytes_.resize(static_cast<size_t>(v.section.size));
-  const int64_t got = v.section.file->readAt(sectionBytes_.data(), v.section.size, v.section.offset);
+  const int64_t got =
+      v.section.file->readAt(sectionBytes_.data(), v.section.size, v.section.offset);
   bool damaged = got < v.section.size;
   try {
-    catalogformat::TSectionBytes in{sectionBytes_.data(), sectionBytes_.data() + std::max<int64_t>(got, 0)};
+    catalogformat::TSectionBytes in{sectionBytes_.data(),
+                                    sectionBytes_.data() + std::max<int64_t>(got, 0)};
     for (int32_t i = 0; in.p < in.end && !cancelled_; ++i) {
       const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, v.section.wide);
       Advance(1);
@@ -157,7 +158,8 @@ void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& 
     WalkChain(loaded.first, cat);
     return;
   }
-  // The records are matched again: the file may have changed since it was looked at.
+  // The records are matched again: the chain may have been loaded meanwhile by someone
+  // else, from a file changed since the walk read it.
   TFileEntryRec* e = loaded.first;
   int32_t at = 0;
   for (const int32_t hit : hits) {

@@ -33,7 +33,13 @@ QString VariedCatalog(const QTemporaryDir& dir) {
         {disk, "README", 10, {}, 0x21, 0, 0},
         {folder, "Report.txt", 4096, "Quarterly figures", 0x01, 3, -1},
         {folder, "report.TXT.bak", 5000000000, {}, 0x02, 0x23, 1},
-        {folder, "\xC3\x9C" "bersicht.pdf", 100, "\xC3\xBC" "ber", 0x20, 0x40, 40},
+        {folder,
+         "\xC3\x9C"
+         "bersicht.pdf",
+         100,
+         "\xC3\xBC"
+         "ber",
+         0x20, 0x40, 40},
         {folder, "caf\xE9.doc", 0, {}, 0x04, 0, 400},
         {folder, "dotless", 1, "x", 0, 3, 0},
     };
@@ -83,20 +89,31 @@ TEST(SectionSearch, LookingAtTheFileFindsWhatTheRecordsGive) {
   const std::vector<std::function<TSearchCriteria(const TCatalogRec*)>> cases = {
       input([](TSearchInput& in) { in.byName = true, in.nameText = "report"; }),
       input([](TSearchInput& in) { in.byName = true, in.nameText = "Report", in.nameCase = true; }),
-      input([](TSearchInput& in) { in.byName = true, in.nameText = "\xC3\xBC" "BER"; }),
-      input([](TSearchInput& in) { in.byName = true, in.nameMode = nmMask, in.nameText = "*.txt"; }),
+      input([](TSearchInput& in) {
+        in.byName = true, in.nameText =
+                              "\xC3\xBC"
+                              "BER";
+      }),
+      input(
+          [](TSearchInput& in) { in.byName = true, in.nameMode = nmMask, in.nameText = "*.txt"; }),
       input([](TSearchInput& in) { in.byName = true, in.nameMode = nmMask, in.nameText = "*."; }),
-      input([](TSearchInput& in) { in.byName = true, in.nameMode = nmExact, in.nameText = "caf\xC3\xA9.doc"; }),
+      input([](TSearchInput& in) {
+        in.byName = true, in.nameMode = nmExact, in.nameText = "caf\xC3\xA9.doc";
+      }),
       input([](TSearchInput& in) { in.byName = true, in.attrReadOnly = tsSet; }),
       input([](TSearchInput& in) { in.byName = true, in.nameText = "r", in.attrHidden = tsClear; }),
       input([](TSearchInput& in) { in.byDesc = true, in.descText = "FIGURES"; }),
       input([](TSearchInput& in) { in.byDesc = true, in.descMode = dmNone; }),
-      input([](TSearchInput& in) { in.bySize = true, in.sizeMode = smLarger, in.size1 = {"4", suGB}; }),
       input([](TSearchInput& in) {
-        in.byDate = true, in.dateField = dfModified, in.dateMode = rmAfter, in.date1 = QDate(2023, 12, 31);
+        in.bySize = true, in.sizeMode = smLarger, in.size1 = {"4", suGB};
       }),
       input([](TSearchInput& in) {
-        in.byDate = true, in.dateField = dfCreated, in.dateMode = rmBefore, in.date1 = QDate(2025, 1, 1);
+        in.byDate = true, in.dateField = dfModified, in.dateMode = rmAfter,
+        in.date1 = QDate(2023, 12, 31);
+      }),
+      input([](TSearchInput& in) {
+        in.byDate = true, in.dateField = dfCreated, in.dateMode = rmBefore,
+        in.date1 = QDate(2025, 1, 1);
       }),
       input([](TSearchInput& in) {
         in.byName = true, in.nameText = "zzz", in.bySize = true, in.sizeMode = smSmaller,
