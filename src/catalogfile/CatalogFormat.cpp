@@ -7,6 +7,9 @@
 
 namespace catalogformat {
 
+void ThrowEntryCut() { throw EReadError(); }
+void ThrowEntryTextTooLong() { throw EInvalidCatalog(catalogmsg::kStringTooLong); }
+
 double ReadF64(TReadAheadStream& s) {
   uint64_t bits = Read<uint64_t>(s);
   double v;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtEndian>
 #include <cstdint>
+#include <cstring>
 
 #include "util/ReadAheadStream.h"
 #include "util/WriteStream.h"
@@ -42,6 +43,60 @@ QByteArray ReadString(TReadAheadStream& s);
 void SkipString(TReadAheadStream& s);
 // A length-byte string; only the first `keep` bytes are kept (cut at a whole character).
 QByteArray ReadShortString(TReadAheadStream& s, int keep);
+
+// --- a file section taken apart in memory (read in one piece, or mapped)
+struct TSectionBytes {
+  const char* p;
+  const char* end;
+  int64_t left() const { return end - p; }
+};
+
+// One file entry of a section as the file holds it.
+struct TRawEntry {
+  QByteArrayView name;
+  uint8_t attributes;
+  uint32_t creationTime, writeTime, accessTime;
+  int64_t size;
+  uint8_t category;
+  QByteArrayView description;
+};
+
+[[noreturn]] void ThrowEntryCut();
+[[noreturn]] void ThrowEntryTextTooLong();
+
+// The next entry of a section of a disk with 64-bit sizes (`wide`) or not. Raises
+// EReadError when the section ends inside it, EInvalidCatalog for an overlong text.
+// Inline with one bounds check before the fixed fields: every search of a catalog not
+// loaded takes each of its entries apart here.
+inline TRawEntry TakeEntry(TSectionBytes& in, bool wide) {
+  auto field = [](const char* at, auto v) {
+    std::memcpy(&v, at, sizeof v);
+    return qFromLittleEndian(v);
+  };
+  if (in.left() < 1) ThrowEntryCut();
+  const char* p = in.p;
+  const int nameLen = static_cast<uint8_t>(*p++);
+  const int64_t head = 1 + nameLen + EntryGroup(wide) + 2;
+  if (in.left() < head) ThrowEntryCut();
+  TRawEntry e;
+  e.name = QByteArrayView(p, nameLen);
+  p += nameLen;
+  e.attributes = static_cast<uint8_t>(p[0]);
+  e.creationTime = field(p + 1, uint32_t());
+  e.writeTime = field(p + 5, uint32_t());
+  e.accessTime = field(p + 9, uint32_t());
+  p += 13;
+  e.size = wide ? field(p, int64_t()) : static_cast<int64_t>(field(p, uint32_t()));
+  p += wide ? 8 : 4;
+  e.category = static_cast<uint8_t>(p[0]);
+  const uint16_t descLen = field(p + 1, uint16_t());
+  p += 3;
+  if (descLen > kMaxString) ThrowEntryTextTooLong();
+  if (in.end - p < descLen) ThrowEntryCut();
+  e.description = QByteArrayView(p, descLen);
+  in.p = p + descLen;
+  return e;
+}
 
 // --- writing
 template <typename T>

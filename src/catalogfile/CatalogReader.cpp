@@ -8,6 +8,7 @@
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogFormat.h"
 #include "uiservices/UiServices.h"
+#include "util/SharedFile.h"
 #include "util/Text.h"
 
 using namespace catalogformat;
@@ -95,34 +96,15 @@ void SetFilesLoaded(TItemHeader* rec) {
   if (auto* d = AsDisk(rec)) d->FilesLoaded = 1;
 }
 
-// Little-endian fields taken one after another from bytes in memory; EReadError when
-// they end before the field does.
-struct TSectionBytes {
-  const char* p;
-  const char* end;
+uint8_t EntryKind(TItemHeader* holder) {
+  return ikFile | ((AsFolder(holder) && (holder->Kind & ifArchive)) ? ifArchive : 0);
+}
 
-  int64_t left() const { return end - p; }
-  template <typename T>
-  T take() {
-    T v;
-    copy(&v, sizeof v);
-    return qFromLittleEndian(v);
-  }
-  void copy(void* dest, size_t n) { std::memcpy(dest, view(n).data(), n); }
-  QByteArrayView view(size_t n) {
-    if (left() < static_cast<int64_t>(n)) throw EReadError();
-    const QByteArrayView v(p, static_cast<qsizetype>(n));
-    p += n;
-    return v;
-  }
-};
-
-// Reads the entries of one section into a single block and links them to the holder.
-void ReadChain(DBNode* node, const NodeSource& src) {
+// Builds the chain of one section from its bytes into a single block linked to the
+// holder. Bytes that end before the section does yield the entries before the cut.
+void BuildChain(DBNode* node, const NodeSource& src, const Section& sec, TSectionBytes in,
+                const char* sectionEnd) {
   TItemHeader* rec = node->Data;
-  TReadAheadStream& s = *src.stream;
-  const Section sec = SectionOf(rec);
-  CheckSection(sec, src.disk);
   const int group = EntryGroup(src.disk->Wide);
   // Names and fixed fields take size - descBytes bytes in the file; in memory each entry
   // has 56 - (1 + group) bytes more than in the file.
@@ -131,38 +113,27 @@ void ReadChain(DBNode* node, const NodeSource& src) {
   TFileBlock* block = TFileBlock::Alloc(bytes);
   if (!block) throw std::bad_alloc();
   SetHolderFileBlock(rec, block);
-  const uint8_t entryKind = ikFile | ((AsFolder(rec) && (rec->Kind & ifArchive)) ? ifArchive : 0);
-
-  // The section is read with one call and taken apart in memory: field by field through
-  // the stream cost more than matching the names. A file that ends early yields the
-  // entries before the cut, as reading it field by field did.
-  const auto bytesRead = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(sec.size));
-  s.seek(src.disk->FileOffset + sec.offset);
-  TSectionBytes in{bytesRead.get(), bytesRead.get() + s.read(bytesRead.get(), sec.size)};
-  const char* const sectionEnd = bytesRead.get() + sec.size;
+  const uint8_t entryKind = EntryKind(rec);
   size_t used = 0;
   TFileEntryRec* tail = nullptr;
   while (in.p < sectionEnd) {
-    uint8_t nameLen = in.take<uint8_t>();
-    if (used + FileEntryBytes(nameLen) > block->Bytes) ThrowStructureError();
+    const TRawEntry raw = TakeEntry(in, src.disk->Wide);
+    if (used + FileEntryBytes(raw.name.size()) > block->Bytes) ThrowStructureError();
     auto* e = new (block->data() + used) TFileEntryRec;
     e->Kind = entryKind;
     e->Node = node;
     e->IconIndex = -1;
     e->Description = nullptr;
-    e->NameLength = nameLen;
-    in.copy(e->Name, nameLen);
-    e->Attributes = in.take<uint8_t>();
-    e->CreationTime = in.take<uint32_t>();
-    e->WriteTime = in.take<uint32_t>();
-    e->AccessTime = in.take<uint32_t>();
-    e->Size = src.disk->Wide ? in.take<int64_t>() : static_cast<int64_t>(in.take<uint32_t>());
-    e->Category = in.take<uint8_t>();
-    const uint16_t descLen = in.take<uint16_t>();
-    if (descLen > kMaxString) throw EInvalidCatalog(catalogmsg::kStringTooLong);
-    const QByteArrayView desc = in.view(descLen);
-    if (!desc.isEmpty()) {
-      e->Description = NewPText(desc);
+    e->NameLength = static_cast<uint8_t>(raw.name.size());
+    std::memcpy(e->Name, raw.name.data(), raw.name.size());
+    e->Attributes = raw.attributes;
+    e->CreationTime = raw.creationTime;
+    e->WriteTime = raw.writeTime;
+    e->AccessTime = raw.accessTime;
+    e->Size = raw.size;
+    e->Category = raw.category;
+    if (!raw.description.isEmpty()) {
+      e->Description = NewPText(raw.description);
       rec->Kind |= ifDescribedFiles;
     }
     if (tail)
@@ -170,13 +141,53 @@ void ReadChain(DBNode* node, const NodeSource& src) {
     else
       rec->Next = e;
     tail = e;
-    used += FileEntryBytes(nameLen);
+    used += FileEntryBytes(raw.name.size());
   }
+}
+
+// Reads the entries of one section into a single block and links them to the holder.
+// The section is read with one call (unless `given` holds it) and taken apart in memory:
+// field by field through the stream cost more than matching the names.
+void ReadChain(DBNode* node, const NodeSource& src, QByteArrayView given) {
+  const Section sec = SectionOf(node->Data);
+  CheckSection(sec, src.disk);
+  if (given.size() == sec.size) {
+    BuildChain(node, src, sec, {given.data(), given.data() + given.size()},
+               given.data() + given.size());
+    return;
+  }
+  const auto bytesRead = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(sec.size));
+  TReadAheadStream& s = *src.stream;
+  s.seek(src.disk->FileOffset + sec.offset);
+  const TSectionBytes in{bytesRead.get(), bytesRead.get() + s.read(bytesRead.get(), sec.size)};
+  BuildChain(node, src, sec, in, bytesRead.get() + sec.size);
 }
 
 }  // namespace
 
-TItemHeader* EnsureFiles(DBNode* node) {
+TChainSection ChainSection(DBNode* node) {
+  TItemHeader* rec = node->Data;
+  TFolderRec* folder = AsFolder(rec);
+  TDiskRec* diskRec = AsDisk(rec);
+  if ((!folder && !diskRec) || (folder ? folder->FilesLoaded : diskRec->FilesLoaded)) return {};
+  const NodeSource src = SourceOf(node);
+  if (!src.stream) return {};
+  const Section sec = SectionOf(rec);
+  try {
+    CheckSection(sec, src.disk);
+  } catch (const EStreamError&) {
+    return {};
+  }
+  TChainSection chain;
+  chain.file = src.stream->shared();
+  chain.offset = src.disk->FileOffset + sec.offset;
+  chain.size = sec.size;
+  chain.wide = src.disk->Wide;
+  chain.entryKind = EntryKind(rec);
+  return chain;
+}
+
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
   TItemHeader* rec = node->Data;
   TFolderRec* folder = AsFolder(rec);
   TDiskRec* diskRec = AsDisk(rec);
@@ -185,7 +196,7 @@ TItemHeader* EnsureFiles(DBNode* node) {
   NodeSource src = SourceOf(node);
   if (!src.stream) return nullptr;
   try {
-    ReadChain(node, src);
+    ReadChain(node, src, section);
     SetFilesLoaded(rec);
   } catch (const EOSReadError&) {
     // The medium failed, not the file's structure: keep the chain unloaded so that a

@@ -1,7 +1,9 @@
 #pragma once
 // Reading catalog files: the header, disk records and first folder level when a catalog
 // is opened, and deeper levels and file chains on demand from the file kept open.
+#include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 #include "model/Model.h"
 
@@ -17,5 +19,22 @@ void EnsureSubfolders(DBNode* node, bool recursive, bool withFiles);
 // Reads the file chain of a disk or folder if it is not loaded yet. Returns the record,
 // or nullptr when the chain is in no file the catalog has open. A damaged chain keeps the
 // entries read completely and tells the user; a system read error (failing medium)
-// leaves the chain unloaded and raises EOSReadError.
-TItemHeader* EnsureFiles(DBNode* node);
+// leaves the chain unloaded and raises EOSReadError. `section`: the chain's whole
+// section as another reader (the search) has just read it from the file, taken instead
+// of reading it again.
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section = {});
+
+class TSharedFile;
+
+// Where the file section of a disk or folder whose chain is not loaded lies in the open
+// catalog file: for a reader on another thread that only looks at the entries (the
+// search) without making records.
+struct TChainSection {
+  std::shared_ptr<const TSharedFile> file;  // none: no section to look at
+  int64_t offset = 0, size = 0;
+  bool wide = false;      // sizes are 64-bit
+  uint8_t entryKind = 0;  // the kind byte its entries get when the chain is loaded
+};
+// Main thread. No section when the chain is loaded, lies in no open file or the section's
+// bounds are damaged: the chain is to be read as records then.
+TChainSection ChainSection(DBNode* node);

@@ -252,6 +252,7 @@ int Search(const QStringList& args) {
   const TSearchCriteria criteria = FreezeCriteria(in, CategoryFilter(tree, categories, flags));
   const bool json = a.has("--json");
   TDirectHost host;
+  host.keepsHits = false;  // printed as they come: their chains need not stay loaded
   host.OnHits = [&](std::vector<TItemHeader*> hits) {
     QByteArray out;
     for (TItemHeader* rec : hits) out += HitOutput(rec, *files, json);

@@ -62,7 +62,7 @@ void TDuplicateWalk::Collect() {
 
 void TDuplicateWalk::WalkNode(DBNode* node) {
   const TSearchCriteria& f = c_.Filter;
-  const TNodeVisit v = host_.Enter(node, f);
+  const TNodeVisit v = host_.Enter(node, f, TChainUse::Load, {});
   if (!v.rec) return;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
   const bool archive = isFolder && (v.kind & ifArchive);

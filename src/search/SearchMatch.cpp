@@ -1,7 +1,10 @@
 #include "search/SearchMatch.h"
 
+#include <QtEndian>
+#include <bit>
 #include <cstring>
 
+#include "catalogfile/CatalogFormat.h"
 #include "model/Model.h"
 #include "util/DateTime.h"
 #include "util/Text.h"
@@ -113,14 +116,29 @@ TFoldedFind FoldedContains(QByteArrayView name, QByteArrayView upperPattern) {
   if (any & 0x8080808080808080ull) return TFoldedFind::NotAscii;
   const qsizetype m = upperPattern.size();
   if (m == 0) return TFoldedFind::Found;
-  // Setting bit 5 folds letters; the few other bytes it lets through fail the comparison.
-  const char first = char(upperPattern[0] | 0x20);
-  for (i = 0; i + m <= n; ++i) {
-    if (char(p[i] | 0x20) != first) continue;
+  const qsizetype last = n - m;  // the last place the pattern can start
+  auto foundAt = [&](qsizetype at) {
     qsizetype k = 0;
-    while (k < m && UpperAscii(p[i + k]) == upperPattern[k]) ++k;
-    if (k == m) return TFoldedFind::Found;
+    while (k < m && UpperAscii(p[at + k]) == upperPattern[k]) ++k;
+    return k == m;
+  };
+  // Places where the first letter may start, eight at a time: setting bit 5 folds letters
+  // (the few other bytes it lets through fail the comparison), and a zero byte of the
+  // difference marks a place (now and then a false one, never a missed one).
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t first = kOnes * static_cast<unsigned char>(upperPattern[0] | 0x20);
+  for (i = 0; i + 8 <= n && i <= last; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    const uint64_t diff = (qFromLittleEndian(word) | (kOnes * 0x20)) ^ first;
+    for (uint64_t places = (diff - kOnes) & ~diff & (kOnes * 0x80); places; places &= places - 1) {
+      const qsizetype at = i + std::countr_zero(places) / 8;
+      if (at > last) return TFoldedFind::NotFound;
+      if (foundAt(at)) return TFoldedFind::Found;
+    }
   }
+  for (; i <= last; ++i)
+    if (foundAt(i)) return TFoldedFind::Found;
   return TFoldedFind::NotFound;
 }
 
@@ -135,6 +153,22 @@ TItemValues FileValues(const TFileEntryRec* e, const TCatalogRec* catalog) {
   v.stamps[2] = e->AccessTime;
   v.description = PText(e->Description);
   v.category = e->Category;
+  v.catalog = catalog;
+  return v;
+}
+
+TItemValues FileValues(const catalogformat::TRawEntry& e, uint8_t kind,
+                       const TCatalogRec* catalog) {
+  TItemValues v;
+  v.kind = kind;
+  v.name = e.name;
+  v.attributes = e.attributes;
+  v.size = e.size;
+  v.stamps[0] = e.creationTime;
+  v.stamps[1] = e.writeTime;
+  v.stamps[2] = e.accessTime;
+  v.description = e.description;
+  v.category = e.category;
   v.catalog = catalog;
   return v;
 }

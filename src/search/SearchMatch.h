@@ -8,6 +8,9 @@
 struct TFileEntryRec;
 struct TFolderRec;
 struct TDiskRec;
+namespace catalogformat {
+struct TRawEntry;
+}
 
 namespace search {
 
@@ -25,6 +28,8 @@ struct TItemValues {
 };
 
 TItemValues FileValues(const TFileEntryRec* e, const TCatalogRec* catalog);
+// An entry as the catalog file holds it; `kind` is the kind its record would have.
+TItemValues FileValues(const catalogformat::TRawEntry& e, uint8_t kind, const TCatalogRec* catalog);
 TItemValues FolderValues(const TFolderRec* f, uint8_t kind, QByteArrayView name,
                          const TCatalogRec* catalog);
 TItemValues DiskValues(const TDiskRec* d, uint8_t kind, QByteArrayView name, int64_t bytes,

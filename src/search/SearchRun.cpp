@@ -78,9 +78,10 @@ void TSearchRun::Finish() {
   if (OnFinished) OnFinished();
 }
 
-TNodeVisit TSearchRun::Enter(DBNode* node, const TSearchCriteria& c) {
+TNodeVisit TSearchRun::Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                             QByteArrayView section) {
   TNodeVisit v;
-  Call([&] { v = VisitNode(node, c); });
+  Call([&] { v = VisitNode(node, c, use, section); });
   return v;
 }
 

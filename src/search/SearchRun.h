@@ -46,7 +46,8 @@ class TSearchRun : public QObject, private TSearchHost {
   int FoundCount() const { return walk_->FoundCount(); }
 
  private:
-  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override;
+  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                   QByteArrayView section) override;
   void Release(DBNode* node) override;
   void Hits(std::vector<TItemHeader*> hits) override;
   void Progress(int64_t position, int64_t total, int found) override;

@@ -1,6 +1,11 @@
 #include "search/SearchWalk.h"
 
+#include <algorithm>
+
+#include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
+#include "util/SharedFile.h"
+#include "util/StreamErrors.h"
 
 namespace search {
 
@@ -9,7 +14,8 @@ namespace {
 constexpr int64_t kProgressStep = 128;
 }  // namespace
 
-TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c) {
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                     QByteArrayView section) {
   TNodeVisit v;
   TItemHeader* rec = node->Data;
   TFolderRec* folder = rec ? AsFolder(rec) : nullptr;
@@ -21,9 +27,10 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c) {
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = folder ? folder->FilesLoaded : disk->FilesLoaded;
-  if (v.examineFiles && !loaded) {
+  if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
+  if (v.examineFiles && !loaded && !v.section.file) {
     try {
-      EnsureFiles(node);
+      EnsureFiles(node, section);
     } catch (...) {
     }
     v.loadedBySearch = folder ? folder->FilesLoaded : disk->FilesLoaded;
@@ -89,7 +96,7 @@ void TSearchWalk::Run() {
 }
 
 void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
-  const TNodeVisit v = host_.Enter(node, c_);
+  TNodeVisit v = host_.Enter(node, c_, TChainUse::Look, {});
   if (!v.rec) return;
   const int before = found_;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
@@ -101,19 +108,76 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
   if (v.examineFiles) {
     if (archive && !c_.InsideArchives) {
       Advance(v.fileCount);
+    } else if (v.section.file) {
+      WalkSection(node, v, cat);
     } else {
-      for (TFileEntryRec* e = v.first; e && !cancelled_; e = e->Next) {
-        Advance(1);
-        if (nameOnly_ ? NameMatches(c_, e->name()) : ItemMatches(c_, FileValues(e, cat.catalog)))
-          Take(e);
-      }
+      WalkChain(v.first, cat);
     }
   }
-  if (v.loadedBySearch && found_ == before) host_.Release(node);
+  if (v.loadedBySearch && found_ == before) {
+    host_.Release(node);
+  } else if (v.loadedBySearch && !host_.KeepsHits()) {
+    Flush();
+    host_.Release(node);
+  }
   for (DBNode* child : v.children) {
     if (cancelled_) break;
     WalkNode(child, cat);
   }
+}
+
+void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& cat) {
+  const int64_t start = position_;
+  std::vector<int32_t> hits;  // positions of the matching entries in the chain
+  // Read in whole: a section cut short by the file's end is damaged as well.
+  if (sectionBytes_.size() < static_cast<size_t>(v.section.size))
+    sectionBytes_.resize(static_cast<size_t>(v.section.size));
+  const int64_t got =
+      v.section.file->readAt(sectionBytes_.data(), v.section.size, v.section.offset);
+  bool damaged = got < v.section.size;
+  try {
+    catalogformat::TSectionBytes in{sectionBytes_.data(),
+                                    sectionBytes_.data() + std::max<int64_t>(got, 0)};
+    for (int32_t i = 0; in.p < in.end && !cancelled_; ++i) {
+      const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, v.section.wide);
+      Advance(1);
+      if (nameOnly_ ? NameMatches(c_, e.name)
+                    : ItemMatches(c_, FileValues(e, v.section.entryKind, cat.catalog)))
+        hits.push_back(i);
+    }
+  } catch (const EStreamError&) {
+    damaged = true;
+  }
+  if (cancelled_ || (hits.empty() && !damaged)) return;
+  // A whole section read here is not read again for its records.
+  const QByteArrayView read(sectionBytes_.data(), damaged ? 0 : v.section.size);
+  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load, read);
+  v.loadedBySearch = loaded.loadedBySearch;
+  if (damaged) {
+    position_ = start;
+    WalkChain(loaded.first, cat);
+    return;
+  }
+  // The records are matched again: the chain may have been loaded meanwhile by someone
+  // else, from a file changed since the walk read it.
+  TFileEntryRec* e = loaded.first;
+  int32_t at = 0;
+  for (const int32_t hit : hits) {
+    for (; e && at < hit; ++at) e = e->Next;
+    if (!e) break;
+    if (FileMatches(e, cat)) Take(e);
+  }
+}
+
+void TSearchWalk::WalkChain(TFileEntryRec* first, const TScopeCatalog& cat) {
+  for (TFileEntryRec* e = first; e && !cancelled_; e = e->Next) {
+    Advance(1);
+    if (FileMatches(e, cat)) Take(e);
+  }
+}
+
+bool TSearchWalk::FileMatches(const TFileEntryRec* e, const TScopeCatalog& cat) const {
+  return nameOnly_ ? NameMatches(c_, e->name()) : ItemMatches(c_, FileValues(e, cat.catalog));
 }
 
 void TSearchWalk::Consider(TItemHeader* rec, const TItemValues& values) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "catalogfile/CatalogReader.h"
 #include "search/SearchCriteria.h"
 #include "search/SearchMatch.h"
 #include "search/SearchScope.h"
@@ -20,16 +21,23 @@ struct TNodeVisit {
   uint8_t kind = 0;
   QByteArray name;
   TFileEntryRec* first = nullptr;  // the chain to examine
+  TChainSection section;           // or its section in the file, when it is not loaded
   bool examineFiles = false;
   int32_t fileCount = 0;
   bool loadedBySearch = false;  // the chain was read for the search
   std::vector<DBNode*> children;
 };
 
-// Main thread: reads the node's chain when the search needs it and it is not loaded,
-// reads its next level of sub-folders, and describes the node. Read failures are
-// swallowed (the node is walked with what is there).
-TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c);
+// What the walk wants of a chain that is not loaded: its records, or a look at its bytes
+// in the file first (records are made only for chains that hold hits).
+enum class TChainUse { Load, Look };
+
+// Main thread: reads the node's chain when the search needs it and it is not loaded (or
+// with Look tells where its section lies in the file, when it can; `section`: the bytes
+// of it the walk has read), reads its next level of sub-folders, and describes the node.
+// Read failures are swallowed (the node is walked with what is there).
+TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                     QByteArrayView section = {});
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
 void ReleaseVisited(DBNode* node);
 
@@ -38,10 +46,14 @@ void ReleaseVisited(DBNode* node);
 class TSearchHost {
  public:
   virtual ~TSearchHost() = default;
-  virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) = 0;
+  virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                           QByteArrayView section) = 0;
   virtual void Release(DBNode* node) = 0;
   // New hits, in walk order; never an item listed before the search or twice.
   virtual void Hits(std::vector<TItemHeader*> hits) = 0;
+  // Whether hits stay in use after Hits() returns (a result list keeps them). When not,
+  // the walk frees every chain it read as soon as the chain's hits are reported.
+  virtual bool KeepsHits() const { return true; }
   virtual void Progress(int64_t position, int64_t total, int found) = 0;
   // The duplicate search moves from collecting to grouping (the status texts differ).
   virtual void Phase(bool collecting) { (void)collecting; }
@@ -53,7 +65,11 @@ class TDirectHost : public TSearchHost {
   std::function<void(std::vector<TItemHeader*>)> OnHits;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
   std::function<void(bool collecting)> OnPhase;
-  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override { return VisitNode(node, c); }
+  bool keepsHits = true;
+  TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                   QByteArrayView section) override {
+    return VisitNode(node, c, use, section);
+  }
   void Release(DBNode* node) override { ReleaseVisited(node); }
   void Hits(std::vector<TItemHeader*> hits) override {
     if (OnHits) OnHits(std::move(hits));
@@ -64,6 +80,7 @@ class TDirectHost : public TSearchHost {
   void Phase(bool collecting) override {
     if (OnPhase) OnPhase(collecting);
   }
+  bool KeepsHits() const override { return keepsHits; }
 };
 
 // What a search thread runs: the normal search or the duplicate search.
@@ -96,6 +113,11 @@ class TSearchWalk : public TWalk {
 
  private:
   void WalkNode(DBNode* node, const TScopeCatalog& cat);
+  // The entries of a chain not loaded, looked at in the file; the chain is loaded when
+  // they hold hits (or are damaged, for the reader's own account of the damage).
+  void WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& cat);
+  void WalkChain(TFileEntryRec* first, const TScopeCatalog& cat);
+  bool FileMatches(const TFileEntryRec* e, const TScopeCatalog& cat) const;
   void Consider(TItemHeader* rec, const TItemValues& values);
   // Lists a matching item unless it is listed already; ends the walk at the hit limit.
   void Take(TItemHeader* rec);
@@ -110,6 +132,7 @@ class TSearchWalk : public TWalk {
   bool limitReached_ = false;
   int64_t position_ = 0, total_ = 0;
   std::vector<TItemHeader*> pending_;
+  std::vector<char> sectionBytes_;  // the section being looked at, read from the file
 };
 
 // Units of work of the scope (disks, folders, files as the criteria search them).

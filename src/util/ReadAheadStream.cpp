@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "util/SharedFile.h"
 #include "util/StreamErrors.h"
 #include "util/WriteStream.h"
 
@@ -35,6 +36,11 @@ void TReadAheadStream::seek(int64_t pos) {
   }
   bufferStart_ = pos;
   bufferPos_ = bufferFill_ = 0;
+}
+
+std::shared_ptr<const TSharedFile> TReadAheadStream::shared() {
+  if (!shared_) shared_ = TSharedFile::Share(fd_);
+  return shared_;
 }
 
 int64_t TReadAheadStream::size() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class TSharedFile;
 class TWriteStream;
 
 class TReadAheadStream {
@@ -30,6 +31,9 @@ class TReadAheadStream {
   // Copies `count` bytes into `out`; false when the file ended first.
   bool copyTo(TWriteStream& out, int64_t count);
   bool atEnd();
+  // The same file for reads on another thread, made on first use; nullptr when the system
+  // gives no descriptor for it. It outlives the stream for whoever still holds it.
+  std::shared_ptr<const TSharedFile> shared();
 
  private:
   bool refill();
@@ -41,4 +45,5 @@ class TReadAheadStream {
   int64_t bufferStart_ = 0;
   int bufferPos_ = 0;
   int bufferFill_ = 0;
+  std::shared_ptr<const TSharedFile> shared_;
 };

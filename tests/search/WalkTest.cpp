@@ -93,6 +93,24 @@ TEST_F(SearchTest, ChainsReadForTheSearchAreReleasedUnlessTheyGaveAHit) {
   EXPECT_TRUE(AsFolder(Child(Disk("Beta"), "docs")->Data)->FilesLoaded == false);
 }
 
+// A host that only looks at hits while they are reported (the cli) has every chain the
+// search read freed again, each after its hits were reported.
+TEST_F(SearchTest, AHostThatKeepsNoHitsSeesThemBeforeTheirChainIsFreed) {
+  DBNode* docs = Child(Disk("Beta"), "docs");
+  Child(Disk("Alpha"), "reports");  // read at once with its sub-folders below
+  TDirectHost host;
+  host.keepsHits = false;
+  QStringList seen;
+  host.OnHits = [&](std::vector<TItemHeader*> hits) {
+    for (TItemHeader* rec : hits) seen << FoundCellText(rec, fcName);
+  };
+  TSearchWalk walk(FreezeCriteria(Name("report0")), FreezeScope(tree, true), {}, host);
+  walk.Run();
+  EXPECT_EQ(seen.size(), 10);
+  EXPECT_EQ(seen.first(), "report00.txt");
+  EXPECT_FALSE(AsFolder(docs->Data)->FilesLoaded);
+}
+
 TEST_F(SearchTest, ADescriptionOnlySearchSkipsUndescribedChains) {
   TSearchInput in;
   in.byDesc = true;
@@ -101,8 +119,9 @@ TEST_F(SearchTest, ADescriptionOnlySearchSkipsUndescribedChains) {
   TDirectHost host;
   struct Spy : TDirectHost {
     std::vector<QByteArray> loaded;
-    TNodeVisit Enter(DBNode* node, const TSearchCriteria& c) override {
-      TNodeVisit v = TDirectHost::Enter(node, c);
+    TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
+                     QByteArrayView section) override {
+      TNodeVisit v = TDirectHost::Enter(node, c, use, section);
       if (v.loadedBySearch) loaded.push_back(node->Text);
       return v;
     }
