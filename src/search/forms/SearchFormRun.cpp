@@ -20,6 +20,7 @@
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
 #include "search/forms/ItemListView.h"
+#include "lists/forms/ItemViews.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 #include "settings/forms/WindowPlacement.h"
@@ -90,7 +91,7 @@ void TSearchForm::Find() {
   run_->Start();
   SetSearching(true);
   OnProgress(0, 1, 0);
-  foundView_->setFocus();
+  foundViews_->Current()->setFocus();
 }
 
 void TSearchForm::CancelSearch() {
@@ -131,7 +132,7 @@ void TSearchForm::OnFinished() {
   run_.release()->deleteLater();
   SetSearching(false);
   CatalogsChanged();
-  foundView_->setFocus();
+  foundViews_->Current()->setFocus();
   if (found == 0 && !cancelled)
     ui::Ui().MessageBox("No hits", "Sorry, no items were found to match your criteria.", ui::mbOK,
                         ui::MsgIcon::Information);
@@ -148,7 +149,7 @@ void TSearchForm::SetSearching(bool on) {
   if (SearchStateChanged) SearchStateChanged(on);
 }
 
-void TSearchForm::SelectRow(int row) { forms::SelectRow(foundView_, *model_, row); }
+void TSearchForm::SelectRow(int row) { forms::SelectRow(foundViews_->Current(), *model_, row); }
 
 void TSearchForm::UpdateStatus() {
   if (Searching()) return;
@@ -173,12 +174,12 @@ std::vector<TItemHeader*> TSearchForm::SelectedRecords() const {
 void TSearchForm::SortByColumn(int column) {
   if (Searching() || Current().count() == 0) return;
   panels_[1]->setText("Sorting...");
-  SortKeepingSelection(foundView_, *model_, column);
+  SortKeepingSelection(foundViews_->Current(), *model_, column);
   UpdateStatus();
 }
 
 void TSearchForm::RemoveSelected() {
-  if (!FocusedRecord() || !RemoveSelectedRows(foundView_, *model_)) return;
+  if (!FocusedRecord() || !RemoveSelectedRows(foundViews_->Current(), *model_)) return;
   UpdateButtons();
   UpdateStatus();
 }
@@ -195,6 +196,12 @@ void TSearchForm::RemoveAll() {
   UpdateStatus();
 }
 
+void TSearchForm::ItemsEdited() {
+  model_->RefreshTexts();
+  UpdateStatus();
+  UpdateButtons();
+}
+
 void TSearchForm::LocateFocused() {
   if (TItemHeader* rec = FocusedRecord(); rec && Locate) Locate(rec);
 }
@@ -208,7 +215,7 @@ void TSearchForm::SetMaximized(bool on) {
 // ------------------------------------------------------------------ keys and closing
 
 bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == foundView_ && event->type() == QEvent::KeyPress) {
+  if (foundViews_->Owns(watched) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier) {
       RemoveAll();
@@ -235,8 +242,8 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == foundView_ && event->type() == QEvent::FocusIn) findBtn_->setDefault(false);
-  if (watched == foundView_ && event->type() == QEvent::FocusOut) findBtn_->setDefault(true);
+  if (foundViews_->Owns(watched) && event->type() == QEvent::FocusIn) findBtn_->setDefault(false);
+  if (foundViews_->Owns(watched) && event->type() == QEvent::FocusOut) findBtn_->setDefault(true);
   return QWidget::eventFilter(watched, event);
 }
 
@@ -246,7 +253,7 @@ void TSearchForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && findBtn_->isVisible() &&
-      findBtn_->isEnabled() && !foundView_->hasFocus()) {
+      findBtn_->isEnabled() && !foundViews_->Current()->hasFocus()) {
     Find();
     return;
   }

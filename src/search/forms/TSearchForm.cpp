@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -25,12 +26,14 @@
 
 #include "browse/StatusTexts.h"
 #include "lists/forms/ColumnView.h"
+#include "lists/forms/ItemViews.h"
 #include "catalogio/CatalogSession.h"
 #include "search/FileTypes.h"
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
 #include "search/forms/TFoundListModel.h"
 #include "settings/TSettings.h"
+#include "settings/forms/ToolButtons.h"
 #include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -148,19 +151,6 @@ QWidget* TSearchForm::CreateResultPane() {
   pane->setObjectName("ResultPane");
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* toolbar = new QHBoxLayout;
-  toolbar->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
-  toolbar->addWidget(btnAddList_ = ToolButton("BtnAddList", "Add to User List"));
-  toolbar->addSpacing(5);
-  toolbar->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
-  toolbar->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
-  toolbar->addSpacing(5);
-  toolbar->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
-  toolbar->addSpacing(5);
-  toolbar->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
-  toolbar->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
-  toolbar->addStretch();
-  layout->addLayout(toolbar);
   model_ = new TFoundListModel(normal_, icons_, this);
   foundView_ = new QTreeView;
   foundView_->setObjectName("FoundList");
@@ -172,13 +162,31 @@ QWidget* TSearchForm::CreateResultPane() {
   foundView_->setContextMenuPolicy(Qt::CustomContextMenu);
   foundView_->header()->setSectionsMovable(true);
   foundView_->header()->setSectionsClickable(true);
-  foundView_->installEventFilter(this);
-  foundView_->header()->viewport()->installEventFilter(this);
-  // Dragging the selected items to the user list (or the main window's targets).
+  // Dragging the selected items to the user list.
   foundView_->setDragEnabled(true);
   foundView_->setDragDropMode(QAbstractItemView::DragOnly);
   model_->SetDragSource(TItemSource::FoundList);
-  layout->addWidget(foundView_, 1);
+  foundViews_ = new lists::forms::TItemViews(foundView_);
+  for (QAbstractItemView* view : foundViews_->Views()) view->installEventFilter(this);
+  foundView_->header()->viewport()->installEventFilter(this);
+
+  toolbar_ = new QToolBar;
+  toolbar_->setObjectName("FoundListToolbar");
+  foundViews_->AddStyleButtons(toolbar_);
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
+  toolbar_->addWidget(btnAddList_ = ToolButton("BtnAddList", "Add to User List"));
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
+  toolbar_->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
+  toolbar_->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
+  settings::forms::FitToolbar(toolbar_, settings::Live());
+  layout->addWidget(toolbar_);
+  layout->addWidget(foundViews_, 1);
   status_ = new QStatusBar;
   status_->setSizeGripEnabled(false);
   for (QLabel*& p : panels_) {
@@ -202,14 +210,17 @@ QWidget* TSearchForm::CreateResultPane() {
   connect(addList, &QAction::triggered, btnAddList_, &QToolButton::click);
   connect(locate, &QAction::triggered, this, &TSearchForm::LocateFocused);
   connect(remove, &QAction::triggered, this, &TSearchForm::RemoveSelected);
-  connect(foundView_, &QWidget::customContextMenuRequested, this, [this, locate, addList, remove](const QPoint& pos) {
-    if (!foundView_->indexAt(pos).isValid()) return;
-    UpdateButtons();
-    locate->setVisible(btnTarget_->isEnabled());
-    addList->setEnabled(btnAddList_->isEnabled());
-    remove->setVisible(btnDelete_->isEnabled());
-    popup_->popup(foundView_->viewport()->mapToGlobal(pos));
-  });
+  for (QAbstractItemView* view : foundViews_->Views()) {
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view, locate, addList, remove](const QPoint& pos) {
+      if (!view->indexAt(pos).isValid()) return;
+      UpdateButtons();
+      locate->setVisible(btnTarget_->isEnabled());
+      addList->setEnabled(btnAddList_->isEnabled());
+      remove->setVisible(btnDelete_->isEnabled());
+      popup_->popup(view->viewport()->mapToGlobal(pos));
+    });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this] { LocateFocused(); });
+  }
   connect(btnTarget_, &QToolButton::clicked, this, &TSearchForm::LocateFocused);
   connect(btnDelete_, &QToolButton::clicked, this, &TSearchForm::RemoveSelected);
   connect(btnAddList_, &QToolButton::clicked, this, [this] {
@@ -226,7 +237,6 @@ QWidget* TSearchForm::CreateResultPane() {
     show();
   });
   connect(foundView_->header(), &QHeaderView::sectionClicked, this, &TSearchForm::SortByColumn);
-  connect(foundView_, &QAbstractItemView::doubleClicked, this, [this] { LocateFocused(); });
   connect(foundView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     UpdateButtons();
     UpdateStatus();
@@ -243,6 +253,7 @@ QWidget* TSearchForm::CreateResultPane() {
 void TSearchForm::ShowMode(bool duplicates) {
   if (!Searching() && duplicates != duplicates_) (duplicates ? duplicateRadio_ : normalRadio_)->setChecked(true);
   CatalogsChanged();
+  settings::forms::FitToolbar(toolbar_, settings::Live());
   if (!isVisible()) {
     // Without a stored place the window opens over the main window, wholly on its screen,
     // rather than wherever the window manager would drop it.

@@ -27,6 +27,7 @@ class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTimeEdit;
+class QToolBar;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
@@ -34,6 +35,9 @@ class QTreeWidgetItem;
 
 namespace browse {
 class TIconCache;
+}
+namespace lists::forms {
+class TItemViews;
 }
 namespace catalogio {
 class TCatalogSession;
@@ -72,6 +76,7 @@ class TSearchForm : public QWidget {
   TFoundListState& Current() { return duplicates_ ? duplicates_state_ : normal_; }
   TFoundListModel& Model() const { return *model_; }
   QTreeView* FoundView() const { return foundView_; }
+  lists::forms::TItemViews* FoundViews() const { return foundViews_; }
   // The control values as the search would take them.
   TSearchInput Input() const;
   QString StatusPanelText(int panel) const;
@@ -84,6 +89,8 @@ class TSearchForm : public QWidget {
   TItemHeader* FocusedRecord() const;
   std::vector<TItemHeader*> SelectedRecords() const;
 
+  // The listed items' values were edited elsewhere: lines, status and buttons follow.
+  void ItemsEdited();
   // Recomputes the toolbar (also after the user list changed elsewhere).
   void UpdateButtons();
 
@@ -197,6 +204,8 @@ class TSearchForm : public QWidget {
   QSplitter* splitter_ = nullptr;
   QWidget* resultPane_ = nullptr;
   QTreeView* foundView_ = nullptr;
+  lists::forms::TItemViews* foundViews_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
   TFoundListModel* model_ = nullptr;
   QMenu* popup_ = nullptr;
   QToolButton *btnTarget_, *btnAddList_, *btnDelete_, *btnClear_, *btnStayOnTop_, *btnMaximize_;
