@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "GuiFixture.h"
@@ -159,4 +161,34 @@ TEST_F(ListViewsTest, CompareReportOffersTheShownListWithWholeDescriptions) {
   EXPECT_TRUE(whole);
   // The window is gone: nothing to report from.
   EXPECT_FALSE(reports::CurrentList(reports::rsCompareMedia).has_value());
+}
+
+TEST_F(ListViewsTest, FoundListItemCommandsGoToTheMainWindowAndTakeTheButtonSize) {
+  OpenShelf();
+  TSearchForm* w = FindAll();
+  QStringList forwarded;
+  w->Forward = [&](const QString& command) { forwarded << command; };
+  QTreeView* details = w->FoundViews()->Details();
+  details->selectionModel()->setCurrentIndex(w->Model().index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  auto button = [w](const char* name) { return w->findChild<QToolButton*>(name); };
+  EXPECT_TRUE(button("BtnProperties")->isEnabled());
+  EXPECT_TRUE(button("BtnLaunch")->isEnabled());
+  EXPECT_FALSE(button("BtnExtract")->isEnabled());  // no archive here
+  // Enter follows the double-click setting; Alt+Enter is properties. (The list windows read
+  // the program's live settings, which the test's main window does not own.)
+  settings::TSettings& live = settings::Live();
+  const settings::TSettingsValues before = live;
+  live.FileDoubleClickCombo = 3;
+  QTest::keyClick(details, Qt::Key_Return);
+  QTest::keyClick(details, Qt::Key_Return, Qt::AltModifier);
+  button("BtnCopyTo")->click();
+  EXPECT_EQ(forwarded, QStringList({"MenuLaunchFile", "MenuProperties", "MenuCopyTo"}));
+
+  live.ButtonSizeBar = 3;
+  form->Action("MenuSearch")->trigger();
+  EXPECT_EQ(button("BtnTarget")->size(), QSize(27, 27));
+  EXPECT_EQ(w->findChild<QToolBar*>("FoundListToolbar")->widgetForAction(w->findChild<QAction*>("ButtonDetails"))->size(),
+            QSize(27, 27));
+  static_cast<settings::TSettingsValues&>(live) = before;
 }

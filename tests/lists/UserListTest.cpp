@@ -151,3 +151,52 @@ TEST_F(UserListTest, CommandEnabling) {
   EXPECT_FALSE(UserListCommands(nullptr, {}, 0).clear);
   EXPECT_TRUE(UserListCommands(nullptr, {}, 1).report);
 }
+
+TEST_F(UserListTest, FoundListEnablingAndDoubleClickActions) {
+  DBNode* alpha = Disk("Alpha");
+  TItemHeader* file = Entry(alpha, "a.txt");
+  TItemHeader* folder = Child(alpha, "docs")->Data;
+  DBNode* zip = Child(alpha, "pack.zip");
+  TItemHeader* member = Entry(zip, "inner.txt");
+  TItemHeader* disk = alpha->Data;
+  // Where the found list differs from the user list: a focused item is enough for the
+  // item's own commands, members of archives that can be extracted launch, and Set
+  // Category acts on everything but disks.
+  struct {
+    TItemHeader* focused;
+    std::vector<TItemHeader*> selected;
+    bool openFolder, launch, setCategory, extract, copyTo;
+  } cases[] = {
+      {file, {file}, true, true, true, false, true},
+      {folder, {folder}, true, false, true, false, true},
+      {disk, {disk}, true, false, false, false, false},
+      {member, {member}, false, true, true, true, false},
+      {zip->Data, {zip->Data}, true, true, true, true, true},
+      {file, {}, false, true, false, false, false},
+      {nullptr, {}, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const TUserListCommands e = FoundListCommands(c.focused, c.selected, 3);
+    const QString what = c.focused ? UserColumns().CellText(c.focused, ucName) : "nothing";
+    EXPECT_EQ(e.locate, c.focused != nullptr) << what.toStdString();
+    EXPECT_EQ(e.properties, c.focused != nullptr) << what.toStdString();
+    EXPECT_EQ(e.remove, c.focused && !c.selected.empty()) << what.toStdString();
+    EXPECT_EQ(e.openFolder, c.openFolder) << what.toStdString();
+    EXPECT_EQ(e.launch, c.launch) << what.toStdString();
+    EXPECT_EQ(e.view, c.launch) << what.toStdString();
+    EXPECT_EQ(e.setCategory, c.setCategory) << what.toStdString();
+    EXPECT_EQ(e.extract, c.extract) << what.toStdString();
+    EXPECT_EQ(e.copyTo, c.copyTo) << what.toStdString();
+  }
+  EXPECT_FALSE(FoundListCommands(nullptr, {}, 0).report);
+
+  struct {
+    int setting;
+    TItemHeader* focused;
+    int action;
+  } clicks[] = {{3, file, 3},      {3, folder, 2}, {4, folder, 1}, {4, zip->Data, 4},
+                {1, disk, 1},      {2, disk, 2},   {5, file, 0},   {0, file, 0},
+                {1, nullptr, 0}};
+  for (const auto& c : clicks)
+    EXPECT_EQ(ListDoubleClickAction(c.setting, c.focused), c.action) << c.setting;
+}

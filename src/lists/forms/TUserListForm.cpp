@@ -280,13 +280,9 @@ void TUserListForm::ShowPopup(const QPoint& pos) {
 }
 
 void TUserListForm::DoubleClick() {
-  TItemHeader* rec = FocusedRecord();
-  if (!rec) return;
-  int action = settings::Live().FileDoubleClickCombo;
-  if (action == 3 && !AsFile(rec)) action = 2;
-  if (action == 4 && !AsFile(rec) && !(AsFolder(rec) && ItemIs(rec->Kind, ifArchive))) action = 1;
+  const int action = ListDoubleClickAction(settings::Live().FileDoubleClickCombo, FocusedRecord());
   const char* const kButtons[] = {nullptr, "BtnProperties", "BtnExplorer", "BtnLaunch", "BtnView"};
-  if (action >= 1 && action <= 4)
+  if (action > 0)
     if (QAction* a = Command(kButtons[action]); a->isEnabled()) a->trigger();
 }
 

@@ -20,9 +20,11 @@
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
 #include "search/forms/ItemListView.h"
+#include "lists/UserList.h"
 #include "lists/forms/ItemViews.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
+#include "settings/TSettings.h"
 #include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
@@ -202,6 +204,13 @@ void TSearchForm::ItemsEdited() {
   UpdateButtons();
 }
 
+void TSearchForm::OpenFocused() {
+  const int action = lists::ListDoubleClickAction(settings::Live().FileDoubleClickCombo, FocusedRecord());
+  const char* const kButtons[] = {nullptr, "BtnProperties", "BtnExplorer", "BtnLaunch", "BtnView"};
+  UpdateButtons();
+  if (action > 0 && itemButtons_[kButtons[action]]->isEnabled()) itemButtons_[kButtons[action]]->click();
+}
+
 void TSearchForm::LocateFocused() {
   if (TItemHeader* rec = FocusedRecord(); rec && Locate) Locate(rec);
 }
@@ -230,7 +239,12 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-      LocateFocused();
+      OpenFocused();
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::AltModifier) {
+      UpdateButtons();
+      if (itemButtons_["BtnProperties"]->isEnabled()) itemButtons_["BtnProperties"]->click();
       return true;
     }
   }
@@ -250,6 +264,11 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
 void TSearchForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     hide();
+    return;
+  }
+  if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
+    UpdateButtons();
+    if (itemButtons_["BtnProperties"]->isEnabled()) itemButtons_["BtnProperties"]->click();
     return;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && findBtn_->isVisible() &&

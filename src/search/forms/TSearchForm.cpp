@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "browse/StatusTexts.h"
+#include "lists/UserList.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemViews.h"
 #include "catalogio/CatalogSession.h"
@@ -43,6 +44,24 @@ namespace search::forms {
 namespace {
 const char* const kPosValue = "SearchWndPos";
 constexpr int kScopeNodeRole = Qt::UserRole + 1;
+
+// The item commands the list hands to the main window: button, hint, popup text, command.
+struct TForwardedDef {
+  const char* name;
+  const char* hint;
+  const char* menuText;
+  const char* mainCommand;
+};
+constexpr TForwardedDef kForwarded[] = {
+    {"BtnEditDesc", "Edit Description", "Edit Description", "MenuEditDesc"},
+    {"BtnProperties", "Item Properties", "Properties", "MenuProperties"},
+    {"BtnSetCat", "Set Category and Flags", "Set Category and Flags", "MenuSetCat"},
+    {"BtnExplorer", "Open in File Manager", "Open in File Manager", "MenuOpenExplorer"},
+    {"BtnView", "View File in ASCII Viewer", "View File", "MenuViewFile"},
+    {"BtnLaunch", "Launch File in Associated Program", "Launch File", "MenuLaunchFile"},
+    {"BtnCopyTo", "Copy from Catalog to...", "Copy To...", "MenuCopyTo"},
+    {"BtnExtract", "Extract from Compressed File", "Extract To...", "MenuExtractTo"},
+};
 
 QToolButton* ToolButton(const char* name, const QString& hint, bool checkable = false) {
   auto* b = new QToolButton;
@@ -177,6 +196,15 @@ QWidget* TSearchForm::CreateResultPane() {
   toolbar_->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
   toolbar_->addSeparator();
   toolbar_->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
+  for (const TForwardedDef& def : kForwarded) {
+    QToolButton* b = ToolButton(def.name, def.hint);
+    toolbar_->addWidget(b);
+    itemButtons_[def.name] = b;
+    connect(b, &QToolButton::clicked, this, [this, command = QString(def.mainCommand)] {
+      if (Forward) Forward(command);
+      UpdateButtons();
+    });
+  }
   toolbar_->addWidget(btnAddList_ = ToolButton("BtnAddList", "Add to User List"));
   toolbar_->addSeparator();
   toolbar_->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
@@ -203,6 +231,12 @@ QWidget* TSearchForm::CreateResultPane() {
   popup_->setObjectName("FoundListPopup");
   QAction* locate = popup_->addAction("Locate in Catalog");
   locate->setObjectName("PopupLocate");
+  for (const TForwardedDef& def : kForwarded) {
+    QAction* item = popup_->addAction(def.menuText);
+    item->setObjectName(QString(def.name).replace("Btn", "Popup"));
+    connect(item, &QAction::triggered, itemButtons_[def.name], &QToolButton::click);
+    itemMenu_[def.name] = item;
+  }
   QAction* addList = popup_->addAction("Add to User List");
   addList->setObjectName("PopupAddList");
   QAction* remove = popup_->addAction("Remove from List");
@@ -217,9 +251,10 @@ QWidget* TSearchForm::CreateResultPane() {
       locate->setVisible(btnTarget_->isEnabled());
       addList->setEnabled(btnAddList_->isEnabled());
       remove->setVisible(btnDelete_->isEnabled());
+      for (const auto& [name, item] : itemMenu_) item->setVisible(itemButtons_[name]->isEnabled());
       popup_->popup(view->viewport()->mapToGlobal(pos));
     });
-    connect(view, &QAbstractItemView::doubleClicked, this, [this] { LocateFocused(); });
+    connect(view, &QAbstractItemView::doubleClicked, this, &TSearchForm::OpenFocused);
   }
   connect(btnTarget_, &QToolButton::clicked, this, &TSearchForm::LocateFocused);
   connect(btnDelete_, &QToolButton::clicked, this, &TSearchForm::RemoveSelected);
@@ -246,6 +281,14 @@ QWidget* TSearchForm::CreateResultPane() {
     UpdateStatus();
   });
   return pane;
+}
+
+void TSearchForm::SetCommandIcons(const std::function<QIcon(const QString& mainCommand)>& iconOf) {
+  for (const TForwardedDef& def : kForwarded) {
+    const QIcon icon = iconOf(def.mainCommand);
+    itemButtons_[def.name]->setIcon(icon);
+    itemMenu_[def.name]->setIcon(icon);
+  }
 }
 
 // ------------------------------------------------------------------ modes and buttons
@@ -280,13 +323,17 @@ void TSearchForm::UpdateButtons() {
   excludeAll_->setEnabled(!searching);
   normalRadio_->setEnabled(!searching || normalRadio_->isChecked());
   duplicateRadio_->setEnabled(!searching || duplicateRadio_->isChecked());
-  const bool focused = FocusedRecord() != nullptr;
-  const bool selected = foundView_->selectionModel()->hasSelection();
-  btnTarget_->setEnabled(focused);
+  const lists::TUserListCommands c = lists::FoundListCommands(FocusedRecord(), SelectedRecords(), Current().count());
+  btnTarget_->setEnabled(c.locate);
+  const std::pair<const char*, bool> states[] = {
+      {"BtnEditDesc", c.editDescription}, {"BtnProperties", c.properties}, {"BtnSetCat", c.setCategory},
+      {"BtnExplorer", c.openFolder},      {"BtnView", c.view},             {"BtnLaunch", c.launch},
+      {"BtnCopyTo", c.copyTo},            {"BtnExtract", c.extract}};
+  for (const auto& [name, on] : states) itemButtons_[name]->setEnabled(on);
   btnAddList_->setEnabled(CanAddToUserList && CanAddToUserList());
-  btnDelete_->setEnabled(focused && selected);
-  btnClear_->setEnabled(Current().count() > 0);
-  btnReport_->setEnabled(Current().count() > 0 && !searching);
+  btnDelete_->setEnabled(c.remove);
+  btnClear_->setEnabled(c.clear);
+  btnReport_->setEnabled(c.report && !searching);
 }
 
 void TSearchForm::NewSearch() {

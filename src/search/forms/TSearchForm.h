@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "search/CategoryChoices.h"
@@ -14,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QIcon;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -94,8 +96,15 @@ class TSearchForm : public QWidget {
   // Recomputes the toolbar (also after the user list changed elsewhere).
   void UpdateButtons();
 
+  // The double-click setting's command on the focused item (double click, Enter).
+  void OpenFocused();
+  // The pictures of the item commands, from the main-window commands they run.
+  void SetCommandIcons(const std::function<QIcon(const QString& mainCommand)>& iconOf);
+
   // Set by the main window.
   std::function<void(TItemHeader*)> Locate;
+  // Runs a main-window item command on this list's items.
+  std::function<void(const QString& mainCommand)> Forward;
   // "Add to User List" with this list's selection, and whether it has anything to add.
   std::function<void()> AddToUserList;
   std::function<bool()> CanAddToUserList;
@@ -210,6 +219,8 @@ class TSearchForm : public QWidget {
   QMenu* popup_ = nullptr;
   QToolButton *btnTarget_, *btnAddList_, *btnDelete_, *btnClear_, *btnStayOnTop_, *btnMaximize_;
   QToolButton* btnReport_ = nullptr;
+  std::map<QString, QToolButton*> itemButtons_;  // the commands forwarded to the main window
+  std::map<QString, QAction*> itemMenu_;          // their popup items
   QStatusBar* status_ = nullptr;
   QLabel* panels_[3] = {};
   QProgressBar* progress_ = nullptr;
