@@ -16,6 +16,7 @@
 
 #include "compare/forms/TCompareListModel.h"
 #include "lists/ColumnLayout.h"
+#include "lists/UserList.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemViews.h"
 #include "lists/forms/ToolbarDock.h"
@@ -295,11 +296,9 @@ std::vector<TItemHeader*> TCompareForm::SelectedRecords() const {
 }
 
 void TCompareForm::OpenLine() {
-  static const char* const kByChoice[] = {nullptr, "Properties", "OpenExplorer",
-                                          "Launch", "View",      "EditDesc"};
-  const int choice = settings::Live().FileDoubleClickCombo;
-  if (choice <= 0 || choice >= int(std::size(kByChoice))) return;
-  if (QAction* a = CommandAction(kByChoice[choice])) a->trigger();
+  static const char* const kByAction[] = {nullptr, "Properties", "OpenExplorer", "Launch", "View"};
+  const int action = lists::ListDoubleClickAction(settings::Live().FileDoubleClickCombo, FocusedRecord());
+  if (action > 0) CommandAction(kByAction[action])->trigger();
 }
 
 QString TCompareForm::StatusPanelText(int panel) const { return panels_[panel]->text(); }

@@ -124,6 +124,22 @@ TEST_F(CompareForms, CommandsActOnCatalogRecordsOnly) {
   EXPECT_FALSE(f->CommandAction("View")->isEnabled());  // its file is gone
 }
 
+TEST_F(CompareForms, EnterFollowsTheDoubleClickSetting) {
+  auto f = form(changedMedium());
+  f->ShowList(clChanged);  // a file
+  QStringList ran;
+  for (const char* name : {"Properties", "OpenExplorer", "Launch", "View", "EditDesc"})
+    f->SetCommand(name, [&ran, name] { ran << name; });
+  settings::TSettings& live = settings::Live();
+  const int before = live.FileDoubleClickCombo;
+  for (const int setting : {0, 1, 3, 4, 5}) {
+    live.FileDoubleClickCombo = setting;
+    QTest::keyClick(f->ListView(), Qt::Key_Return);
+  }
+  live.FileDoubleClickCombo = before;
+  EXPECT_EQ(ran, QStringList({"Properties", "Launch", "View"}));  // 0 and 5 do nothing here
+}
+
 TEST_F(CompareForms, ViewStylesKeepTheSelectionAndTypingSelects) {
   auto f = form(changedMedium());
   f->ShowList(clSame);  // big.txt, same.txt
