@@ -2,6 +2,7 @@
 // compare window), driven through the main window.
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
@@ -183,7 +184,8 @@ TEST_F(ListViewsTest, FoundListItemCommandsGoToTheMainWindowAndTakeTheButtonSize
   QTest::keyClick(details, Qt::Key_Return);
   QTest::keyClick(details, Qt::Key_Return, Qt::AltModifier);
   button("BtnCopyTo")->click();
-  EXPECT_EQ(forwarded, QStringList({"MenuLaunchFile", "MenuProperties", "MenuCopyTo"}));
+  QTest::mouseClick(w->findChild<QLabel*>("FocusedPanel"), Qt::LeftButton);
+  EXPECT_EQ(forwarded, QStringList({"MenuLaunchFile", "MenuProperties", "MenuCopyTo", "MenuProperties"}));
 
   live.ButtonSizeBar = 3;
   form->Action("MenuSearch")->trigger();

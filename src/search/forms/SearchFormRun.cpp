@@ -207,8 +207,12 @@ void TSearchForm::ItemsEdited() {
 void TSearchForm::OpenFocused() {
   const int action = lists::ListDoubleClickAction(settings::Live().FileDoubleClickCombo, FocusedRecord());
   const char* const kButtons[] = {nullptr, "BtnProperties", "BtnExplorer", "BtnLaunch", "BtnView"};
+  if (action > 0) ClickIfEnabled(kButtons[action]);
+}
+
+void TSearchForm::ClickIfEnabled(const QString& button) {
   UpdateButtons();
-  if (action > 0 && itemButtons_[kButtons[action]]->isEnabled()) itemButtons_[kButtons[action]]->click();
+  if (itemButtons_[button]->isEnabled()) itemButtons_[button]->click();
 }
 
 void TSearchForm::LocateFocused() {
@@ -243,8 +247,7 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::AltModifier) {
-      UpdateButtons();
-      if (itemButtons_["BtnProperties"]->isEnabled()) itemButtons_["BtnProperties"]->click();
+      ClickIfEnabled("BtnProperties");
       return true;
     }
   }
@@ -255,6 +258,10 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
       ColumnsSetup();
       return true;
     }
+  }
+  if (watched == panels_[1] && event->type() == QEvent::MouseButtonRelease) {
+    ClickIfEnabled("BtnProperties");
+    return true;
   }
   if (foundViews_->Owns(watched) && event->type() == QEvent::FocusIn) findBtn_->setDefault(false);
   if (foundViews_->Owns(watched) && event->type() == QEvent::FocusOut) findBtn_->setDefault(true);
@@ -267,8 +274,7 @@ void TSearchForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
-    UpdateButtons();
-    if (itemButtons_["BtnProperties"]->isEnabled()) itemButtons_["BtnProperties"]->click();
+    ClickIfEnabled("BtnProperties");
     return;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && findBtn_->isVisible() &&

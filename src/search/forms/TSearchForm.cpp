@@ -221,6 +221,8 @@ QWidget* TSearchForm::CreateResultPane() {
     p = new QLabel;
     status_->addWidget(p, 1);
   }
+  panels_[1]->setObjectName("FocusedPanel");
+  panels_[1]->installEventFilter(this);  // a click opens the focused item's properties
   progress_ = new QProgressBar;
   progress_->setRange(0, 1000);
   progress_->hide();

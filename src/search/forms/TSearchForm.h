@@ -153,6 +153,8 @@ class TSearchForm : public QWidget {
   void UpdateStatus();
   void SelectRow(int row);
   void SetMaximized(bool on);
+  // An item command's button, run when the list's state allows it now.
+  void ClickIfEnabled(const QString& button);
 
   catalogio::TCatalogSession& session_;
   browse::TIconCache& icons_;
