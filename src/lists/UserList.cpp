@@ -52,4 +52,30 @@ TUserListCommands UserListCommands(TItemHeader* focused, const std::vector<TItem
   return c;
 }
 
+TUserListCommands FoundListCommands(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
+                                    int count) {
+  TUserListCommands c;
+  const bool any = !selected.empty();
+  c.locate = c.editDescription = c.properties = focused != nullptr;
+  c.remove = focused && any;
+  c.openFolder = c.remove && !ArchiveMember(focused);
+  c.launch = c.view = focused && ((AsFile(focused) && !ArchiveMember(focused)) ||
+                                  (ArchiveMember(focused) && InExtractableArchive(focused)) ||
+                                  ArchiveFolder(focused));
+  for (TItemHeader* rec : selected) {
+    c.setCategory = c.setCategory || !AsDisk(rec);
+    c.extract = c.extract || (!AsDisk(rec) && InExtractableArchive(rec));
+    c.copyTo = c.copyTo || AsFolder(rec) || (AsFile(rec) && !ArchiveMember(rec));
+  }
+  c.clear = c.report = count > 0;
+  return c;
+}
+
+int ListDoubleClickAction(int setting, TItemHeader* focused) {
+  if (!focused || setting < 1 || setting > 4) return 0;
+  if (setting == 3 && !AsFile(focused)) return 2;
+  if (setting == 4 && !AsFile(focused) && !ArchiveFolder(focused)) return 1;
+  return setting;
+}
+
 }  // namespace lists

@@ -30,6 +30,17 @@ struct TUserListCommands {
 TUserListCommands UserListCommands(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
                                    int count);
 
+// The found list's rules, which ask for a focused item where the user list asks for a
+// selection, and let Set Category act on everything but disks.
+TUserListCommands FoundListCommands(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
+                                    int count);
+
+// The double-click setting (FileDoubleClickCombo) as a result list applies it to its
+// focused item: 1 properties, 2 open in the file manager, 3 launch, 4 view, 0 nothing.
+// Launching what is not a file opens it in the file manager; viewing what is neither a file
+// nor an archive shows its properties; 5 (edit description) does nothing here.
+int ListDoubleClickAction(int setting, TItemHeader* focused);
+
 // An archive member or archive pseudo-folder whose archive the program can extract from.
 bool InExtractableArchive(TItemHeader* rec);
 

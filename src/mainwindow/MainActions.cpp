@@ -11,6 +11,7 @@
 #include "adddisk/AddDiskState.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
+#include "lists/forms/ItemViews.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettings.h"
@@ -120,25 +121,9 @@ void TMainForm::CreateActions() {
   NewAction("ViewToolbar", "&Toolbar")->setCheckable(true);
   NewAction("ViewStatusBar", "&Status Bar")->setCheckable(true);
   styleGroup_ = new QActionGroup(this);
-  const struct {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    const char* icon;
-    const char* fallback;
-    browse::TViewStyle style;
-  } kStyles[] = {
-      {"MenuLargeIcon", "Lar&ge Icons", "Large Icons", "view-list-icons", "LARGEICONS",
-       browse::vsIcon},
-      {"MenuSmallIcon", "S&mall Icons", "Small Icons", "view-list-compact", "SMALLICONS",
-       browse::vsSmallIcon},
-      {"MenuList", "&List", "List", "view-list-text", "LISTICONS", browse::vsList},
-      {"MenuDetails", "&Details", "Details", "view-list-details", "DETAILSICON",
-       browse::vsReport},
-  };
-  for (const auto& s : kStyles) {
-    QAction* a = NewAction(s.name, s.caption, s.hint);
-    a->setIcon(TIconCache::Themed(s.icon, s.fallback));
+  for (const lists::forms::TViewStyleDef& s : lists::forms::ViewStyleDefs()) {
+    QAction* a = NewAction(s.mainAction, s.caption, s.hint);
+    a->setIcon(lists::forms::ViewStyleIcon(s));
     a->setCheckable(true);
     styleGroup_->addAction(a);
     const browse::TViewStyle style = s.style;

@@ -1,15 +1,21 @@
 // The main window's side of the compare: "Compare to Media" and "Compare Files to
 // Catalog", their enabling, and the compare window's items for the item commands.
 #include <QFileIconProvider>
+#include <QTreeView>
 
+#include "browse/ItemTexts.h"
 #include "compare/CompareCommand.h"
 #include "compare/forms/TCheckFilesForm.h"
 #include "compare/forms/TCompareForm.h"
 #include "compare/forms/TWaitCompareForm.h"
+#include "lists/ColumnLayout.h"
+#include "mainwindow/ReportColumns.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
 #include "media/DriveCaptions.h"
+#include "reports/ReportSources.h"
 #include "scan/ScanOptions.h"
+#include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/StreamErrors.h"
 
@@ -93,7 +99,19 @@ void TMainForm::MenuCheckCatClick() {
 
 void TMainForm::ShowCompareForm(compare::forms::TCompareForm& form) {
   compareForm_ = &form;
-  // The item commands that exist; the others join here as they come.
+  // The commands show the pictures of the main window's commands they run.
+  static const std::pair<const char*, const char*> kPictures[] = {
+      {"Report", "MenuReportGen"},   {"EditDesc", "MenuEditDesc"},     {"Properties", "MenuProperties"},
+      {"SetCat", "MenuSetCat"},      {"OpenExplorer", "MenuOpenExplorer"}, {"View", "MenuViewFile"},
+      {"Launch", "MenuLaunchFile"},  {"CopyTo", "MenuCopyTo"},         {"Extract", "MenuExtractTo"},
+      {"AddUser", "MenuAddUser"}};
+  for (const auto& [command, main] : kPictures) form.CommandAction(command)->setIcon(Action(main)->icon());
+  form.CommandAction("Locate")->setIcon(browse::TIconCache::Themed("go-jump", QStyle::SP_ArrowForward));
+  form.ColumnSetup = [this] { MenuColumnsSetupClick(lists::liCompare); };
+  form.SetCommand("Report", [this, &form] {
+    OpenReportGenerator(form.Lists().Mode() == compare::TCompareMode::cmMedia ? reports::rsCompareMedia
+                                                                              : reports::rsCheckFiles);
+  });
   form.SetCommand("Locate", [this, &form] {
     TItemHeader* rec = form.FocusedRecord();
     form.accept();
@@ -113,4 +131,35 @@ void TMainForm::ShowCompareForm(compare::forms::TCompareForm& form) {
   form.exec();
   compareForm_ = nullptr;
   RefreshCommands();
+}
+
+void TMainForm::RegisterCompareReportSources() {
+  for (const reports::TReportSource source : {reports::rsCompareMedia, reports::rsCheckFiles}) {
+    const auto mode = source == reports::rsCompareMedia ? compare::TCompareMode::cmMedia
+                                                        : compare::TCompareMode::cmCheckFiles;
+    reports::SetListProvider(source, [this, mode]() -> std::optional<reports::TReportList> {
+      if (!compareForm_ || compareForm_->Lists().Mode() != mode) return std::nullopt;
+      const compare::TCompareLists& lists = compareForm_->Lists();
+      const int shown = compareForm_->CurrentList();
+      reports::TReportList list;
+      list.count = lists.Count(shown);
+      list.item = [&lists, shown](int row) { return lists.Record(shown, row); };
+      // Printed descriptions are whole, not their first lines.
+      list.text = [&lists, shown, formatted = settings_.FormattedSizesCheck](int row, int column) {
+        TItemHeader* rec = lists.Record(shown, row);
+        return column == compare::ccDescription && rec ? browse::ItemDescription(rec)
+                                                       : lists.CellText(shown, row, column, formatted);
+      };
+      list.icon = [this, &lists, shown](int row) {
+        TItemHeader* rec = lists.Record(shown, row);
+        return rec ? iconCache_->RecordIcon(rec) : -1;
+      };
+      list.bytes = [&lists, shown](int row) { return lists.Record(shown, row) ? 0 : lists.NewFiles().at(row).size; };
+      for (int c = 0; c < compare::ccColumnCount; ++c)
+        list.columns.push_back({compare::CompareColumnCaption(c), c == compare::ccSize ? reports::caRight : reports::caLeft});
+      TakeViewColumns(compareForm_->ListView()->header(), list);
+      list.name = lists.TabText(shown).trimmed();
+      return list;
+    });
+  }
 }

@@ -37,11 +37,8 @@ void TMainForm::EditDescription(DBNode* node, TFileEntryRec* entry) {
   // The search starts once the window is up.
   QTimer::singleShot(0, &form, [&form] { form.Start(); });
   if (form.exec() == QDialog::Accepted &&
-      descriptions::WriteBackDescription(node, entry, form.Description())) {
-    listModel_->RefreshTexts();
-    UpdateStatusBar();
-    RefreshCommands();
-  }
+      descriptions::WriteBackDescription(node, entry, form.Description()))
+    ItemsEdited();
   if (previous) previous->activateWindow();
 }
 

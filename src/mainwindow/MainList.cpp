@@ -4,13 +4,13 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QTreeView>
 #include <unordered_set>
 
 #include "catalogfile/CatalogReader.h"
 #include "browse/ItemTexts.h"
 #include "browse/ListContents.h"
+#include "lists/forms/ItemViews.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
@@ -26,7 +26,7 @@ constexpr int kMaxNameColumn = 480;
 }  // namespace
 
 QAbstractItemView* TMainForm::ListWidget() const {
-  return viewStyle_ == browse::vsReport ? static_cast<QAbstractItemView*>(details_) : icons_;
+  return listStack_->Current();
 }
 
 int TMainForm::CurrentRow() const {
@@ -193,58 +193,15 @@ void TMainForm::SortByPosition(int position) {
 }
 
 void TMainForm::SetViewStyle(browse::TViewStyle style) {
-  const bool hadFocus = ListWidget()->hasFocus();
-  setUpdatesEnabled(false);
   viewStyle_ = style;
-  switch (style) {
-    case browse::vsIcon:
-      icons_->setViewMode(QListView::IconMode);
-      icons_->setIconSize(QSize(32, 32));
-      icons_->setGridSize(QSize(96, 72));
-      icons_->setFlow(QListView::LeftToRight);
-      icons_->setWordWrap(true);
-      break;
-    case browse::vsSmallIcon:
-    case browse::vsList:
-      icons_->setViewMode(QListView::ListMode);
-      icons_->setIconSize(QSize(16, 16));
-      icons_->setGridSize(QSize());
-      icons_->setFlow(style == browse::vsList ? QListView::TopToBottom : QListView::LeftToRight);
-      icons_->setWrapping(true);
-      icons_->setWordWrap(false);
-      break;
-    case browse::vsReport:
-      break;
-  }
-  icons_->setMovement(QListView::Static);
-  icons_->setResizeMode(QListView::Adjust);
-  listStack_->setCurrentWidget(ListWidget());
-  setUpdatesEnabled(true);
-  if (hadFocus) ListWidget()->setFocus();
+  listStack_->SetStyle(style);
   RefreshCommands();
 }
 
 int TMainForm::FindItem(const QString& text, int start) const {
   const auto& records = listModel_->Records();
-  const int n = static_cast<int>(records.size());
-  if (n == 0 || text.isEmpty()) return -1;
-  const int from = start >= 0 && start < n ? start : 0;
-  for (int k = 0; k < n; ++k) {
-    const int row = (from + k) % n;
-    if (browse::ItemName(records[row]).startsWith(text, Qt::CaseInsensitive)) return row;
-  }
-  return -1;
-}
-
-void TMainForm::TypeAhead(const QString& text) {
-  const bool continuing =
-      typedAt_.isValid() && typedAt_.elapsed() < QApplication::keyboardInputInterval();
-  typed_ = continuing ? typed_ + text : text;
-  typedAt_.start();
-  // A new search starts after the focused line; more letters refine from the focused line.
-  const int current = CurrentRow();
-  const int row = FindItem(typed_, continuing ? std::max(current, 0) : current + 1);
-  if (row >= 0) SetCurrentRow(row, true);
+  return lists::forms::FindByName(text, start, static_cast<int>(records.size()),
+                                  [&records](int row) { return browse::ItemName(records[row]); });
 }
 
 void TMainForm::OpenLine(int row) {
@@ -323,13 +280,7 @@ bool TMainForm::ListKey(QKeyEvent* e) {
     default:
       break;
   }
-  const QString text = e->text();
-  if (!text.isEmpty() && text[0].isPrint() && !ctrl && !(e->modifiers() & Qt::AltModifier) &&
-      !(text == " " && typed_.isEmpty())) {
-    TypeAhead(text);
-    return true;
-  }
-  return false;
+  return false;  // typing is the list views' own
 }
 
 void TMainForm::ListFocused(bool byMouse) {

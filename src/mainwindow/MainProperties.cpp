@@ -5,6 +5,8 @@
 
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
+#include "compare/forms/TCompareForm.h"
+#include "lists/forms/TUserListForm.h"
 #include "properties/forms/TPropertiesForm.h"
 #include "search/forms/TSearchForm.h"
 #include "settings/TSettings.h"
@@ -40,7 +42,9 @@ void TMainForm::PropertiesClick(TItemSource source) {
 
 void TMainForm::ItemsEdited() {
   listModel_->RefreshTexts();
-  if (searchForm_) searchForm_->update();
+  if (searchForm_) searchForm_->ItemsEdited();
+  if (userListForm_) userListForm_->ItemsEdited();
+  if (compareForm_) compareForm_->ItemsEdited();
   UpdateStatusBar();
   RefreshCommands();
 }

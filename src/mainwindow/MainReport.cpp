@@ -7,6 +7,7 @@
 #include "lists/forms/TUserListForm.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TIconCache.h"
+#include "mainwindow/ReportColumns.h"
 #include "mainwindow/TMainForm.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportSources.h"
@@ -16,16 +17,11 @@
 #include "search/forms/TSearchForm.h"
 #include "settings/TSettings.h"
 
-namespace {
-
-// The report columns of a list view: the view's order, hidden columns with width 0.
 void TakeViewColumns(const QHeaderView* header, reports::TReportList& list) {
   for (int visual = 0; visual < header->count(); ++visual) list.displayOrder.push_back(header->logicalIndex(visual));
   for (int i = 0; i < header->count() && i < static_cast<int>(list.columns.size()); ++i)
     list.columns[i].width = header->isSectionHidden(i) ? 0 : header->sectionSize(i);
 }
-
-}  // namespace
 
 void TMainForm::MenuReportGenClick() {
   if (session_.Tree().roots().empty()) return;
@@ -86,6 +82,7 @@ void TMainForm::RegisterReportSources() {
     return list;
   });
   RegisterUserListReportSource();
+  RegisterCompareReportSources();
 }
 
 void TMainForm::RegisterUserListReportSource() {

@@ -17,6 +17,8 @@ search::forms::TSearchForm* TMainForm::EnsureSearchForm() {
   if (!searchForm_) {
     searchForm_ = new search::forms::TSearchForm(session_, *iconCache_, this);
     searchForm_->Locate = [this](TItemHeader* rec) { LocateItem(rec); };
+    searchForm_->Forward = [this](const QString& command) { ForwardCommand(TItemSource::FoundList, command); };
+    searchForm_->SetCommandIcons([this](const QString& command) { return Action(command)->icon(); });
     searchForm_->AddToUserList = [this] { ButtonAddListClick(TItemSource::FoundList); };
     searchForm_->CanAddToUserList = [this] { return CanAddToUserList(TItemSource::FoundList); };
     searchForm_->ColumnsSetup = [this] { MenuColumnsSetupClick(2); };

@@ -9,13 +9,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "mainwindow/TMainForm.h"
-#include "settings/SettingsMeasures.h"
 #include "settings/TSettings.h"
 #include "settings/ToolbarLayout.h"
+#include "settings/forms/ToolButtons.h"
 #include "settings/forms/WindowPlacement.h"
 
 namespace {
@@ -183,8 +182,6 @@ void TMainForm::ApplyToolbarSettings(const settings::TSettingsValues& previous, 
 
 void TMainForm::ApplyToolbarLayout() {
   toolbar_->clear();
-  const int edge = settings::ToolbarButtonEdge(settings_);
-  toolbar_->setIconSize(QSize(edge - 6, edge - 6));
   for (int code : settings::TToolbarLayout::FromStored(settings_.CustomToolbar).Shown()) {
     if (code == settings::kLayoutSeparator) {
       toolbar_->addSeparator();
@@ -193,11 +190,8 @@ void TMainForm::ApplyToolbarLayout() {
     const settings::TToolbarButtonDef* b = settings::ToolbarButtonOfTag(code);
     QAction* a = Action(b->action);
     toolbar_->addAction(a);
-    if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) {
-      button->setObjectName(b->button);
-      button->setFixedSize(edge, edge);
-      button->setAutoRaise(!settings_.OldButtonsCheck);
-    }
+    if (QWidget* button = toolbar_->widgetForAction(a)) button->setObjectName(b->button);
   }
+  settings::forms::FitToolbar(toolbar_, settings_);
   UpdateButtonHints();
 }

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "compare/forms/TCompareForm.h"
 #include "lists/ColumnLayout.h"
 #include "lists/UserList.h"
 #include "lists/forms/ColumnView.h"
@@ -20,6 +21,7 @@ lists::forms::TUserListForm* TMainForm::UserListForm() {
   if (userListForm_) return userListForm_;
   userListForm_ = new lists::forms::TUserListForm(*iconCache_, settings_.Store(), this);
   userListForm_->Locate = [this](TItemHeader* rec) { LocateItem(rec); };
+  userListForm_->SetCommandIcons([this](const QString& command) { return Action(command)->icon(); });
   userListForm_->Forward = [this](const QString& command) {
     ForwardCommand(TItemSource::UserList, command);
   };
@@ -94,9 +96,14 @@ void TMainForm::MenuColumnsSetupClick(int layout) {
           return EnsureSearchForm()->FoundView()->header();
         case lists::liUser:
           return UserListForm()->View()->header();
-        default:  // the compare window applies its layout itself
+        case lists::liCompare:  // only while its window is shown
+          return compareForm_ ? compareForm_->ListView()->header() : nullptr;
+        default:
           return nullptr;
       }
+    };
+    columnsForm_->HiddenColumnOf = [this](int index) {
+      return index == lists::liCompare && compareForm_ ? compareForm_->HiddenColumn() : -1;
     };
   }
   columnsForm_->Open(layout);

@@ -32,6 +32,7 @@
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
 #include "mainwindow/TFileListModel.h"
+#include "lists/forms/ItemViews.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TTipsForm.h"
 #include "model/ItemLists.h"
@@ -109,20 +110,13 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   details_->header()->setResizeContentsPrecision(200);
   details_->header()->setSortIndicatorShown(true);
 
-  icons_ = new QListView;
+  listStack_ = new lists::forms::TItemViews(details_);
+  icons_ = listStack_->Icons();
   icons_->setObjectName("ListIcons");
-  icons_->setModel(listModel_);
-  icons_->setSelectionModel(details_->selectionModel());
-  icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  icons_->setUniformItemSizes(true);
-  icons_->setLayoutMode(QListView::Batched);
-  icons_->setBatchSize(2000);
-  icons_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  icons_->setContextMenuPolicy(Qt::CustomContextMenu);
-
-  listStack_ = new QStackedWidget;
-  listStack_->addWidget(details_);
-  listStack_->addWidget(icons_);
+  listStack_->NameAt = [this](int row) {
+    TItemHeader* rec = listModel_->RecordAt(row);
+    return rec ? browse::ItemName(rec) : QString();
+  };
   splitter_ = new QSplitter(Qt::Horizontal);
   splitter_->setObjectName("Splitter");
   splitter_->addWidget(tree_);

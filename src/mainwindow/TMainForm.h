@@ -57,6 +57,7 @@ class TSearchForm;
 namespace lists::forms {
 class TUserListForm;
 class TColumnsForm;
+class TItemViews;
 }
 
 namespace descriptions {
@@ -234,6 +235,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void MenuCheckCatClick();
   // The compare window while it is shown.
   compare::forms::TCompareForm* CompareForm() const { return compareForm_; }
+  // Shows a compare's results (modal) with the item commands hooked in.
+  void ShowCompareForm(compare::forms::TCompareForm& form);
+  // Every list shows the edited items' new texts (properties, descriptions, categories).
+  void ItemsEdited();
   // The mime type and the per-run token that mark drags of this window's disks.
   static QString DiskDragMimeType();
   QByteArray DragToken() const { return dragToken_; }
@@ -327,7 +332,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The header's sort indicator on the column of the current key, in its direction.
   void ShowSortIndicator();
   bool AskHaltSort();
-  void TypeAhead(const QString& text);
 
   // The notice of a medium just mounted, above `panes` (MainInsertedMedia.cpp).
   QWidget* WithMediaNotice(QWidget* panes);
@@ -338,7 +342,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The compare commands (MainCompare.cpp).
   TItemHeader* CompareItem() const;
   void RefreshCompareCommands(bool anyCatalog);
-  void ShowCompareForm(compare::forms::TCompareForm& form);
 
   // Drag and drop, the status bar and the settings (MainDrag.cpp, MainStatus.cpp).
   bool DragEvent(QObject* watched, QEvent* event, bool tree);
@@ -380,8 +383,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The properties and categories commands (MainProperties.cpp).
   void ConnectItemCommands();
   void RefreshItemCommands(bool anyCatalog);
-  // The lists show the edited items' new texts.
-  void ItemsEdited();
 
   catalogio::TCatalogSession& session_;
   settings::TSettings& settings_;
@@ -395,7 +396,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
 
   QSplitter* splitter_ = nullptr;
   QTreeView* tree_ = nullptr;
-  QStackedWidget* listStack_ = nullptr;
+  lists::forms::TItemViews* listStack_ = nullptr;
   QTreeView* details_ = nullptr;
   QListView* icons_ = nullptr;
   QToolBar* toolbar_ = nullptr;
@@ -436,8 +437,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool sorting_ = false;
   bool sortHaltRequested_ = false;
   QElapsedTimer sortPoll_;
-  QString typed_;
-  QElapsedTimer typedAt_;
   QWidget* lastFocus_ = nullptr;  // tree or list, whichever had the focus last
 
   QList<int> columnWidths_[2];  // per column set (disks, files)
@@ -468,6 +467,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The lists this window offers the report generator (MainReport.cpp).
   void RegisterReportSources();
   void RegisterUserListReportSource();
+  void RegisterCompareReportSources();
   void UnregisterReportSources();
   compare::forms::TCompareForm* compareForm_ = nullptr;
 };

@@ -125,37 +125,67 @@ TEST_F(UserListTest, ClosingTheCatalogOrDeletingADiskPurgesTheList) {
   list.list.OnCompacted = nullptr;
 }
 
-TEST_F(UserListTest, CommandEnabling) {
+// The user list and the found list enable their item commands alike but for a few rules:
+// the found list needs a focused item where the user list needs a selection, launches
+// members of archives that can be extracted, and sets categories on everything but disks.
+TEST_F(UserListTest, CommandEnablingOfTheUserListAndTheFoundList) {
   DBNode* alpha = Disk("Alpha");
   TItemHeader* file = Entry(alpha, "a.txt");
   TItemHeader* folder = Child(alpha, "docs")->Data;
   DBNode* zip = Child(alpha, "pack.zip");
   TItemHeader* member = Entry(zip, "inner.txt");
   TItemHeader* disk = alpha->Data;
+  struct TExpected {
+    bool openFolder, launch, setCategory, extract, copyTo;
+  };
   struct {
     TItemHeader* focused;
     std::vector<TItemHeader*> selected;
-    bool openFolder, launch, setCategory, extract, copyTo;
+    TExpected user, found;
   } cases[] = {
-      {file, {file}, true, true, true, false, true},
-      {folder, {folder}, true, false, true, false, true},
-      {disk, {disk}, true, false, false, false, false},
-      {member, {member}, false, false, false, true, false},
-      {zip->Data, {zip->Data}, true, true, true, true, true},
-      {member, {member, file}, false, false, false, true, true},
-      {nullptr, {}, false, false, false, false, false},
+      {file, {file}, {true, true, true, false, true}, {true, true, true, false, true}},
+      {folder, {folder}, {true, false, true, false, true}, {true, false, true, false, true}},
+      {disk, {disk}, {true, false, false, false, false}, {true, false, false, false, false}},
+      {member, {member}, {false, false, false, true, false}, {false, true, true, true, false}},
+      {zip->Data, {zip->Data}, {true, true, true, true, true}, {true, true, true, true, true}},
+      {member, {member, file}, {false, false, false, true, true}, {false, true, true, true, true}},
+      {file, {}, {false, false, false, false, false}, {false, true, false, false, false}},
+      {nullptr, {}, {false, false, false, false, false}, {false, false, false, false, false}},
   };
   for (const auto& c : cases) {
-    const TUserListCommands e = UserListCommands(c.focused, c.selected, 3);
     const QString what = c.focused ? UserColumns().CellText(c.focused, ucName) : "nothing";
-    EXPECT_EQ(e.locate, !c.selected.empty()) << what.toStdString();
-    EXPECT_EQ(e.openFolder, c.openFolder) << what.toStdString();
-    EXPECT_EQ(e.launch, c.launch) << what.toStdString();
-    EXPECT_EQ(e.view, c.launch) << what.toStdString();
-    EXPECT_EQ(e.setCategory, c.setCategory) << what.toStdString();
-    EXPECT_EQ(e.extract, c.extract) << what.toStdString();
-    EXPECT_EQ(e.copyTo, c.copyTo) << what.toStdString();
+    for (const bool found : {false, true}) {
+      const TUserListCommands e =
+          found ? FoundListCommands(c.focused, c.selected, 3) : UserListCommands(c.focused, c.selected, 3);
+      const TExpected& x = found ? c.found : c.user;
+      const std::string where = what.toStdString() + (found ? " (found list)" : " (user list)");
+      EXPECT_EQ(e.locate, found ? c.focused != nullptr : !c.selected.empty()) << where;
+      EXPECT_EQ(e.remove, !c.selected.empty() && (!found || c.focused)) << where;
+      EXPECT_EQ(e.openFolder, x.openFolder) << where;
+      EXPECT_EQ(e.launch, x.launch) << where;
+      EXPECT_EQ(e.view, x.launch) << where;
+      EXPECT_EQ(e.setCategory, x.setCategory) << where;
+      EXPECT_EQ(e.extract, x.extract) << where;
+      EXPECT_EQ(e.copyTo, x.copyTo) << where;
+    }
   }
   EXPECT_FALSE(UserListCommands(nullptr, {}, 0).clear);
   EXPECT_TRUE(UserListCommands(nullptr, {}, 1).report);
+  EXPECT_FALSE(FoundListCommands(nullptr, {}, 0).report);
+}
+
+TEST_F(UserListTest, DoubleClickActionsOfTheResultLists) {
+  DBNode* alpha = Disk("Alpha");
+  TItemHeader* file = Entry(alpha, "a.txt");
+  TItemHeader* folder = Child(alpha, "docs")->Data;
+  TItemHeader* zip = Child(alpha, "pack.zip")->Data;
+  TItemHeader* disk = alpha->Data;
+  struct {
+    int setting;
+    TItemHeader* focused;
+    int action;
+  } clicks[] = {{3, file, 3}, {3, folder, 2}, {4, folder, 1}, {4, zip, 4}, {1, disk, 1},
+                {2, disk, 2}, {5, file, 0},   {0, file, 0},   {1, nullptr, 0}};
+  for (const auto& c : clicks)
+    EXPECT_EQ(ListDoubleClickAction(c.setting, c.focused), c.action) << c.setting;
 }

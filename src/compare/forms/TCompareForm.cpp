@@ -15,6 +15,11 @@
 #include <algorithm>
 
 #include "compare/forms/TCompareListModel.h"
+#include "lists/ColumnLayout.h"
+#include "lists/UserList.h"
+#include "lists/forms/ColumnView.h"
+#include "lists/forms/ItemViews.h"
+#include "lists/forms/ToolbarDock.h"
 #include "settings/TSettings.h"
 #include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
@@ -24,6 +29,7 @@ namespace compare::forms {
 namespace {
 
 const char* const kPosValue = "CompareWndPos";
+const char* const kToolbarValue = "CompareToolbar";
 
 struct TCommandDef {
   const char* name;
@@ -80,14 +86,16 @@ TCompareForm::TCompareForm(TCompareLists lists, const QString& heading, const QI
 
   toolbar_ = new QToolBar;
   toolbar_->setObjectName("CompareToolbar");
-  layout->addWidget(toolbar_);
+  auto* content = new QWidget;
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
 
   auto* chooser = new QHBoxLayout;
   chooser->addWidget(new QLabel("List Type:"));
   itemsCombo_ = new QComboBox;
   itemsCombo_->setObjectName("ItemsCombo");
   chooser->addWidget(itemsCombo_, 1);
-  layout->addLayout(chooser);
+  contentLayout->addLayout(chooser);
 
   model_ = new TCompareListModel(lists_, icons_, this);
   view_ = new QTreeView;
@@ -100,16 +108,21 @@ TCompareForm::TCompareForm(TCompareLists lists, const QString& heading, const QI
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   view_->header()->setSectionsMovable(true);
   view_->header()->setSectionsClickable(true);
-  // All items of a compare are on one medium.
-  view_->setColumnHidden(ccMediaName, media);
-  view_->installEventFilter(this);
+  views_ = new lists::forms::TItemViews(view_);
+  for (QAbstractItemView* v : views_->Views()) v->installEventFilter(this);
   view_->header()->viewport()->installEventFilter(this);
-  layout->addWidget(view_, 1);
+  // All items of a compare are on one medium.
+  lists::forms::ApplyLayout(view_->header(), lists::ColumnLayouts()[lists::liCompare], HiddenColumn());
+  contentLayout->addWidget(views_, 1);
 
   tabs_ = new QTabBar;
   tabs_->setObjectName("TabSet");
   tabs_->setShape(QTabBar::RoundedSouth);
-  layout->addWidget(tabs_);
+  contentLayout->addWidget(tabs_);
+  views_->AddStyleButtons(toolbar_);
+  toolbar_->addSeparator();
+  dock_ = new lists::forms::TToolbarDock(toolbar_, content, kToolbarValue, settings::Live().Store());
+  layout->addWidget(dock_, 1);
 
   auto* status = new QStatusBar;
   status->setSizeGripEnabled(false);
@@ -128,12 +141,14 @@ TCompareForm::TCompareForm(TCompareLists lists, const QString& heading, const QI
   connect(itemsCombo_, &QComboBox::currentIndexChanged, this, &TCompareForm::ShowList);
   connect(tabs_, &QTabBar::currentChanged, this, &TCompareForm::ShowList);
   connect(view_->header(), &QHeaderView::sectionClicked, this, &TCompareForm::SortByColumn);
-  connect(view_, &QAbstractItemView::doubleClicked, this, &TCompareForm::OpenLine);
-  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    if (CurrentList() == 0 || !view_->indexAt(pos).isValid()) return;
-    UpdateCommands();
-    popup_->popup(view_->viewport()->mapToGlobal(pos));
-  });
+  for (QAbstractItemView* v : views_->Views()) {
+    connect(v, &QAbstractItemView::doubleClicked, this, &TCompareForm::OpenLine);
+    connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& pos) {
+      if (CurrentList() == 0 || !v->indexAt(pos).isValid()) return;
+      UpdateCommands();
+      popup_->popup(v->viewport()->mapToGlobal(pos));
+    });
+  }
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     UpdateCommands();
     UpdateStatus();
@@ -149,8 +164,15 @@ TCompareForm::TCompareForm(TCompareLists lists, const QString& heading, const QI
 }
 
 TCompareForm::~TCompareForm() {
-  settings::forms::StoreWindowPos(*this, kPosValue, -1, settings::Live().Store());
+  settings::SettingsStore& store = settings::Live().Store();
+  settings::forms::StoreWindowPos(*this, kPosValue, -1, store);
+  dock_->StorePlace();
+  lists::TColumnLayout& layout = lists::ColumnLayouts()[lists::liCompare];
+  layout = lists::forms::ReadLayout(view_->header(), layout, HiddenColumn());
+  lists::ColumnLayouts().Save(lists::liCompare, store);
 }
+
+int TCompareForm::HiddenColumn() const { return lists_.Mode() == TCompareMode::cmMedia ? ccMediaName : -1; }
 
 void TCompareForm::CreateCommands() {
   popup_ = new QMenu(this);
@@ -201,6 +223,11 @@ void TCompareForm::UpdateCommands() {
   }
 }
 
+void TCompareForm::ItemsEdited() {
+  model_->RefreshTexts();
+  UpdateStatus();
+}
+
 int TCompareForm::CurrentList() const { return model_->List(); }
 
 void TCompareForm::ShowList(int list) {
@@ -211,7 +238,8 @@ void TCompareForm::ShowList(int list) {
   model_->SetList(list);
   switching_ = false;
   SelectRows(lists_.Count(list) > 0 ? std::vector<int>{0} : std::vector<int>{}, 0);
-  for (int c = 0; c < ccColumnCount; ++c) view_->resizeColumnToContents(c);
+  for (int c = 0; c < ccColumnCount; ++c)
+    if (!view_->isColumnHidden(c)) view_->resizeColumnToContents(c);
   UpdateCommands();
   UpdateStatus();
 }
@@ -225,7 +253,7 @@ void TCompareForm::SelectRows(const std::vector<int>& rows, int current) {
   sel->select(selection, QItemSelectionModel::Select);
   if (current >= 0 && current < model_->rowCount()) {
     sel->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
-    view_->scrollTo(model_->index(current, 0));
+    views_->Current()->scrollTo(model_->index(current, 0));
   }
 }
 
@@ -268,11 +296,9 @@ std::vector<TItemHeader*> TCompareForm::SelectedRecords() const {
 }
 
 void TCompareForm::OpenLine() {
-  static const char* const kByChoice[] = {nullptr, "Properties", "OpenExplorer",
-                                          "Launch", "View",      "EditDesc"};
-  const int choice = settings::Live().FileDoubleClickCombo;
-  if (choice <= 0 || choice >= int(std::size(kByChoice))) return;
-  if (QAction* a = CommandAction(kByChoice[choice])) a->trigger();
+  static const char* const kByAction[] = {nullptr, "Properties", "OpenExplorer", "Launch", "View"};
+  const int action = lists::ListDoubleClickAction(settings::Live().FileDoubleClickCombo, FocusedRecord());
+  if (action > 0) CommandAction(kByAction[action])->trigger();
 }
 
 QString TCompareForm::StatusPanelText(int panel) const { return panels_[panel]->text(); }
@@ -308,7 +334,7 @@ void TCompareForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TCompareForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_ && event->type() == QEvent::KeyPress &&
+  if (views_->Owns(watched) && event->type() == QEvent::KeyPress &&
       HandleKey(static_cast<QKeyEvent*>(event)))
     return true;
   if (watched == view_->header()->viewport() && event->type() == QEvent::MouseButtonPress) {

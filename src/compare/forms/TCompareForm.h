@@ -23,6 +23,11 @@ namespace browse {
 class TIconCache;
 }
 
+namespace lists::forms {
+class TItemViews;
+class TToolbarDock;
+}
+
 namespace compare::forms {
 
 class TCompareListModel;
@@ -54,6 +59,9 @@ class TCompareForm : public QDialog {
 
   void SetCommand(const QString& name, std::function<void()> run);
   QAction* CommandAction(const QString& name) const;
+  // The records' values were edited elsewhere (properties, descriptions): lines and status
+  // follow.
+  void ItemsEdited();
   // Refreshes the enabled states of the commands.
   void UpdateCommands();
   // The main window's double-click and Enter action (FileDoubleClickCombo) on a line.
@@ -66,6 +74,10 @@ class TCompareForm : public QDialog {
   QComboBox* ItemsCombo() const { return itemsCombo_; }
   QTabBar* TabSet() const { return tabs_; }
   QTreeView* ListView() const { return view_; }
+  lists::forms::TItemViews* Views() const { return views_; }
+  // The column that stays hidden whatever the column layout says ("Media Name" when all
+  // items are on one medium); -1 for none.
+  int HiddenColumn() const;
   QMenu* Popup() const { return popup_; }
   QToolBar* Toolbar() const { return toolbar_; }
 
@@ -86,6 +98,8 @@ class TCompareForm : public QDialog {
   QComboBox* itemsCombo_ = nullptr;
   QTabBar* tabs_ = nullptr;
   QTreeView* view_ = nullptr;
+  lists::forms::TItemViews* views_ = nullptr;
+  lists::forms::TToolbarDock* dock_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QMenu* popup_ = nullptr;
   QLabel* panels_[3] = {};

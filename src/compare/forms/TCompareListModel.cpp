@@ -21,6 +21,10 @@ void TCompareListModel::Reordered() {
   emit layoutChanged();
 }
 
+void TCompareListModel::RefreshTexts() {
+  if (const int n = lists_.Count(list_); n > 0) emit dataChanged(index(0, 0), index(n - 1, ccColumnCount - 1));
+}
+
 int TCompareListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : lists_.Count(list_);
 }

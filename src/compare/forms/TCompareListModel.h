@@ -20,6 +20,8 @@ class TCompareListModel : public QAbstractTableModel {
   void SetList(int list);
   // The rows were re-ordered under the view (a sort).
   void Reordered();
+  // The records' values were edited elsewhere: every line is painted anew.
+  void RefreshTexts();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -96,7 +96,8 @@ void TColumnsForm::Load(int index) {
   list_->setCurrentIndex(index);
   filling_ = false;
   edit_ = ColumnLayouts()[index];
-  if (QHeaderView* header = HeaderOf ? HeaderOf(index) : nullptr) edit_ = ReadLayout(header, edit_);
+  if (QHeaderView* header = HeaderOf ? HeaderOf(index) : nullptr)
+    edit_ = ReadLayout(header, edit_, HiddenColumnOf ? HiddenColumnOf(index) : -1);
   Fill();
   columns_->setCurrentRow(0);
   SetPending(false);
@@ -132,7 +133,7 @@ void TColumnsForm::Move(int delta) {
 void TColumnsForm::Apply() {
   ColumnLayouts()[index_] = edit_;
   if (QHeaderView* header = HeaderOf ? HeaderOf(index_) : nullptr)
-    ApplyLayout(header, edit_, -1, index_ >= liFound);
+    ApplyLayout(header, edit_, HiddenColumnOf ? HiddenColumnOf(index_) : -1, index_ >= liFound);
   SetPending(false);
 }
 

@@ -20,9 +20,12 @@
 #include "browse/UserColumns.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemDrag.h"
+#include "lists/forms/ItemViews.h"
+#include "lists/forms/ToolbarDock.h"
 #include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
 #include "settings/TSettings.h"
+#include "settings/forms/ToolButtons.h"
 #include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
@@ -30,6 +33,7 @@ namespace lists::forms {
 
 namespace {
 const char* const kPosValue = "UserListWndPos";
+const char* const kToolbarValue = "UserListToolbar";
 }  // namespace
 
 TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore& store, QWidget* parent)
@@ -54,8 +58,11 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
   view_->header()->setSectionsMovable(true);
   view_->header()->setSectionsClickable(true);
   view_->header()->setStretchLastSection(false);
-  view_->installEventFilter(this);
-  view_->viewport()->installEventFilter(this);
+  views_ = new TItemViews(view_);
+  for (QAbstractItemView* view : views_->Views()) {
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+  }
   view_->header()->viewport()->installEventFilter(this);
   auto* status = new QStatusBar;
   status->setSizeGripEnabled(false);
@@ -66,12 +73,14 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
   panels_[1]->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(toolbar_);
-  layout->addWidget(view_, 1);
+  dock_ = new TToolbarDock(toolbar_, views_, kToolbarValue, store_);
+  layout->addWidget(dock_, 1);
   layout->addWidget(status);
 
   popup_ = new QMenu(this);
   popup_->setObjectName("UserListPopup");
+  views_->AddStyleButtons(toolbar_);
+  toolbar_->addSeparator();
   NewCommand("BtnReport", "Generate Report", {}, "MenuReportGen");
   toolbar_->addSeparator();
   NewCommand("BtnTarget", "Locate in Catalog", "Locate in Catalog", nullptr);
@@ -100,8 +109,10 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
     show();
   });
 
-  connect(view_, &QWidget::customContextMenuRequested, this, &TUserListForm::ShowPopup);
-  connect(view_, &QAbstractItemView::doubleClicked, this, &TUserListForm::DoubleClick);
+  for (QAbstractItemView* view : views_->Views()) {
+    connect(view, &QWidget::customContextMenuRequested, this, &TUserListForm::ShowPopup);
+    connect(view, &QAbstractItemView::doubleClicked, this, &TUserListForm::DoubleClick);
+  }
   connect(view_->header(), &QHeaderView::sectionClicked, this, &TUserListForm::SortByColumn);
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     UpdateButtons();
@@ -121,6 +132,7 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
 
   if (!settings::forms::RestoreWindowPos(*this, kPosValue, store_)) resize(600, 360);
   ApplyColumns();
+  settings::forms::FitToolbar(toolbar_, settings::Live());
   UpdateButtons();
   UpdateStatus();
 }
@@ -130,6 +142,7 @@ TUserListForm::~TUserListForm() {
   if (!ShuttingDown()) state_.list.Clear();
   SaveColumns();
   settings::forms::StoreWindowPos(*this, kPosValue, -1, store_);
+  dock_->StorePlace();
 }
 
 QAction* TUserListForm::NewCommand(const char* name, const QString& hint, const QString& menuText,
@@ -145,6 +158,7 @@ QAction* TUserListForm::NewCommand(const char* name, const QString& hint, const 
     connect(item, &QAction::triggered, action, &QAction::trigger);
     menuItems_.insert(action, item);
   }
+  if (mainCommand) mainCommands_.insert(action, mainCommand);
   if (mainCommand)
     connect(action, &QAction::triggered, this, [this, command = QString(mainCommand)] {
       if (Forward) Forward(command);
@@ -153,6 +167,14 @@ QAction* TUserListForm::NewCommand(const char* name, const QString& hint, const 
 }
 
 QAction* TUserListForm::Command(const QString& name) const { return commands_.value(name); }
+
+void TUserListForm::SetCommandIcons(const std::function<QIcon(const QString& mainCommand)>& iconOf) {
+  for (auto it = mainCommands_.cbegin(); it != mainCommands_.cend(); ++it) {
+    const QIcon icon = iconOf(it.value());
+    it.key()->setIcon(icon);
+    if (QAction* item = menuItems_.value(it.key())) item->setIcon(icon);
+  }
+}
 
 void TUserListForm::ApplyColumns() { ApplyLayout(view_->header(), ColumnLayouts()[liUser]); }
 
@@ -179,23 +201,28 @@ void TUserListForm::Refresh() {
   if (Changed) Changed();
 }
 
-void TUserListForm::SelectRow(int row) { search::forms::SelectRow(view_, *model_, row); }
+void TUserListForm::ItemsEdited() {
+  model_->RefreshTexts();
+  UpdateStatus();
+}
 
-TItemHeader* TUserListForm::FocusedRecord() const { return search::forms::FocusedRecord(view_, *model_); }
+void TUserListForm::SelectRow(int row) { search::forms::SelectRow(views_->Current(), *model_, row); }
+
+TItemHeader* TUserListForm::FocusedRecord() const { return search::forms::FocusedRecord(views_->Current(), *model_); }
 
 std::vector<TItemHeader*> TUserListForm::SelectedRecords() const {
-  return search::forms::SelectedRecords(view_, *model_);
+  return search::forms::SelectedRecords(views_->Current(), *model_);
 }
 
 void TUserListForm::SortByColumn(int column) {
   if (state_.count() == 0) return;
   panels_[1]->setText("Sorting...");
-  search::forms::SortKeepingSelection(view_, *model_, column);
+  search::forms::SortKeepingSelection(views_->Current(), *model_, column);
   UpdateStatus();
 }
 
 void TUserListForm::RemoveSelected() {
-  if (!search::forms::RemoveSelectedRows(view_, *model_)) return;
+  if (!search::forms::RemoveSelectedRows(views_->Current(), *model_)) return;
   UpdateButtons();
   UpdateStatus();
   if (Changed) Changed();
@@ -242,31 +269,28 @@ void TUserListForm::UpdateStatus() {
 QString TUserListForm::StatusPanelText(int panel) const { return panels_[panel]->text(); }
 
 void TUserListForm::ShowPopup(const QPoint& pos) {
-  if (!view_->indexAt(pos).isValid()) return;
+  QAbstractItemView* view = views_->Current();
+  if (!view->indexAt(pos).isValid()) return;
   UpdateButtons();
   // The commands that often do not apply are hidden rather than shown disabled.
   for (const char* name : {"BtnSetCat", "BtnView", "BtnLaunch", "BtnCopyTo", "BtnExtract"}) {
     QAction* a = Command(name);
     menuItems_.value(a)->setVisible(a->isEnabled());
   }
-  popup_->popup(view_->viewport()->mapToGlobal(pos));
+  popup_->popup(view->viewport()->mapToGlobal(pos));
 }
 
 void TUserListForm::DoubleClick() {
-  TItemHeader* rec = FocusedRecord();
-  if (!rec) return;
-  int action = settings::Live().FileDoubleClickCombo;
-  if (action == 3 && !AsFile(rec)) action = 2;
-  if (action == 4 && !AsFile(rec) && !(AsFolder(rec) && ItemIs(rec->Kind, ifArchive))) action = 1;
+  const int action = ListDoubleClickAction(settings::Live().FileDoubleClickCombo, FocusedRecord());
   const char* const kButtons[] = {nullptr, "BtnProperties", "BtnExplorer", "BtnLaunch", "BtnView"};
-  if (action >= 1 && action <= 4)
+  if (action > 0)
     if (QAction* a = Command(kButtons[action]); a->isEnabled()) a->trigger();
 }
 
 // ------------------------------------------------------------------ keys, drops, closing
 
 bool TUserListForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_ && event->type() == QEvent::KeyPress) {
+  if (views_->Owns(watched) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const auto mods = key->modifiers();
     if (key->key() == Qt::Key_Delete && mods == Qt::ShiftModifier) {
@@ -290,7 +314,7 @@ bool TUserListForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == view_->viewport()) {
+  if (views_->Owns(watched)) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* e = static_cast<QDropEvent*>(event);
       if (AcceptsDrop(e->mimeData())) e->acceptProposedAction();
@@ -344,6 +368,7 @@ void TUserListForm::keyPressEvent(QKeyEvent* event) {
 void TUserListForm::changeEvent(QEvent* event) {
   // The refresh mark: buttons follow changes made elsewhere when the window is activated.
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    settings::forms::FitToolbar(toolbar_, settings::Live());
     UpdateButtons();
     UpdateStatus();
   }

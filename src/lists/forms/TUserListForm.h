@@ -9,6 +9,7 @@
 #include "mainwindow/ItemResolver.h"
 
 class QAction;
+class QIcon;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -27,6 +28,9 @@ class TFoundListModel;
 
 namespace lists::forms {
 
+class TItemViews;
+class TToolbarDock;
+
 class TUserListForm : public QWidget {
   Q_OBJECT
  public:
@@ -35,6 +39,7 @@ class TUserListForm : public QWidget {
 
   search::TFoundListState& State() { return state_; }
   QTreeView* View() const { return view_; }
+  TItemViews* Views() const { return views_; }
   // Adds the records not listed yet, re-sorts, refreshes; returns how many were added.
   int AddItems(const std::vector<TItemHeader*>& records);
   TItemHeader* FocusedRecord() const;
@@ -42,12 +47,16 @@ class TUserListForm : public QWidget {
   void SortByColumn(int column);
   void RemoveSelected();
   void RemoveAll();
+  // The listed items' values were edited elsewhere: lines and status follow.
+  void ItemsEdited();
   // Recomputes the buttons (the main window calls it after changes elsewhere).
   void UpdateButtons();
   void UpdateStatus();
   QString StatusPanelText(int panel) const;
   // The toolbar and popup commands by object name ("BtnTarget", "BtnDelete", ...).
   QAction* Command(const QString& name) const;
+  // The pictures of the commands that run a main-window command, from that command.
+  void SetCommandIcons(const std::function<QIcon(const QString& mainCommand)>& iconOf);
   // A drop: accepted only from this program's own lists, while that list's "Add to User
   // List" is enabled; the drop runs it.
   bool AcceptsDrop(const QMimeData* mime) const;
@@ -86,10 +95,13 @@ class TUserListForm : public QWidget {
   search::forms::TFoundListModel* model_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QTreeView* view_ = nullptr;
+  TItemViews* views_ = nullptr;
+  TToolbarDock* dock_ = nullptr;
   QMenu* popup_ = nullptr;
   QLabel* panels_[3] = {};
   QHash<QString, QAction*> commands_;
   QHash<QAction*, QAction*> menuItems_;  // toolbar command -> its popup item
+  QHash<QAction*, QString> mainCommands_;  // toolbar command -> the main-window command it runs
 };
 
 }  // namespace lists::forms

@@ -1,25 +1,25 @@
 #include "search/forms/ItemListView.h"
 
 #include <QApplication>
-#include <QTreeView>
+#include <QAbstractItemView>
 
 #include "search/forms/TFoundListModel.h"
 #include "uiservices/UiServices.h"
 
 namespace search::forms {
 
-TItemHeader* FocusedRecord(const QTreeView* view, const TFoundListModel& model) {
+TItemHeader* FocusedRecord(const QAbstractItemView* view, const TFoundListModel& model) {
   return model.RecordAt(view->currentIndex().row());
 }
 
-std::vector<TItemHeader*> SelectedRecords(const QTreeView* view, const TFoundListModel& model) {
+std::vector<TItemHeader*> SelectedRecords(const QAbstractItemView* view, const TFoundListModel& model) {
   std::vector<TItemHeader*> out;
   for (const QModelIndex& i : view->selectionModel()->selectedRows())
     if (TItemHeader* rec = model.RecordAt(i.row())) out.push_back(rec);
   return out;
 }
 
-void SelectRow(QTreeView* view, TFoundListModel& model, int row) {
+void SelectRow(QAbstractItemView* view, TFoundListModel& model, int row) {
   if (row < 0 || row >= model.rowCount()) return;
   const QModelIndex index = model.index(row, 0);
   view->selectionModel()->setCurrentIndex(index,
@@ -27,7 +27,7 @@ void SelectRow(QTreeView* view, TFoundListModel& model, int row) {
   view->scrollTo(index);
 }
 
-void SortKeepingSelection(QTreeView* view, TFoundListModel& model, int column) {
+void SortKeepingSelection(QAbstractItemView* view, TFoundListModel& model, int column) {
   TFoundListState& state = model.State();
   const std::vector<TItemHeader*> selected = SelectedRecords(view, model);
   TItemHeader* focused = FocusedRecord(view, model);
@@ -49,7 +49,7 @@ void SortKeepingSelection(QTreeView* view, TFoundListModel& model, int column) {
   }
 }
 
-bool RemoveSelectedRows(QTreeView* view, TFoundListModel& model) {
+bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model) {
   const QModelIndexList rows = view->selectionModel()->selectedRows();
   if (rows.isEmpty()) return false;
   if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the found list?",

@@ -4,22 +4,22 @@
 // and removing the selected rows after the question.
 #include <vector>
 
-class QTreeView;
+class QAbstractItemView;
 struct TItemHeader;
 
 namespace search::forms {
 
 class TFoundListModel;
 
-TItemHeader* FocusedRecord(const QTreeView* view, const TFoundListModel& model);
-std::vector<TItemHeader*> SelectedRecords(const QTreeView* view, const TFoundListModel& model);
+TItemHeader* FocusedRecord(const QAbstractItemView* view, const TFoundListModel& model);
+std::vector<TItemHeader*> SelectedRecords(const QAbstractItemView* view, const TFoundListModel& model);
 // Makes the row current and selected, and scrolls to it (nothing for a row not there).
-void SelectRow(QTreeView* view, TFoundListModel& model, int row);
+void SelectRow(QAbstractItemView* view, TFoundListModel& model, int row);
 // A header click: sorts (or reverses) the model's list by `column`; the same items stay
 // selected and the focused one in view.
-void SortKeepingSelection(QTreeView* view, TFoundListModel& model, int column);
+void SortKeepingSelection(QAbstractItemView* view, TFoundListModel& model, int column);
 // Asks, then removes the selected rows and selects the row that took the focused one's
 // place. False when nothing was removed.
-bool RemoveSelectedRows(QTreeView* view, TFoundListModel& model);
+bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model);
 
 }  // namespace search::forms

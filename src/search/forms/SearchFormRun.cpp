@@ -20,8 +20,11 @@
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
 #include "search/forms/ItemListView.h"
+#include "lists/UserList.h"
+#include "lists/forms/ItemViews.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
+#include "settings/TSettings.h"
 #include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
@@ -90,7 +93,7 @@ void TSearchForm::Find() {
   run_->Start();
   SetSearching(true);
   OnProgress(0, 1, 0);
-  foundView_->setFocus();
+  foundViews_->Current()->setFocus();
 }
 
 void TSearchForm::CancelSearch() {
@@ -131,7 +134,7 @@ void TSearchForm::OnFinished() {
   run_.release()->deleteLater();
   SetSearching(false);
   CatalogsChanged();
-  foundView_->setFocus();
+  foundViews_->Current()->setFocus();
   if (found == 0 && !cancelled)
     ui::Ui().MessageBox("No hits", "Sorry, no items were found to match your criteria.", ui::mbOK,
                         ui::MsgIcon::Information);
@@ -148,7 +151,7 @@ void TSearchForm::SetSearching(bool on) {
   if (SearchStateChanged) SearchStateChanged(on);
 }
 
-void TSearchForm::SelectRow(int row) { forms::SelectRow(foundView_, *model_, row); }
+void TSearchForm::SelectRow(int row) { forms::SelectRow(foundViews_->Current(), *model_, row); }
 
 void TSearchForm::UpdateStatus() {
   if (Searching()) return;
@@ -173,12 +176,12 @@ std::vector<TItemHeader*> TSearchForm::SelectedRecords() const {
 void TSearchForm::SortByColumn(int column) {
   if (Searching() || Current().count() == 0) return;
   panels_[1]->setText("Sorting...");
-  SortKeepingSelection(foundView_, *model_, column);
+  SortKeepingSelection(foundViews_->Current(), *model_, column);
   UpdateStatus();
 }
 
 void TSearchForm::RemoveSelected() {
-  if (!FocusedRecord() || !RemoveSelectedRows(foundView_, *model_)) return;
+  if (!FocusedRecord() || !RemoveSelectedRows(foundViews_->Current(), *model_)) return;
   UpdateButtons();
   UpdateStatus();
 }
@@ -195,6 +198,23 @@ void TSearchForm::RemoveAll() {
   UpdateStatus();
 }
 
+void TSearchForm::ItemsEdited() {
+  model_->RefreshTexts();
+  UpdateStatus();
+  UpdateButtons();
+}
+
+void TSearchForm::OpenFocused() {
+  const int action = lists::ListDoubleClickAction(settings::Live().FileDoubleClickCombo, FocusedRecord());
+  const char* const kButtons[] = {nullptr, "BtnProperties", "BtnExplorer", "BtnLaunch", "BtnView"};
+  if (action > 0) ClickIfEnabled(kButtons[action]);
+}
+
+void TSearchForm::ClickIfEnabled(const QString& button) {
+  UpdateButtons();
+  if (itemButtons_[button]->isEnabled()) itemButtons_[button]->click();
+}
+
 void TSearchForm::LocateFocused() {
   if (TItemHeader* rec = FocusedRecord(); rec && Locate) Locate(rec);
 }
@@ -208,7 +228,7 @@ void TSearchForm::SetMaximized(bool on) {
 // ------------------------------------------------------------------ keys and closing
 
 bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == foundView_ && event->type() == QEvent::KeyPress) {
+  if (foundViews_->Owns(watched) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier) {
       RemoveAll();
@@ -223,7 +243,11 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-      LocateFocused();
+      OpenFocused();
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::AltModifier) {
+      ClickIfEnabled("BtnProperties");
       return true;
     }
   }
@@ -235,8 +259,12 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == foundView_ && event->type() == QEvent::FocusIn) findBtn_->setDefault(false);
-  if (watched == foundView_ && event->type() == QEvent::FocusOut) findBtn_->setDefault(true);
+  if (watched == panels_[1] && event->type() == QEvent::MouseButtonRelease) {
+    ClickIfEnabled("BtnProperties");
+    return true;
+  }
+  if (foundViews_->Owns(watched) && event->type() == QEvent::FocusIn) findBtn_->setDefault(false);
+  if (foundViews_->Owns(watched) && event->type() == QEvent::FocusOut) findBtn_->setDefault(true);
   return QWidget::eventFilter(watched, event);
 }
 
@@ -245,8 +273,12 @@ void TSearchForm::keyPressEvent(QKeyEvent* event) {
     hide();
     return;
   }
+  if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
+    ClickIfEnabled("BtnProperties");
+    return;
+  }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && findBtn_->isVisible() &&
-      findBtn_->isEnabled() && !foundView_->hasFocus()) {
+      findBtn_->isEnabled() && !foundViews_->Current()->hasFocus()) {
     Find();
     return;
   }

@@ -50,6 +50,10 @@ void TFoundListModel::SetFormattedSizes(bool on) {
     emit dataChanged(index(0, columns_.sizeColumn), index(shown_ - 1, columns_.sizeColumn));
 }
 
+void TFoundListModel::RefreshTexts() {
+  if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, columns_.count - 1));
+}
+
 int TFoundListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shown_;
 }

@@ -29,6 +29,9 @@ class TFoundListModel : public QAbstractTableModel {
   void Grown();
   void Reset();
   void SetFormattedSizes(bool on);
+  // The items' values changed (an edit of their properties or descriptions): the views
+  // paint every line anew.
+  void RefreshTexts();
   // Lines can be dragged; the drag names this source (its target asks it for the items).
   void SetDragSource(TItemSource source) { dragSource_ = source; }
 

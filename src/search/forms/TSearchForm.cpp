@@ -18,19 +18,23 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "browse/StatusTexts.h"
+#include "lists/UserList.h"
 #include "lists/forms/ColumnView.h"
+#include "lists/forms/ItemViews.h"
 #include "catalogio/CatalogSession.h"
 #include "search/FileTypes.h"
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
 #include "search/forms/TFoundListModel.h"
 #include "settings/TSettings.h"
+#include "settings/forms/ToolButtons.h"
 #include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -40,6 +44,24 @@ namespace search::forms {
 namespace {
 const char* const kPosValue = "SearchWndPos";
 constexpr int kScopeNodeRole = Qt::UserRole + 1;
+
+// The item commands the list hands to the main window: button, hint, popup text, command.
+struct TForwardedDef {
+  const char* name;
+  const char* hint;
+  const char* menuText;
+  const char* mainCommand;
+};
+constexpr TForwardedDef kForwarded[] = {
+    {"BtnEditDesc", "Edit Description", "Edit Description", "MenuEditDesc"},
+    {"BtnProperties", "Item Properties", "Properties", "MenuProperties"},
+    {"BtnSetCat", "Set Category and Flags", "Set Category and Flags", "MenuSetCat"},
+    {"BtnExplorer", "Open in File Manager", "Open in File Manager", "MenuOpenExplorer"},
+    {"BtnView", "View File in ASCII Viewer", "View File", "MenuViewFile"},
+    {"BtnLaunch", "Launch File in Associated Program", "Launch File", "MenuLaunchFile"},
+    {"BtnCopyTo", "Copy from Catalog to...", "Copy To...", "MenuCopyTo"},
+    {"BtnExtract", "Extract from Compressed File", "Extract To...", "MenuExtractTo"},
+};
 
 QToolButton* ToolButton(const char* name, const QString& hint, bool checkable = false) {
   auto* b = new QToolButton;
@@ -148,19 +170,6 @@ QWidget* TSearchForm::CreateResultPane() {
   pane->setObjectName("ResultPane");
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* toolbar = new QHBoxLayout;
-  toolbar->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
-  toolbar->addWidget(btnAddList_ = ToolButton("BtnAddList", "Add to User List"));
-  toolbar->addSpacing(5);
-  toolbar->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
-  toolbar->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
-  toolbar->addSpacing(5);
-  toolbar->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
-  toolbar->addSpacing(5);
-  toolbar->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
-  toolbar->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
-  toolbar->addStretch();
-  layout->addLayout(toolbar);
   model_ = new TFoundListModel(normal_, icons_, this);
   foundView_ = new QTreeView;
   foundView_->setObjectName("FoundList");
@@ -172,19 +181,48 @@ QWidget* TSearchForm::CreateResultPane() {
   foundView_->setContextMenuPolicy(Qt::CustomContextMenu);
   foundView_->header()->setSectionsMovable(true);
   foundView_->header()->setSectionsClickable(true);
-  foundView_->installEventFilter(this);
-  foundView_->header()->viewport()->installEventFilter(this);
-  // Dragging the selected items to the user list (or the main window's targets).
+  // Dragging the selected items to the user list.
   foundView_->setDragEnabled(true);
   foundView_->setDragDropMode(QAbstractItemView::DragOnly);
   model_->SetDragSource(TItemSource::FoundList);
-  layout->addWidget(foundView_, 1);
+  foundViews_ = new lists::forms::TItemViews(foundView_);
+  for (QAbstractItemView* view : foundViews_->Views()) view->installEventFilter(this);
+  foundView_->header()->viewport()->installEventFilter(this);
+
+  toolbar_ = new QToolBar;
+  toolbar_->setObjectName("FoundListToolbar");
+  foundViews_->AddStyleButtons(toolbar_);
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnReport_ = ToolButton("BtnReport", "Generate Report"));
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnTarget_ = ToolButton("BtnTarget", "Locate in Catalog"));
+  for (const TForwardedDef& def : kForwarded) {
+    QToolButton* b = ToolButton(def.name, def.hint);
+    toolbar_->addWidget(b);
+    itemButtons_[def.name] = b;
+    connect(b, &QToolButton::clicked, this, [this, command = QString(def.mainCommand)] {
+      if (Forward) Forward(command);
+      UpdateButtons();
+    });
+  }
+  toolbar_->addWidget(btnAddList_ = ToolButton("BtnAddList", "Add to User List"));
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnDelete_ = ToolButton("BtnDelete", "Delete selected item(s)"));
+  toolbar_->addWidget(btnClear_ = ToolButton("BtnClear", "Remove all items from the list"));
+  toolbar_->addSeparator();
+  toolbar_->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
+  toolbar_->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
+  settings::forms::FitToolbar(toolbar_, settings::Live());
+  layout->addWidget(toolbar_);
+  layout->addWidget(foundViews_, 1);
   status_ = new QStatusBar;
   status_->setSizeGripEnabled(false);
   for (QLabel*& p : panels_) {
     p = new QLabel;
     status_->addWidget(p, 1);
   }
+  panels_[1]->setObjectName("FocusedPanel");
+  panels_[1]->installEventFilter(this);  // a click opens the focused item's properties
   progress_ = new QProgressBar;
   progress_->setRange(0, 1000);
   progress_->hide();
@@ -195,6 +233,12 @@ QWidget* TSearchForm::CreateResultPane() {
   popup_->setObjectName("FoundListPopup");
   QAction* locate = popup_->addAction("Locate in Catalog");
   locate->setObjectName("PopupLocate");
+  for (const TForwardedDef& def : kForwarded) {
+    QAction* item = popup_->addAction(def.menuText);
+    item->setObjectName(QString(def.name).replace("Btn", "Popup"));
+    connect(item, &QAction::triggered, itemButtons_[def.name], &QToolButton::click);
+    itemMenu_[def.name] = item;
+  }
   QAction* addList = popup_->addAction("Add to User List");
   addList->setObjectName("PopupAddList");
   QAction* remove = popup_->addAction("Remove from List");
@@ -202,14 +246,18 @@ QWidget* TSearchForm::CreateResultPane() {
   connect(addList, &QAction::triggered, btnAddList_, &QToolButton::click);
   connect(locate, &QAction::triggered, this, &TSearchForm::LocateFocused);
   connect(remove, &QAction::triggered, this, &TSearchForm::RemoveSelected);
-  connect(foundView_, &QWidget::customContextMenuRequested, this, [this, locate, addList, remove](const QPoint& pos) {
-    if (!foundView_->indexAt(pos).isValid()) return;
-    UpdateButtons();
-    locate->setVisible(btnTarget_->isEnabled());
-    addList->setEnabled(btnAddList_->isEnabled());
-    remove->setVisible(btnDelete_->isEnabled());
-    popup_->popup(foundView_->viewport()->mapToGlobal(pos));
-  });
+  for (QAbstractItemView* view : foundViews_->Views()) {
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view, locate, addList, remove](const QPoint& pos) {
+      if (!view->indexAt(pos).isValid()) return;
+      UpdateButtons();
+      locate->setVisible(btnTarget_->isEnabled());
+      addList->setEnabled(btnAddList_->isEnabled());
+      remove->setVisible(btnDelete_->isEnabled());
+      for (const auto& [name, item] : itemMenu_) item->setVisible(itemButtons_[name]->isEnabled());
+      popup_->popup(view->viewport()->mapToGlobal(pos));
+    });
+    connect(view, &QAbstractItemView::doubleClicked, this, &TSearchForm::OpenFocused);
+  }
   connect(btnTarget_, &QToolButton::clicked, this, &TSearchForm::LocateFocused);
   connect(btnDelete_, &QToolButton::clicked, this, &TSearchForm::RemoveSelected);
   connect(btnAddList_, &QToolButton::clicked, this, [this] {
@@ -226,7 +274,6 @@ QWidget* TSearchForm::CreateResultPane() {
     show();
   });
   connect(foundView_->header(), &QHeaderView::sectionClicked, this, &TSearchForm::SortByColumn);
-  connect(foundView_, &QAbstractItemView::doubleClicked, this, [this] { LocateFocused(); });
   connect(foundView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     UpdateButtons();
     UpdateStatus();
@@ -238,11 +285,20 @@ QWidget* TSearchForm::CreateResultPane() {
   return pane;
 }
 
+void TSearchForm::SetCommandIcons(const std::function<QIcon(const QString& mainCommand)>& iconOf) {
+  for (const TForwardedDef& def : kForwarded) {
+    const QIcon icon = iconOf(def.mainCommand);
+    itemButtons_[def.name]->setIcon(icon);
+    itemMenu_[def.name]->setIcon(icon);
+  }
+}
+
 // ------------------------------------------------------------------ modes and buttons
 
 void TSearchForm::ShowMode(bool duplicates) {
   if (!Searching() && duplicates != duplicates_) (duplicates ? duplicateRadio_ : normalRadio_)->setChecked(true);
   CatalogsChanged();
+  settings::forms::FitToolbar(toolbar_, settings::Live());
   if (!isVisible()) {
     // Without a stored place the window opens over the main window, wholly on its screen,
     // rather than wherever the window manager would drop it.
@@ -269,13 +325,17 @@ void TSearchForm::UpdateButtons() {
   excludeAll_->setEnabled(!searching);
   normalRadio_->setEnabled(!searching || normalRadio_->isChecked());
   duplicateRadio_->setEnabled(!searching || duplicateRadio_->isChecked());
-  const bool focused = FocusedRecord() != nullptr;
-  const bool selected = foundView_->selectionModel()->hasSelection();
-  btnTarget_->setEnabled(focused);
+  const lists::TUserListCommands c = lists::FoundListCommands(FocusedRecord(), SelectedRecords(), Current().count());
+  btnTarget_->setEnabled(c.locate);
+  const std::pair<const char*, bool> states[] = {
+      {"BtnEditDesc", c.editDescription}, {"BtnProperties", c.properties}, {"BtnSetCat", c.setCategory},
+      {"BtnExplorer", c.openFolder},      {"BtnView", c.view},             {"BtnLaunch", c.launch},
+      {"BtnCopyTo", c.copyTo},            {"BtnExtract", c.extract}};
+  for (const auto& [name, on] : states) itemButtons_[name]->setEnabled(on);
   btnAddList_->setEnabled(CanAddToUserList && CanAddToUserList());
-  btnDelete_->setEnabled(focused && selected);
-  btnClear_->setEnabled(Current().count() > 0);
-  btnReport_->setEnabled(Current().count() > 0 && !searching);
+  btnDelete_->setEnabled(c.remove);
+  btnClear_->setEnabled(c.clear);
+  btnReport_->setEnabled(c.report && !searching);
 }
 
 void TSearchForm::NewSearch() {

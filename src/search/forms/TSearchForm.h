@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "search/CategoryChoices.h"
@@ -14,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QIcon;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,7 @@ class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTimeEdit;
+class QToolBar;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
@@ -34,6 +37,9 @@ class QTreeWidgetItem;
 
 namespace browse {
 class TIconCache;
+}
+namespace lists::forms {
+class TItemViews;
 }
 namespace catalogio {
 class TCatalogSession;
@@ -72,6 +78,7 @@ class TSearchForm : public QWidget {
   TFoundListState& Current() { return duplicates_ ? duplicates_state_ : normal_; }
   TFoundListModel& Model() const { return *model_; }
   QTreeView* FoundView() const { return foundView_; }
+  lists::forms::TItemViews* FoundViews() const { return foundViews_; }
   // The control values as the search would take them.
   TSearchInput Input() const;
   QString StatusPanelText(int panel) const;
@@ -84,11 +91,20 @@ class TSearchForm : public QWidget {
   TItemHeader* FocusedRecord() const;
   std::vector<TItemHeader*> SelectedRecords() const;
 
+  // The listed items' values were edited elsewhere: lines, status and buttons follow.
+  void ItemsEdited();
   // Recomputes the toolbar (also after the user list changed elsewhere).
   void UpdateButtons();
 
+  // The double-click setting's command on the focused item (double click, Enter).
+  void OpenFocused();
+  // The pictures of the item commands, from the main-window commands they run.
+  void SetCommandIcons(const std::function<QIcon(const QString& mainCommand)>& iconOf);
+
   // Set by the main window.
   std::function<void(TItemHeader*)> Locate;
+  // Runs a main-window item command on this list's items.
+  std::function<void(const QString& mainCommand)> Forward;
   // "Add to User List" with this list's selection, and whether it has anything to add.
   std::function<void()> AddToUserList;
   std::function<bool()> CanAddToUserList;
@@ -137,6 +153,8 @@ class TSearchForm : public QWidget {
   void UpdateStatus();
   void SelectRow(int row);
   void SetMaximized(bool on);
+  // An item command's button, run when the list's state allows it now.
+  void ClickIfEnabled(const QString& button);
 
   catalogio::TCatalogSession& session_;
   browse::TIconCache& icons_;
@@ -197,10 +215,14 @@ class TSearchForm : public QWidget {
   QSplitter* splitter_ = nullptr;
   QWidget* resultPane_ = nullptr;
   QTreeView* foundView_ = nullptr;
+  lists::forms::TItemViews* foundViews_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
   TFoundListModel* model_ = nullptr;
   QMenu* popup_ = nullptr;
   QToolButton *btnTarget_, *btnAddList_, *btnDelete_, *btnClear_, *btnStayOnTop_, *btnMaximize_;
   QToolButton* btnReport_ = nullptr;
+  std::map<QString, QToolButton*> itemButtons_;  // the commands forwarded to the main window
+  std::map<QString, QAction*> itemMenu_;          // their popup items
   QStatusBar* status_ = nullptr;
   QLabel* panels_[3] = {};
   QProgressBar* progress_ = nullptr;

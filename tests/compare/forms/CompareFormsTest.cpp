@@ -4,7 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -14,7 +18,10 @@
 #include "compare/CompareFixture.h"
 #include "compare/forms/TCheckFilesForm.h"
 #include "compare/forms/TCompareForm.h"
+#include "lists/ColumnLayout.h"
+#include "lists/forms/ItemViews.h"
 #include "mainwindow/TIconCache.h"
+#include "settings/TSettings.h"
 
 using namespace compare;
 using compare::forms::TCompareForm;
@@ -115,6 +122,85 @@ TEST_F(CompareForms, CommandsActOnCatalogRecordsOnly) {
   f->ShowList(clDeleted);
   EXPECT_TRUE(f->CommandAction("Locate")->isEnabled());
   EXPECT_FALSE(f->CommandAction("View")->isEnabled());  // its file is gone
+}
+
+TEST_F(CompareForms, EnterFollowsTheDoubleClickSetting) {
+  auto f = form(changedMedium());
+  f->ShowList(clChanged);  // a file
+  QStringList ran;
+  for (const char* name : {"Properties", "OpenExplorer", "Launch", "View", "EditDesc"})
+    f->SetCommand(name, [&ran, name] { ran << name; });
+  settings::TSettings& live = settings::Live();
+  const int before = live.FileDoubleClickCombo;
+  for (const int setting : {0, 1, 3, 4, 5}) {
+    live.FileDoubleClickCombo = setting;
+    QTest::keyClick(f->ListView(), Qt::Key_Return);
+  }
+  live.FileDoubleClickCombo = before;
+  EXPECT_EQ(ran, QStringList({"Properties", "Launch", "View"}));  // 0 and 5 do nothing here
+}
+
+TEST_F(CompareForms, ViewStylesKeepTheSelectionAndTypingSelects) {
+  auto f = form(changedMedium());
+  f->ShowList(clSame);  // big.txt, same.txt
+  TItemHeader* same = f->Lists().Record(clSame, 1);
+  f->ListView()->selectionModel()->setCurrentIndex(f->ListView()->model()->index(1, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  lists::forms::TItemViews* views = f->Views();
+  for (const lists::forms::TViewStyleDef& def : lists::forms::ViewStyleDefs()) {
+    auto* button = f->findChild<QAction*>(def.buttonName);
+    ASSERT_NE(button, nullptr) << def.buttonName;
+    button->trigger();
+    EXPECT_EQ(views->currentWidget(), def.style == browse::vsReport
+                                          ? static_cast<QWidget*>(views->Details())
+                                          : static_cast<QWidget*>(views->Icons()));
+    EXPECT_EQ(f->SelectedRecords(), std::vector<TItemHeader*>{same}) << def.buttonName;
+    EXPECT_EQ(f->FocusedRecord(), same) << def.buttonName;
+  }
+  // From the last line typing wraps round to the first name that begins with the text.
+  QTest::keyClicks(views->Current(), "B");
+  EXPECT_EQ(f->FocusedRecord(), f->Lists().Record(clSame, 0));
+  EXPECT_EQ(f->SelectedRows(), std::vector<int>{0});
+}
+
+TEST_F(CompareForms, ColumnLayoutAndToolbarPlaceOutliveTheWindow) {
+  const TCompareResult result = changedMedium();
+  lists::TColumnLayout layout = lists::DefaultLayout(lists::liCompare);
+  layout.Swap(ccExt, ccSize);
+  layout.Visible[ccFolder] = 0;
+  lists::ColumnLayouts()[lists::liCompare] = layout;
+  {
+    auto f = form(result);
+    QHeaderView* h = f->ListView()->header();
+    EXPECT_EQ(h->visualIndex(ccSize), 1);
+    EXPECT_EQ(h->visualIndex(ccExt), 2);
+    EXPECT_TRUE(h->isSectionHidden(ccFolder));
+    EXPECT_TRUE(h->isSectionHidden(ccMediaName));  // one medium: hidden whatever the layout
+    // The user drags "Description" to the front, shows "Folder" and docks the toolbar left.
+    h->moveSection(h->visualIndex(ccDescription), 0);
+    h->showSection(ccFolder);
+    h->resizeSection(ccFolder, 60);
+    auto* dock = qobject_cast<QMainWindow*>(f->Toolbar()->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    dock->addToolBar(Qt::LeftToolBarArea, f->Toolbar());
+  }
+  const lists::TColumnLayout saved = lists::ColumnLayouts()[lists::liCompare];
+  EXPECT_EQ(saved.Order[0], ccDescription);
+  EXPECT_EQ(saved.Order[2], ccSize);
+  for (int p = 0; p < lists::kLayoutColumns; ++p)
+    if (saved.Order[p] == ccFolder || saved.Order[p] == ccMediaName)
+      EXPECT_EQ(+saved.Visible[p], 1) << saved.Order[p];  // "Media Name" was not read back
+  lists::TColumnLayouts stored;
+  stored.Load(settings::Live().Store());
+  EXPECT_EQ(stored[lists::liCompare], saved);
+  {
+    auto f = form(result);
+    EXPECT_EQ(f->ListView()->header()->visualIndex(ccDescription), 0);
+    auto* dock = qobject_cast<QMainWindow*>(f->Toolbar()->parentWidget());
+    EXPECT_EQ(dock->toolBarArea(f->Toolbar()), Qt::LeftToolBarArea);
+    dock->addToolBar(Qt::TopToolBarArea, f->Toolbar());
+  }
+  lists::ColumnLayouts()[lists::liCompare] = lists::DefaultLayout(lists::liCompare);
 }
 
 TEST_F(CompareForms, CheckModeShowsMediaNamesAndThreeLists) {
