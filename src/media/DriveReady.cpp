@@ -1,5 +1,6 @@
 #include "media/DriveReady.h"
 
+#include "media/ImageVolume.h"
 #include "media/MountTable.h"
 #include "media/SystemAccess.h"
 #include "uiservices/UiServices.h"
@@ -7,6 +8,7 @@
 namespace media {
 
 std::optional<TDrive> ReadyDrive(const TDrive& drive) {
+  if (drive.image) return ReadImageVolume(drive.device) ? std::optional(drive) : std::nullopt;
   const TDriveList drives = ListDrives();
   const TDrive* now = FindDrive(drives, drive.mountPoint);
   if (!now || !System().FolderReadable(now->mountPoint)) return std::nullopt;

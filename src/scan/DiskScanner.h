@@ -23,6 +23,7 @@ struct TScanOutcome {
   bool cancelled = false;  // by the user (also when the drive was not made ready)
   DBNode* disk = nullptr;  // the new disk, on success
   int unreadableFolders = 0;
+  QString failure;  // why the scan failed, when it can tell (a damaged disk image)
 };
 
 class TDiskScanner {
@@ -36,10 +37,17 @@ class TDiskScanner {
   TScanOutcome ScanDisk(const TScanRequest& request);
 
  private:
-  // Walks one directory; `node` holds its record (the disk node for the root).
-  void ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, int parentFd,
-                  const QByteArray& name, const QByteArray& path);
+  // Walks one directory, listed by `reader` (none when it cannot be read); `node` holds
+  // its record (the disk node for the root).
+  void ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, TFolderReader* reader,
+                  const QByteArray& path);
   void Walk(DBNode* oldDisk);
+  // Walks a disk image's tree, read first.
+  void WalkImage(DBNode* oldDisk);
+  // Whether a file of this catalog name is listed as a folder.
+  bool ListedAsArchive(const QByteArray& itemName) const;
+  // A folder's path as the user knows it.
+  QString Shown(const QByteArray& path) const;
   // Lets the progress window act now and then; true once the user cancelled.
   bool Cancelled();
   void SortChildren(DBNode* node);
@@ -58,6 +66,9 @@ class TDiskScanner {
   TClusterMeter meter_{0};
   int64_t files_ = 0, bytes_ = 0;
   int unreadable_ = 0;
+  QString failure_;
+  // An image's walk goes through the copy folder of its tree: the image's path stands for it.
+  QByteArray walkRoot_, shownRoot_;
   bool cancelled_ = false;
   unsigned polls_ = 0;
   QElapsedTimer sincePoll_;
