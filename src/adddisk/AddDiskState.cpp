@@ -1,8 +1,11 @@
 #include "adddisk/AddDiskState.h"
 
+#include <QFileInfo>
+
 #include "media/DriveCaptions.h"
 #include "media/DriveReady.h"
 #include "media/FindMedia.h"
+#include "media/ImageVolume.h"
 #include "media/MediaInfo.h"
 #include "media/MediaKinds.h"
 #include "media/VolumeSerial.h"
@@ -108,6 +111,10 @@ bool TAddDiskState::SelectDrive(const media::TDrive& drive, const QByteArray& vi
   ReadMedium();
   FindTargetDisk();
   return true;
+}
+
+bool TAddDiskState::SelectImage(const QString& path) {
+  return SelectDrive(media::ImageDrive(QFileInfo(path).absoluteFilePath()), {});
 }
 
 void TAddDiskState::ReleaseDrive() {

@@ -145,7 +145,7 @@ int Scan(const QStringList& args) {
     // A disk image is read in place of the disc it holds.
     QString why;
     if (!media::ReadImageVolume(folder, &why)) {
-      PrintErr(folder + " is not a disk image that can be read. " + why);
+      PrintErr(media::UnreadableImageText(folder, why));
       return kExitError;
     }
     drive = media::ImageDrive(QFileInfo(folder).absoluteFilePath());

@@ -16,6 +16,15 @@ std::optional<TDrive> ReadyDrive(const TDrive& drive) {
 }
 
 bool CheckDriveReady(const TDrive& drive, bool ask) {
+  if (drive.image) {
+    // Asking again would not mend an image.
+    QString why;
+    if (ReadImageVolume(drive.device, &why)) return true;
+    if (ask)
+      ui::Ui().MessageBox(QStringLiteral("Disk Image"), UnreadableImageText(drive.device, why),
+                          ui::mbOK, ui::MsgIcon::Error);
+    return false;
+  }
   for (;;) {
     if (ReadyDrive(drive)) return true;
     if (!ask) return false;

@@ -121,6 +121,10 @@ std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error)
   return v;
 }
 
+QString UnreadableImageText(const QString& path, const QString& why) {
+  return "The disk image \"" + path + "\" cannot be read. " + why;
+}
+
 TDrive ImageDrive(const QString& path) {
   TDrive d;
   d.mountPoint = d.device = path;

@@ -22,6 +22,9 @@ struct TImageVolume {
 // no ISO 9660 image or is shorter than the volume it records (a truncated copy).
 std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error = nullptr);
 
+// What the user is told of an image that cannot be read, and why.
+QString UnreadableImageText(const QString& path, const QString& why);
+
 // The drive that stands for the image file at `path`.
 TDrive ImageDrive(const QString& path);
 

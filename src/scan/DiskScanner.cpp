@@ -15,6 +15,7 @@
 #include "media/DriveCaptions.h"
 #include "media/DriveReady.h"
 #include "media/Eject.h"
+#include "media/ImageVolume.h"
 #include "media/MediaInfo.h"
 #include "model/DiskNames.h"
 #include "scan/ImageFolderReader.h"
@@ -25,6 +26,11 @@
 namespace scan {
 
 namespace {
+
+// A folder as the progress window shows it: its path with one final "/".
+QString Shown(const QByteArray& path) {
+  return util::DisplayText(path.endsWith('/') ? path : path + '/');
+}
 
 // How often the walk lets the progress window breathe (it processes pending events).
 constexpr int kPollMilliseconds = 25;
@@ -60,14 +66,6 @@ QString UnreadableMessage(int count) {
 }
 
 }  // namespace
-
-QString TDiskScanner::Shown(const QByteArray& path) const {
-  QByteArray shown = path;
-  if (!walkRoot_.isEmpty() && shown.startsWith(walkRoot_))
-    shown = shownRoot_ + shown.mid(walkRoot_.size());
-  // The progress window shows a folder with one final "/".
-  return util::DisplayText(shown.endsWith('/') ? shown : shown + '/');
-}
 
 bool TDiskScanner::ListedAsArchive(const QByteArray& itemName) const {
   const TScanOptions& options = request_->options;
@@ -252,16 +250,16 @@ void TDiskScanner::WalkImage(DBNode* oldDisk) {
   TImageTree tree;
   if (!tree.Read(image, wanted, [this] { return Cancelled(); })) {
     if (!cancelled_)
-      failure_ = "The disk image \"" + image + "\" cannot be read: " + tree.Error() +
+      failure_ = media::UnreadableImageText(image, tree.Error()) +
                  " Nothing was added to the catalog.";
     throw EAbort();
   }
   progress_.SetTopLine("Scanning disk, please wait...");
-  walkRoot_ = tree.RootPath();
-  shownRoot_ = QFile::encodeName(image);
+  shown_.ShowBelow(util::DisplayText(tree.RootPath()), image);
   bool nobodyReads = false;
   TImageFolderReader root(tree, TImageTree::kRoot);
-  ScanFolder(diskNode_, oldDisk, nobodyReads, &root, walkRoot_);
+  ScanFolder(diskNode_, oldDisk, nobodyReads, &root, tree.RootPath());
+  shown_.ShowBelow({}, {});
 }
 
 TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
@@ -276,8 +274,6 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   files_ = bytes_ = 0;
   polls_ = 0;
   failure_.clear();
-  walkRoot_.clear();
-  shownRoot_.clear();
   ui::Ui().SetStatus("Scanning disk for data...", true);
   progress_.SetTopLine("Initializing catalog update...");
   QByteArray name = request.diskName;

@@ -15,6 +15,7 @@
 #include "scan/ScanHooks.h"
 #include "scan/ScanOptions.h"
 #include "scan/ScanProgress.h"
+#include "scan/ShownPaths.h"
 
 namespace scan {
 
@@ -28,7 +29,8 @@ struct TScanOutcome {
 
 class TDiskScanner {
  public:
-  TDiskScanner(TScanProgress& progress, TScanHooks& hooks) : progress_(progress), hooks_(hooks) {}
+  TDiskScanner(TScanProgress& progress, TScanHooks& hooks)
+      : shown_(progress), progress_(shown_), hooks_(hooks) {}
 
   // Scans the drive into the request's catalog. On success the catalog is marked modified,
   // an updated disk is removed and the new disk is returned (the caller selects it);
@@ -46,14 +48,14 @@ class TDiskScanner {
   void WalkImage(DBNode* oldDisk);
   // Whether a file of this catalog name is listed as a folder.
   bool ListedAsArchive(const QByteArray& itemName) const;
-  // A folder's path as the user knows it.
-  QString Shown(const QByteArray& path) const;
+
   // Lets the progress window act now and then; true once the user cancelled.
   bool Cancelled();
   void SortChildren(DBNode* node);
   // A file or folder name as the catalog keeps it.
   QByteArray ItemName(const QByteArray& fsName) const;
 
+  TShownPaths shown_;
   TScanProgress& progress_;
   TScanHooks& hooks_;
   const TScanRequest* request_ = nullptr;
@@ -67,8 +69,6 @@ class TDiskScanner {
   int64_t files_ = 0, bytes_ = 0;
   int unreadable_ = 0;
   QString failure_;
-  // An image's walk goes through the copy folder of its tree: the image's path stands for it.
-  QByteArray walkRoot_, shownRoot_;
   bool cancelled_ = false;
   unsigned polls_ = 0;
   QElapsedTimer sincePoll_;

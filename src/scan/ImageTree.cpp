@@ -57,7 +57,7 @@ const char* PathOf(archive_entry* e) {
 }  // namespace
 
 bool TImageTree::Fail(const QString& why) {
-  error_ = why;
+  error_ = why.endsWith('.') ? why : why + '.';
   return false;
 }
 

@@ -68,6 +68,7 @@ class TAddDiskForm : public QDialog {
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QPushButton* DiskInfoBtn;
+  QPushButton* ImageBtn;  // "Image file...": an ISO 9660 image in place of a drive
   QLabel* StatusBar;
 
  protected:
@@ -86,6 +87,7 @@ class TAddDiskForm : public QDialog {
   // looked for.
   void Activate();
   void DriveClicked(media::TDriveButton* button, bool down);
+  void ImageClicked();
   void VirtualRootClicked(bool on);
   void OkClicked();
   // The state shown again: the options with their enabling, the drive's virtual root, OK
