@@ -176,6 +176,17 @@ TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
   }
 }
 
+// The sector of the directory `name` listed in the directory at `sector` of the image's
+// primary tree, and where its record lies; 0 when there is none.
+std::pair<qint64, qint64> DirectoryRecord(const QByteArray& image, qint64 sector,
+                                          const QByteArray& name) {
+  for (qint64 at = sector * 2048; at < (sector + 1) * 2048 && image[at] != 0;
+       at += quint8(image[at]))
+    if (image.mid(at + 33, quint8(image[at + 32])) == name)
+      return {qint64(quint8(image[at + 2]) | quint8(image[at + 3]) << 8), at};
+  return {0, 0};
+}
+
 TEST_F(ImageScanTest, ATruncatedOrDamagedImageIsRefusedWithItsReasonAndAddsNothing) {
   ONDRAK_REQUIRE_GENISOIMAGE();
   makeTree();
@@ -184,6 +195,15 @@ TEST_F(ImageScanTest, ATruncatedOrDamagedImageIsRefusedWithItsReasonAndAddsNothi
   const qint64 rootSector = quint8(whole[16 * 2048 + 158]) | quint8(whole[16 * 2048 + 159]) << 8;
   QByteArray damaged = whole;
   for (qint64 i = 0; i < 2048; ++i) damaged[rootSector * 2048 + i] = char(0xFF);
+  // A folder whose sub-folder is the root again: a loop in the tree.
+  QByteArray looped = whole;
+  const qint64 deep = DirectoryRecord(whole, rootSector, "DEEP").first;
+  const qint64 one = DirectoryRecord(whole, deep, "1").second;
+  ASSERT_GT(one, 0);
+  for (int k = 0; k < 4; ++k) {
+    looped[one + 2 + k] = char(rootSector >> (8 * k));  // both byte orders
+    looped[one + 9 - k] = char(rootSector >> (8 * k));
+  }
   struct Case {
     const char* what;
     QByteArray bytes;
@@ -192,6 +212,7 @@ TEST_F(ImageScanTest, ATruncatedOrDamagedImageIsRefusedWithItsReasonAndAddsNothi
       {"cut in half", whole.left(whole.size() / 2), "truncated"},
       {"cut in the descriptors", whole.left(16 * 2048 + 100), "no ISO 9660 volume"},
       {"root directory overwritten", damaged, "cannot be read"},
+      {"folder tree with a loop", looped, "loop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
