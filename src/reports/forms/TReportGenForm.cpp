@@ -24,11 +24,16 @@
 #include "reports/forms/TCustomTreeModel.h"
 #include "reports/forms/TRepSettingsForm.h"
 #include "uiservices/UiServices.h"
+#include "uiservices/forms/WidgetNames.h"
 #include "util/StreamErrors.h"
 
 namespace reports::forms {
 
 namespace {
+
+using ui::forms::Check;
+using ui::forms::Button;
+using ui::forms::Radio;
 
 const char* const kSourceNames[kSourceCount] = {"SourceCatalog", "SourceSearch", "SourceUser",
                                                  "SourceCompareMedia", "SourceCheckFiles",
@@ -38,25 +43,6 @@ const char* const kSourceCaptions[kSourceCount] = {
     "Check for Files in Catalog results", "&Custom Report from Main Window"};
 
 const QString kLayoutFilter = QStringLiteral("Custom Report Layouts|*.CRP|All Files (*.*)|*.*");
-
-QCheckBox* Check(const char* name, const QString& caption) {
-  auto* c = new QCheckBox(caption);
-  c->setObjectName(name);
-  return c;
-}
-
-QPushButton* Button(const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-QRadioButton* Radio(const char* name, const QString& caption) {
-  auto* r = new QRadioButton(caption);
-  r->setObjectName(name);
-  return r;
-}
 
 }  // namespace
 

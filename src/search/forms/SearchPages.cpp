@@ -22,16 +22,15 @@
 #include "search/SearchScope.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
+#include "uiservices/forms/WidgetNames.h"
 
 namespace search::forms {
 
 namespace {
-template <typename W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-QCheckBox* Check(const char* name, const QString& text) { return Named(new QCheckBox(text), name); }
+
+using ui::forms::Named;
+using ui::forms::Check;
+
 QComboBox* Combo(const char* name, const QStringList& items) {
   auto* c = Named(new QComboBox, name);
   c->addItems(items);

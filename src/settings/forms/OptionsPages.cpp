@@ -17,28 +17,16 @@
 
 #include "settings/forms/TOptionsForm.h"
 #include "settings/forms/TToolbarEditor.h"
+#include "uiservices/forms/WidgetNames.h"
 
 namespace settings::forms {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-QCheckBox* Check(const char* name, const char* caption) {
-  return Named(new QCheckBox(caption), name);
-}
-QRadioButton* Radio(const char* name, const char* caption) {
-  return Named(new QRadioButton(caption), name);
-}
-QPushButton* Button(const char* name, const char* caption) {
-  auto* b = Named(new QPushButton(caption), name);
-  b->setAutoDefault(false);
-  return b;
-}
+using ui::forms::Named;
+using ui::forms::Check;
+using ui::forms::Radio;
+using ui::forms::Button;
 
 // A track bar with its scale labels underneath.
 QWidget* Track(QSlider*& slider, const char* name, int max, const QStringList& labels) {

@@ -10,9 +10,13 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "uiservices/forms/WidgetNames.h"
+
 namespace settings::forms {
 
 namespace {
+
+using ui::forms::Button;
 
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kPlacingRole = Qt::UserRole + 1;
@@ -79,13 +83,6 @@ class EntryDelegate : public QStyledItemDelegate {
     p->restore();
   }
 };
-
-QPushButton* Button(const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 

@@ -15,31 +15,23 @@
 
 #include "settings/forms/TOptionsForm.h"
 #include "uiservices/UiServices.h"
+#include "uiservices/forms/WidgetNames.h"
 
 namespace settings::forms {
 
 namespace {
 
+using ui::forms::Named;
+using ui::forms::Button;
+
 // The settings dialog's pages by their tags.
 constexpr int kDescriptionsPage = 7;
 constexpr int kAutoloadPage = 8;
-
-template <typename W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
 
 QLabel* Text(const QString& text) {
   auto* label = new QLabel(text);
   label->setWordWrap(true);
   return label;
-}
-
-QPushButton* Button(const char* name, const char* caption) {
-  auto* b = Named(new QPushButton(caption), name);
-  b->setAutoDefault(false);
-  return b;
 }
 
 // A folder edit with its "Browse" button.
