@@ -253,9 +253,10 @@ void TAddDiskState::StoreDefaults() {
 
 bool TAddDiskState::DecideSerialChange(const TAskSerial& askSerial) {
   // Only a medium added as a new disk although catalogued disks look the same needs a
-  // serial of its own; a folder taken as virtual root is told apart by its path.
+  // serial of its own; a folder taken as virtual root is told apart by its path, and an
+  // image file is never written to.
   if (mode_ != TAddDiskMode::amNewDisk || target_ || matches_.empty() || !virtualRoot_.isEmpty() ||
-      !settings_.SetSerialCheck)
+      !settings_.SetSerialCheck || (drive_ && drive_->image))
     return false;
   if (!settings_.SerialAskCheck) return true;
   const TSerialAnswer answer = askSerial();

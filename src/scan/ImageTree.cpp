@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,10 +32,10 @@ struct TArchiveFree {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 
-// The path's names; empty when it holds ".." or breaks a limit.
+// The path's names; empty when there is none, or it holds ".." or breaks a limit.
 std::vector<QByteArray> PartsOf(const char* path, bool& acceptable) {
   std::vector<QByteArray> parts;
-  acceptable = std::strlen(path) <= size_t(kMaxPathBytes);
+  acceptable = path && std::strlen(path) <= size_t(kMaxPathBytes);
   if (!acceptable) return parts;
   for (const QByteArray& part : QByteArray(path).split('/')) {
     if (part.isEmpty() || part == ".") continue;
@@ -47,12 +48,37 @@ std::vector<QByteArray> PartsOf(const char* path, bool& acceptable) {
   return parts;
 }
 
+// The entry's path; nullptr when it has none that can be told.
 const char* PathOf(archive_entry* e) {
   // Joliet names come as UTF-16 and are converted; Rock Ridge names are bytes, as the
   // kernel shows them.
   const char* utf8 = archive_entry_pathname_utf8(e);
   return utf8 ? utf8 : archive_entry_pathname(e);
 }
+
+// libarchive converts Joliet's UTF-16 names into the character set of the thread's
+// locale, which fails for every name outside ASCII in the C locale: while an image is
+// read, the thread's characters are UTF-8, as the kernel shows such names.
+class TUtf8Names {
+ public:
+  TUtf8Names() {
+    const locale_t base = ::duplocale(LC_GLOBAL_LOCALE);
+    utf8_ = base ? ::newlocale(LC_CTYPE_MASK, "C.UTF-8", base) : locale_t(nullptr);
+    if (!utf8_ && base) ::freelocale(base);
+    if (utf8_) previous_ = ::uselocale(utf8_);
+  }
+  ~TUtf8Names() {
+    if (!utf8_) return;
+    ::uselocale(previous_);
+    ::freelocale(utf8_);
+  }
+  TUtf8Names(const TUtf8Names&) = delete;
+  TUtf8Names& operator=(const TUtf8Names&) = delete;
+
+ private:
+  locale_t utf8_ = nullptr;
+  locale_t previous_ = nullptr;
+};
 
 }  // namespace
 
@@ -122,6 +148,7 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TCancell
   if (!copies_->isValid()) return Fail("No temporary folder could be made for its files.");
   rootPath_ = QFile::encodeName(copies_->path());
 
+  const TUtf8Names names;
   std::unique_ptr<archive, TArchiveFree> a(archive_read_new());
   archive_read_support_format_iso9660(a.get());
   if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 65536) !=

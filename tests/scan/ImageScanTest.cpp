@@ -150,6 +150,19 @@ TEST_F(ImageScanTest, AnImageGivesTheDiskAScanOfItsTreeGivesWithTheDiscsIdentity
     if (path.contains("ondrak-image-")) FAIL() << "a copy's path was shown: " << path.toStdString();
 }
 
+TEST_F(ImageScanTest, JolietNamesAreReadInAnyLocale) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  // The test runs in the C locale, where libarchive cannot convert them by itself.
+  file("\xC3\x9Cber/na\xC3\xAFve file with a long name.txt", "naive");
+  const QString iso = tmp.path() + "/joliet.iso";
+  ASSERT_TRUE(testsupport::MakeIso(root, iso, "Joliet", false));
+  const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
+  ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
+  DBNode* folder = folderAt(out.disk, QString::fromUtf8("\xC3\x9Cber"));
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(fileNames(folder), QStringList({QString::fromUtf8("na\xC3\xAFve file with a long name.txt")}));
+}
+
 TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
   ONDRAK_REQUIRE_GENISOIMAGE();
   file("a.txt", "a");

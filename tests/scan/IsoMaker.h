@@ -9,10 +9,14 @@ namespace testsupport {
 
 inline bool HaveGenisoimage() { return !QStandardPaths::findExecutable("genisoimage").isEmpty(); }
 
-// Makes the image `iso` of `folder` with the volume label `label`.
-inline bool MakeIso(const QString& folder, const QString& iso, const QString& label) {
+// Makes the image `iso` of `folder` with the volume label `label`; without `rockRidge`
+// only Joliet names are there.
+inline bool MakeIso(const QString& folder, const QString& iso, const QString& label,
+                    bool rockRidge = true) {
+  QStringList args = {"-quiet", "-J", "-V", label, "-o", iso, folder};
+  if (rockRidge) args.prepend("-R");
   QProcess p;
-  p.start("genisoimage", {"-quiet", "-J", "-R", "-V", label, "-o", iso, folder});
+  p.start("genisoimage", args);
   return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
