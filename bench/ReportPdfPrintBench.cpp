@@ -1,10 +1,13 @@
 // A long report laid out and written to PDF page by page: pages per second, and how much
-// the process grows while it writes (which must not depend on the page count).
+// the process grows while it writes (which must not depend on the page count): growth is
+// measured from the 100th page on, after the catalog, the sorted list and the fonts are in
+// memory, to the largest size seen while the rest of the pages are written.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "reports/UserListColumns.h"
@@ -54,20 +57,22 @@ void ReportToPdf(benchmark::State& state) {
   for (auto _ : state) {
     TLineStream s(list, stream);
     s.SortBySource();
-    const double before = ResidentMiB();
-    double peak = before;
+    double early = 0, peak = 0;
     QString error;
     const auto result = WriteReportPdf(s, options, dir.filePath("report.pdf"), &error, [&](int page) {
       pages = page;
-      if (page % 50 == 0) peak = std::max(peak, ResidentMiB());
+      if (page == 100) early = peak = ResidentMiB();
+      else if (page % 50 == 0) peak = std::max(peak, ResidentMiB());
     });
     if (result != TExportResult::Done) state.SkipWithError(error.toUtf8().constData());
-    growth = std::max(growth, peak - before);
+    growth = std::max(growth, peak - early);
   }
   state.counters["pages"] = pages;
   state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["growth_MiB"] = growth;
-  state.counters["peak_MiB"] = ResidentMiB();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = usage.ru_maxrss / 1024.0;  // the process's largest size so far
 }
 BENCHMARK(ReportToPdf)->Arg(50000)->Arg(200000)->Unit(benchmark::kSecond)->Iterations(1);
 

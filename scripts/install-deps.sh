@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
   zlib1g-dev libarchive-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  dosfstools util-linux genisoimage mtools poppler-utils
+  dosfstools util-linux genisoimage mtools poppler-utils dbus-daemon
 )
 
 missing=()

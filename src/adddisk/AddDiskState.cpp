@@ -18,11 +18,6 @@ namespace adddisk {
 
 namespace {
 
-DBNode* CatalogAbove(DBNode* node) {
-  while (node && node->Data && !AsCatalog(node->Data)) node = node->parent();
-  return node;
-}
-
 bool IsVirtual(const TDiskRec& disk) { return ItemIs(disk.Kind, ifVirtualRoot); }
 
 // A disk catalogued from a folder is that folder's disk only, never the whole volume's nor
@@ -39,6 +34,23 @@ bool SameMedium(const TDiskRec& a, const TDiskRec& b) {
 }
 
 }  // namespace
+
+DBNode* CatalogAbove(DBNode* node) {
+  while (node && node->Data && !AsCatalog(node->Data)) node = node->parent();
+  return node;
+}
+
+std::vector<DBNode*> DisksOfMedium(DBNode* catalog, const TDiskRec& medium,
+                                   const media::TDrive& drive, const QByteArray& virtualRoot) {
+  std::vector<DBNode*> disks;
+  if (catalog)
+    for (DBNode* node : catalog->children()) {
+      const TDiskRec* disk = AsDisk(node->Data);
+      if (disk && SameRoot(*disk, virtualRoot) && media::MediaMatches(*disk, medium, drive))
+        disks.push_back(node);
+    }
+  return disks;
+}
 
 TAddDiskState::TAddDiskState(DBTree& tree, settings::TSettings& settings)
     : tree_(tree), settings_(settings) {}
@@ -143,13 +155,7 @@ bool TAddDiskState::ReadMedium() {
 void TAddDiskState::FindTargetDisk() {
   diskName_ = medium_.VolumeLabel;
   if (mode_ == TAddDiskMode::amNewDisk) {
-    matches_.clear();
-    if (DBNode* catalog = Catalog())
-      for (DBNode* node : catalog->children()) {
-        const TDiskRec* disk = AsDisk(node->Data);
-        if (disk && SameRoot(*disk, virtualRoot_) && media::MediaMatches(*disk, medium_, *drive_))
-          matches_.push_back(node);
-      }
+    matches_ = DisksOfMedium(Catalog(), medium_, *drive_, virtualRoot_);
     target_ = matches_.empty() ? nullptr : matches_.front();
   }
   if (target_) {

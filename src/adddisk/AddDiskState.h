@@ -55,6 +55,14 @@ struct TSerialAnswer {
 };
 using TAskSerial = std::function<TSerialAnswer()>;
 
+// The catalog node `node` belongs to (itself for a catalog), or nullptr.
+DBNode* CatalogAbove(DBNode* node);
+
+// The disks of `catalog` that the medium read into `medium` from `drive` is, catalogued
+// from the folder `virtualRoot` ("\PATH\", empty for the whole volume), in tree order.
+std::vector<DBNode*> DisksOfMedium(DBNode* catalog, const TDiskRec& medium,
+                                   const media::TDrive& drive, const QByteArray& virtualRoot);
+
 // What OK leads to.
 enum class TOkStep {
   okClose,        // the dialog closes with OK; Request() tells what to scan

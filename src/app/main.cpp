@@ -11,6 +11,7 @@
 #include "catalogio/CatalogSession.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
+#include "media/MediaWatcher.h"
 #include "media/forms/TMediaForm.h"
 #include "settings/Revision.h"
 #include "settings/TSettings.h"
@@ -50,7 +51,9 @@ int main(int argc, char** argv) {
   catalogio::TCatalogSession session(tree, live);
   int result;
   {
+    media::TMediaWatcher mediaWatcher(QDBusConnection::systemBus());
     TMainForm form(session, settingsExisted);
+    form.WatchInsertedMedia(&mediaWatcher);
     qtUi.SetMainWindow(&form);
     qtUi.SetStatusSink(
         [&form](const QString& text, bool busy) { form.ShowWorkingStatus(text, busy); });

@@ -39,6 +39,9 @@ bool TCatalogSession::RefusedWhileSearching(TGuarded command) const {
       {"Can't Update Data",
        "Sorry, updating catalog is not possible while search is in progress.\rPlease cancel the "
        "search or wait for search to finish."},
+      {"Can't Make Report",
+       "Sorry, a custom report can't be made while search is in progress.\rPlease cancel the "
+       "search or wait for search to finish."},
   };
   const Refusal& r = kRefusals[static_cast<int>(command)];
   ui::Ui().MessageBox(r.caption, r.text, ui::mbOK, ui::MsgIcon::Information);

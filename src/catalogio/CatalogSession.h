@@ -30,7 +30,8 @@ enum TCloseResult : int {
 };
 
 // The commands that are refused while a search runs.
-enum class TGuarded { Open, Save, Close, Update };
+// Report: a custom report reads chains that the search may unload under it.
+enum class TGuarded { Open, Save, Close, Update, Report };
 
 // What the desktop does around the session's operations; every member does nothing
 // unless overridden (ondrak-cli needs none of it).

@@ -102,10 +102,8 @@ QString DefaultFormat(const QString& out) {
 // leave it to the printer).
 int WritePdf(TLineStream& stream, const TReportSettings& settings, const QString& dateText,
              const QString& out) {
-  TComposeOptions options;
-  options.settings = settings;
-  options.dateText = dateText;
-  options.page = ReportPageLayout(settings, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
+  const TComposeOptions options = MakeComposeOptions(
+      settings, dateText, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
   QString error;
   if (WriteReportPdf(stream, options, out, &error) != TExportResult::Done) {
     PrintErr(QString("Cannot write %1: %2").arg(out, error));

@@ -8,7 +8,8 @@
 #include "mainwindow/TMainForm.h"
 #include "scan/forms/TWaitUpdateForm.h"
 
-void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk) {
+void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk,
+                                 const QString& drive) {
   if (session_.RefusedWhileSearching(catalogio::TGuarded::Update)) return;
   if (session_.Tree().roots().empty()) return;
   const bool update = mode == adddisk::TAddDiskMode::amUpdateDisk;
@@ -21,7 +22,7 @@ void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk)
     addDiskForm_->ShowDiskProperties = [this](const properties::TSubject& s) { ShowProperties(s); };
     QApplication::restoreOverrideCursor();
   }
-  if (!addDiskForm_->Execute(mode, updateDisk, SelectedNode())) return;
+  if (!addDiskForm_->Execute(mode, updateDisk, SelectedNode(), drive)) return;
 
   adddisk::TAddDiskState& state = addDiskForm_->State();
   const bool changeSerial = state.DecideSerialChange([this] {

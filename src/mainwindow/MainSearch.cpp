@@ -1,10 +1,11 @@
 // The main window's side of the search: opening the search window, following its state,
 // locating found items, and the items a command acts on.
-#include "mainwindow/TMainForm.h"
 #include "compare/forms/TCompareForm.h"
-#include "mainwindow/TFileListModel.h"
-#include "model/Model.h"
 #include "lists/forms/TUserListForm.h"
+#include "mainwindow/TFileListModel.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TMediaNotice.h"
+#include "model/Model.h"
 #include "reports/ReportList.h"
 #include "search/forms/TSearchForm.h"
 
@@ -42,6 +43,7 @@ void TMainForm::ToolWindowsEnabled(bool on) {
 
 void TMainForm::NoCatalogsLeft() {
   if (searchForm_) searchForm_->hide();
+  mediaNotice_->hide();  // its offer needs a catalog
 }
 
 TCommandItems TMainForm::CommandItems(TItemSource source) const {

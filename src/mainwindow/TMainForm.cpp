@@ -135,7 +135,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   listStack_->setMinimumWidth(kMinListWidth);
   setMinimumSize(kMinWindowWidth, kMinWindowHeight);
   splitter_->setSizes({240, 660});
-  setCentralWidget(splitter_);
+  setCentralWidget(WithMediaNotice(splitter_));
 
   listUpdateTimer_.setObjectName("ListUpdateTimer");
   listUpdateTimer_.setSingleShot(true);

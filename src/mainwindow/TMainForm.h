@@ -42,6 +42,11 @@ class TAddDiskForm;
 }
 }  // namespace adddisk
 
+namespace media {
+class TMediaWatcher;
+}
+class TMediaNotice;
+
 namespace diskmgmt::forms {
 class TCatManagerForm;
 }
@@ -152,7 +157,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool CanDropOn(DBNode* target, bool fromList) const;
   void DropDisks(DBNode* target, bool fromList);
   // Adds a new disk, or updates `updateDisk`, through the add/update-disk dialog and a scan.
-  void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr);
+  // `drive`: the mount point of the drive the dialog selects at once.
+  void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr,
+                        const QString& drive = {});
+  // Offers to catalogue the removable media `watcher` reports mounted (MainInsertedMedia.cpp).
+  void WatchInsertedMedia(media::TMediaWatcher* watcher);
   // The catalog manager for the open catalogs (refused while a search runs).
   void MenuCatManagerClick();
   diskmgmt::forms::TCatManagerForm* CatManagerForm() const;
@@ -319,6 +328,12 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ShowSortIndicator();
   bool AskHaltSort();
   void TypeAhead(const QString& text);
+
+  // The notice of a medium just mounted, above `panes` (MainInsertedMedia.cpp).
+  QWidget* WithMediaNotice(QWidget* panes);
+  void MediumMounted(const QString& mountPoint);
+  void TakeMediumOffer(const QString& mountPoint);
+  TMediaNotice* mediaNotice_ = nullptr;
 
   // The compare commands (MainCompare.cpp).
   TItemHeader* CompareItem() const;

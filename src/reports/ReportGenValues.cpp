@@ -27,7 +27,6 @@ const QString kMargins[4] = {QStringLiteral("TopMargin"), QStringLiteral("Bottom
 const QString kPaperSize = QStringLiteral("PaperSize");
 const QString kSectionColors = QStringLiteral("SectionColors");
 constexpr int kMaxDelimiterLength = 5;
-constexpr uint8_t kLastPaperCode = 67;
 
 QString FontValueName(int section) {
   return QStringLiteral("ReportFont") + QString::number(ReportFontDigit(section));

@@ -117,6 +117,7 @@ void UnpackReportSettings(uint32_t word, TReportSettings& s);
 
 // The platform paper number of a report paper-size code (0 = none, the printer's own).
 int ReportPaperNumber(uint8_t code);
+constexpr uint8_t kLastPaperCode = 67;
 
 // 80-bit extended floats as the margins are stored; nothing for a value that is not 10
 // bytes or not a finite number.

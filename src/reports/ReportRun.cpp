@@ -34,12 +34,13 @@ QString MainListTitle(DBNode* selected) {
   return QStringLiteral("Catalog \"%1\"").arg(name);
 }
 
-void SortWithWait(TLineStream& stream) {
+void SortWithWait(TLineStream& stream, const std::function<bool()>& stop) {
   ui::UiServices& ui = ui::Ui();
   const QString text = QStringLiteral("Sorting items by source...");
   ui.ShowWait(text, false, true);
   stream.SortBySource([&] {
     ui.ProcessEvents();
+    if (stop && stop()) return true;
     if (!ui.WaitCancelled()) return false;
     ui.HideWait(true);
     const bool partial =
@@ -76,15 +77,5 @@ TExportResult ExportWithWait(TLineStream& stream, const TExportOptions& options,
                   ui::mbOK, ui::MsgIcon::Error);
   return result;
 }
-
-namespace {
-TPrintHandler& Handler() {
-  static TPrintHandler handler;
-  return handler;
-}
-}  // namespace
-
-void SetPrintHandler(TPrintHandler handler) { Handler() = std::move(handler); }
-const TPrintHandler& PrintHandler() { return Handler(); }
 
 }  // namespace reports

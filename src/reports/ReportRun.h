@@ -1,7 +1,6 @@
 #pragma once
 // Running a report from the generator: the titles it proposes, gathering and sorting with
-// the wait window, and the text export with its messages. The printed layout plugs in
-// through PrintHandler.
+// the wait window, and the text export with its messages.
 #include <QString>
 #include <functional>
 
@@ -18,15 +17,11 @@ QString MainListTitle(DBNode* selected);
 
 // Sorts by source under the wait text "Sorting items by source...". Cancel on the wait
 // window halts the sort and asks whether to go on with the partly sorted list; No sorts on.
-void SortWithWait(TLineStream& stream);
+// `stop` true ends the sort at once, without asking.
+void SortWithWait(TLineStream& stream, const std::function<bool()>& stop = {});
 
 // Writes the report to `fileName` under the wait window (cancel stops at the next row);
 // a failure is shown with its reason. The stream is sorted first when its options ask.
 TExportResult ExportWithWait(TLineStream& stream, const TExportOptions& options, const QString& fileName);
-
-// The printed report and its preview (the report layout sets it); `preview` false prints.
-using TPrintHandler = std::function<void(TLineStream& stream, const TReportSettings& settings, bool preview)>;
-void SetPrintHandler(TPrintHandler handler);
-const TPrintHandler& PrintHandler();
 
 }  // namespace reports

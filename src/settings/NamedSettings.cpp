@@ -216,6 +216,7 @@ std::vector<TNamedSetting> BuildSettings() {
       Check("IgnoreRecycleCheck", &V::IgnoreRecycleCheck),
       Check("SetSerialCheck", &V::SetSerialCheck),
       Check("SerialAskCheck", &V::SerialAskCheck),
+      Check("InsertedMediaCheck", &V::InsertedMediaCheck),
       Check("InsideZipCheck", &V::InsideZipCheck),
   };
   all.insert(all.end(), std::begin(more), std::end(more));

@@ -29,6 +29,8 @@ const QString kTempDir = "TempDir";
 const QString kCatalogDir = "CatalogDir";
 const QString kExternalViewer = "ExternalViewer";
 const QString kExternalShell = "ExternalShell";
+// Not in the packed words, whose bits are all taken: a word of its own, 1 or 0.
+const QString kInsertedMedia = "InsertedMedia";
 
 QByteArray Word(quint32 w) {
   QByteArray bytes(4, '\0');
@@ -159,6 +161,7 @@ void TSettings::LoadSettings() {
   UnpackAdvSettings(read.word(kAdvSettings, kAdvSettingsFallback), *this);
   UnpackSettings2(read.word(kSettings2, kSettings2Fallback), *this);
   UnpackArchiveSupport(read.word(kArchiveSupport, kArchiveSupportFallback), *this);
+  InsertedMediaCheck = read.word(kInsertedMedia, 1) != 0;
   archiveTypeEnabled_ = ArcBoxes;
 
   AutoloadList.clear();
@@ -209,6 +212,7 @@ bool TSettings::SaveSettings() {
     put(kAdvSettings, StoreValue::Binary(Word(PackAdvSettings(*this))));
     put(kSettings2, StoreValue::Binary(Word(PackSettings2(*this))));
     put(kArchiveSupport, StoreValue::Binary(Word(PackArchiveSupport(*this))));
+    put(kInsertedMedia, StoreValue::Binary(Word(InsertedMediaCheck ? 1 : 0)));
     put(kAutoload, StoreValue::String(ToCommaText(AutoloadList)));
     put(kDescFiles, StoreValue::String(ToCommaText(DescList)));
     put(kTempDir, StoreValue::String(ExtractDir));

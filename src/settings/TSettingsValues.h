@@ -91,6 +91,7 @@ struct TSettingsValues {
   bool IgnoreRecycleCheck = true;
   bool SetSerialCheck = true;
   bool SerialAskCheck = true;
+  bool InsertedMediaCheck = true;  // offer to catalogue removable media when mounted
 
   // "Archive Files"
   bool InsideZipCheck = true;

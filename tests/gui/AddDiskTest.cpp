@@ -36,16 +36,8 @@ class AddDisk : public guitest::MainWindowFixture {
 
   // Runs the command `action` and `body` while its dialog shows.
   void RunCommand(const QString& action, const std::function<void(TAddDiskForm&)>& body) {
-    QObject context;
-    bool ran = false;
-    adddisktest::WhenShown(&context, [&] {
-      auto* dialog = qobject_cast<TAddDiskForm*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(dialog);
-      ran = true;
-      body(*dialog);
-    });
-    form->Action(action)->trigger();
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(
+        adddisktest::WhileShown<TAddDiskForm>([&] { form->Action(action)->trigger(); }, body));
   }
 
   // Adds the volume's folder "medium" as a new disk through the dialog.

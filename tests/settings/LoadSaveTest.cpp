@@ -66,6 +66,7 @@ void ChangeEverything(TSettingsValues& v) {
   v.IgnoreRecycleCheck = false;
   v.SetSerialCheck = false;
   v.SerialAskCheck = false;
+  v.InsertedMediaCheck = false;
   v.InsideZipCheck = false;
   for (int code : {1, 7, 14}) v.ArcBoxes[code - 1] = false;
   v.ArchiveDescOnly = true;
@@ -143,6 +144,7 @@ TEST_F(LoadSave, MissingValuesTakeTheFallbackWords) {
       {"IgnoreRecycleCheck", s.IgnoreRecycleCheck, 0},
       {"SetSerialCheck", s.SetSerialCheck, 1},
       {"SerialAskCheck", s.SerialAskCheck, 1},
+      {"InsertedMediaCheck", s.InsertedMediaCheck, 1},
       {"InsideZipCheck", s.InsideZipCheck, 0},
       {"ArchiveDescOnly", s.ArchiveDescOnly, 0},
       {"ArchiveQuickScan", s.ArchiveQuickScan, 1},

@@ -267,8 +267,10 @@ bool TAddDiskForm::DrivesChanged() const {
   return MountPointsOf(media::ListDrives()) != builtWith_;
 }
 
-bool TAddDiskForm::Execute(TAddDiskMode mode, DBNode* updateDisk, DBNode* selectedNode) {
+bool TAddDiskForm::Execute(TAddDiskMode mode, DBNode* updateDisk, DBNode* selectedNode,
+                           const QString& drive) {
   state_.Prepare(mode, updateDisk, selectedNode);
+  preselected_ = drive;
   const bool update = mode == TAddDiskMode::amUpdateDisk;
   setWindowTitle(update ? QStringLiteral("Update Disk") : QStringLiteral("Add New Disk"));
   DatabaseList->clear();
@@ -292,6 +294,10 @@ void TAddDiskForm::Activate() {
   if (!activationPending_ || !isVisible()) return;
   activationPending_ = false;
   for (media::TDriveButton* b : buttons_) b->VirtualRoot.clear();
+  if (!preselected_.isEmpty()) {
+    if (!PressDrive(std::exchange(preselected_, QString()), {})) ShowDrive();
+    return;
+  }
   if (state_.Mode() != TAddDiskMode::amUpdateDisk || !state_.TargetDisk()) return;
   StatusBar->setText(QStringLiteral("Looking for selected media, please wait..."));
   StatusBar->repaint();
@@ -307,15 +313,20 @@ void TAddDiskForm::Activate() {
     case media::TFoundMedia::fmFound:
       break;
   }
+  const TDiskRec* disk = AsDisk(target->Data);
+  const QByteArray root = disk->Kind & ifVirtualRoot ? disk->RootPath : QByteArray();
+  if (!PressDrive(found.drive.mountPoint, root)) ShowDrive();  // the drive has no button here
+}
+
+bool TAddDiskForm::PressDrive(const QString& mountPoint, const QByteArray& virtualRoot) {
   for (media::TDriveButton* b : VisibleButtons()) {
-    if (!(b->drive() == found.drive)) continue;
-    const TDiskRec* disk = AsDisk(target->Data);
-    if (disk->Kind & ifVirtualRoot) b->VirtualRoot = disk->RootPath;
+    if (b->drive().mountPoint != mountPoint) continue;
+    b->VirtualRoot = virtualRoot;
     b->setChecked(true);
     DriveClicked(b, true);
-    return;
+    return true;
   }
-  ShowDrive();  // the drive holding it has no button here
+  return false;
 }
 
 QList<media::TDriveButton*> TAddDiskForm::VisibleButtons() const {

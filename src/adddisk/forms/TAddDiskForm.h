@@ -32,8 +32,10 @@ class TAddDiskForm : public QDialog {
   // made anew.
   bool DrivesChanged() const;
   // Prepares the dialog for `mode` (the disk to update, the node selected in the tree) and
-  // shows it modally; true when it was closed with OK.
-  bool Execute(TAddDiskMode mode, DBNode* updateDisk, DBNode* selectedNode);
+  // shows it modally; true when it was closed with OK. `drive`: the mount point of the
+  // drive to select at once instead of looking for the medium (one just mounted).
+  bool Execute(TAddDiskMode mode, DBNode* updateDisk, DBNode* selectedNode,
+               const QString& drive = {});
 
   TAddDiskState& State() { return state_; }
   const QList<media::TDriveButton*>& DriveButtons() const { return buttons_; }
@@ -88,6 +90,9 @@ class TAddDiskForm : public QDialog {
   void Activate();
   void DriveClicked(media::TDriveButton* button, bool down);
   void ImageClicked();
+  // Presses the visible button of the drive mounted at `mountPoint`, for the folder
+  // `virtualRoot` ("\PATH\", empty for the whole volume); false when none shows it.
+  bool PressDrive(const QString& mountPoint, const QByteArray& virtualRoot);
   void VirtualRootClicked(bool on);
   void OkClicked();
   // The state shown again: the options with their enabling, the drive's virtual root, OK
@@ -104,6 +109,7 @@ class TAddDiskForm : public QDialog {
   media::TDriveButton* selected_ = nullptr;
   TBrowseFolderForm* folders_ = nullptr;
   bool activationPending_ = false;
+  QString preselected_;  // the drive Execute was asked to select
   bool busy_ = false;  // a drive is being read
 };
 

@@ -2,12 +2,18 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "reports/print/ReportPainting.h"
 #include "uiservices/UiServices.h"
 
 namespace reports {
 namespace {
+
+void ChoosePrinter(QPrinter& printer, const TReportSettings& settings) {
+  if (!settings.printer.isEmpty() && QPrinterInfo::availablePrinterNames().contains(settings.printer))
+    printer.setPrinterName(settings.printer);
+}
 
 // One run of the whole report on `printer`: a PDF file or a print job.
 TExportResult PrintOnce(TReportJob& job, QPrinter& printer) {
@@ -56,10 +62,34 @@ TExportResult PrintOnPrinter(TReportJob& job, QPrinter& printer) {
   return result;
 }
 
+QString ReportPrinterName(const TReportSettings& settings) {
+  if (!settings.printer.isEmpty() && QPrinterInfo::availablePrinterNames().contains(settings.printer))
+    return settings.printer;
+  const QString standard = QPrinterInfo::defaultPrinterName();
+  return standard.isEmpty() ? QStringLiteral("PDF file") : standard;
+}
+
+QPageLayout PrinterPageLayout(const TReportSettings& settings) {
+  QPrinter printer;
+  ChoosePrinter(printer, settings);
+  return printer.pageLayout();
+}
+
+bool ReportPaperAvailable(const TReportSettings& settings) {
+  if (settings.paperSize != 0 || ReportPaperCode(PrinterPageLayout(settings).pageSize()) != 0) return true;
+  ui::Ui().MessageBox(QStringLiteral("Paper size not available"),
+                      QStringLiteral("You are using default paper size for this report, and paper size "
+                                     "selected for your printer is not available to be used with reports. "
+                                     "Please open Report Settings dialog and select one of available paper "
+                                     "sizes for reports first."),
+                      ui::mbOK, ui::MsgIcon::Error);
+  return false;
+}
+
 TExportResult PrintReportJob(TReportJob& job, QWidget* parent) {
   QPrinter printer(QPrinter::HighResolution);
   const TReportSettings& s = job.options().settings;
-  if (!s.printer.isEmpty()) printer.setPrinterName(s.printer);
+  ChoosePrinter(printer, s);
   printer.setPageLayout(ReportPageLayout(s, printer.pageLayout(), true));
   printer.setDocName(ReportTitleText(job.streamOptions().title));
   QPrintDialog dialog(&printer, parent);

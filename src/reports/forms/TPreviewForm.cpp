@@ -134,9 +134,7 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QMainWindow(parent) {
           [this](int index) { SetZoom(zoomCombo_->itemData(index).toInt()); });
   connect(zoomCombo_->lineEdit(), &QLineEdit::returnPressed, this,
           [this] { ApplyZoomText(zoomCombo_->lineEdit()->text()); });
-  connect(print_, &QToolButton::clicked, this, [this] {
-    if (onPrint) onPrint();
-  });
+  connect(print_, &QToolButton::clicked, this, &TPreviewForm::Print);
   connect(fullScreen_, &QToolButton::toggled, this, &TPreviewForm::ToggleFullScreen);
   connect(close, &QToolButton::clicked, this, &QWidget::close);
   connect(&timer_, &QTimer::timeout, this, &TPreviewForm::MakeSomePages);
@@ -150,7 +148,7 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QMainWindow(parent) {
   UpdateControls();
 }
 
-TPreviewForm::~TPreviewForm() = default;
+TPreviewForm::~TPreviewForm() { LetGo(); }
 
 QToolButton* TPreviewForm::AddButton(const char* name, const QString& caption, const QString& icon) {
   auto* button = new QToolButton(this);
@@ -165,24 +163,30 @@ QToolButton* TPreviewForm::AddButton(const char* name, const QString& caption, c
 }
 
 void TPreviewForm::Preview(std::shared_ptr<TReportJob> job) {
-  timer_.stop();
+  LetGo();
   job_ = std::move(job);
-  pages_.clear();
+  job_->onStopped = [this] { close(); };
+  pages_.Clear();
   pageCombo_->clear();
   current_ = 0;
   zoom_ = 100;
+  complete_ = false;
   composer_ = &job_->Restart();
+  // Stopped while it sorted: the records it would read are going.
+  if (job_->Stopped()) {
+    composer_ = nullptr;
+    UpdateControls();
+    return;
+  }
   view_->SetPage(job_->options().page);
   MakeSomePages();
-  if (composer_->HasMorePages()) timer_.start();
+  if (composer_) timer_.start();
   SetZoom(100);
   showMaximized();
   scroll_->setFocus();
 }
 
-const QPicture* TPreviewForm::Page(int page) const {
-  return page >= 1 && page <= PageCount() ? &pages_[page - 1] : nullptr;
-}
+const QPicture* TPreviewForm::Page(int page) { return pages_.Page(page); }
 
 void TPreviewForm::MakeSomePages() {
   QElapsedTimer slice;
@@ -193,11 +197,29 @@ void TPreviewForm::MakeSomePages() {
     QPainter painter(&picture);
     composer_->NextPage(painter);
     painter.end();
-    pages_.push_back(std::move(picture));
+    pages_.Append(picture);
     pageCombo_->addItem(QString::number(PageCount()));
   }
-  if (!composer_ || !composer_->HasMorePages()) timer_.stop();
+  if (composer_ && !composer_->HasMorePages()) {
+    complete_ = !composer_->Cancelled();
+    // Printing restarts the job, which replaces this composer.
+    composer_ = nullptr;
+  }
+  if (!composer_) timer_.stop();
   UpdateControls();
+}
+
+void TPreviewForm::Print() {
+  if (onPrint && job_ && print_->isEnabled()) onPrint(*job_);
+}
+
+void TPreviewForm::LetGo() {
+  timer_.stop();
+  composer_ = nullptr;
+  if (job_) {
+    job_->onStopped = nullptr;
+    job_->Stop();
+  }
 }
 
 void TPreviewForm::UpdateControls() {
@@ -206,7 +228,7 @@ void TPreviewForm::UpdateControls() {
   prev_->setEnabled(current_ > 0);
   next_->setEnabled(current_ + 1 < count);
   last_->setEnabled(current_ + 1 < count);
-  print_->setEnabled(count > 0 && !Generating() && !(composer_ && composer_->Cancelled()));
+  print_->setEnabled(count > 0 && complete_);
   if (pageCombo_->currentIndex() != current_) pageCombo_->setCurrentIndex(current_);
   totalLabel_->setText(tr("Total pages: %1").arg(count));
   pageLabel_->setText(tr("Page: %1").arg(current_ + 1));
@@ -282,7 +304,7 @@ bool TPreviewForm::HandleKey(QKeyEvent* key) {
   switch (key->key()) {
     case Qt::Key_Escape: close(); return true;
     case Qt::Key_P:
-      if (print_->isEnabled() && onPrint) onPrint();
+      Print();
       return true;
     case Qt::Key_PageUp:
       if (ctrl) GoToPage(1);
@@ -317,8 +339,7 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TPreviewForm::closeEvent(QCloseEvent* event) {
   // Pages are made between events on this thread, so stopping the timer stops the run.
-  timer_.stop();
-  composer_ = nullptr;
+  LetGo();
   if (fullScreen_->isChecked()) fullScreen_->setChecked(false);
   event->accept();
   emit closed();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPageSize>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,6 +74,9 @@ TRepSettingsForm::TRepSettingsForm(settings::SettingsStore& store, QWidget* pare
 
   auto* page = new QGroupBox("Page");
   auto* form = new QFormLayout(page);
+  printer_ = new QComboBox;
+  printer_->setObjectName("PrinterCombo");
+  form->addRow("Printer:", printer_);
   orientation_ = new QComboBox;
   orientation_->addItems({"Landscape", "Portrait"});
   form->addRow("Orientation:", orientation_);
@@ -89,7 +93,7 @@ TRepSettingsForm::TRepSettingsForm(settings::SettingsStore& store, QWidget* pare
   paper_ = new QComboBox;
   paper_->setObjectName("PaperCombo");
   paper_->addItem("Default");
-  for (int code = 1; code <= 67; ++code) {
+  for (int code = 1; code <= kLastPaperCode; ++code) {
     const QPageSize size(QPageSize::id(ReportPaperNumber(static_cast<uint8_t>(code))));
     paper_->addItem(size.isValid() ? size.name() : QStringLiteral("Paper %1").arg(ReportPaperNumber(uint8_t(code))));
   }
@@ -137,6 +141,7 @@ void TRepSettingsForm::Show(const TReportSettings& s) {
   const double margins[4] = {s.topMargin, s.bottomMargin, s.leftMargin, s.rightMargin};
   for (int i = 0; i < 4; ++i) margins_[i]->setValue(margins[i]);
   paper_->setCurrentIndex(s.paperSize);
+  ShowPrinters(s.printer);
   sections_->setCurrentRow(0);
   ShowSection(0);
 }
@@ -150,7 +155,17 @@ TReportSettings TRepSettingsForm::Read() const {
   double* margins[4] = {&s.topMargin, &s.bottomMargin, &s.leftMargin, &s.rightMargin};
   for (int i = 0; i < 4; ++i) *margins[i] = margins_[i]->value();
   s.paperSize = static_cast<uint8_t>(paper_->currentIndex());
+  s.printer = printer_->currentData().toString();
   return s;
+}
+
+void TRepSettingsForm::ShowPrinters(const QString& chosen) {
+  printer_->clear();
+  printer_->addItem("(default printer)", QString());
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) printer_->addItem(name, name);
+  // A printer that is gone stays chosen until another is, so a passing absence loses nothing.
+  if (!chosen.isEmpty() && printer_->findData(chosen) < 0) printer_->addItem(chosen + " (not installed)", chosen);
+  printer_->setCurrentIndex(std::max(0, printer_->findData(chosen)));
 }
 
 void TRepSettingsForm::ShowSection(int section) {

@@ -28,6 +28,7 @@ class TRepSettingsForm : public QDialog {
 
  private:
   void Show(const TReportSettings& s);
+  void ShowPrinters(const QString& chosen);
   TReportSettings Read() const;
   void ShowSection(int section);
   void ChooseFont();
@@ -38,7 +39,7 @@ class TRepSettingsForm : public QDialog {
   TReportSettings editing_;
   QCheckBox* include_[8] = {};
   QCheckBox* icons_ = nullptr;
-  QComboBox *orientation_ = nullptr, *units_ = nullptr, *paper_ = nullptr;
+  QComboBox *orientation_ = nullptr, *units_ = nullptr, *paper_ = nullptr, *printer_ = nullptr;
   QDoubleSpinBox* margins_[4] = {};
   QListWidget* sections_ = nullptr;
   QLabel* sample_ = nullptr;

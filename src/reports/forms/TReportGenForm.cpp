@@ -17,10 +17,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "catalogio/CatalogSession.h"
+#include "mainwindow/TIconCache.h"
 #include "reports/CustomLayoutFile.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportSources.h"
 #include "reports/UserListColumns.h"
+#include "reports/forms/ReportPrinting.h"
 #include "reports/forms/TCustomTreeModel.h"
 #include "reports/forms/TRepSettingsForm.h"
 #include "uiservices/UiServices.h"
@@ -45,12 +48,6 @@ const char* const kSourceCaptions[kSourceCount] = {
 const QString kLayoutFilter = QStringLiteral("Custom Report Layouts|*.CRP|All Files (*.*)|*.*");
 
 }  // namespace
-
-struct TReportGenForm::TPrepared {
-  TReportList list;
-  TStreamOptions options;
-  TGathered gathered;  // a custom report's items, released after the report
-};
 
 TReportGenForm::TReportGenForm(const TReportGenContext& context, TReportSource button, QWidget* parent)
     : QDialog(parent), context_(context), values_(LoadReportGenValues(context.store)) {
@@ -88,8 +85,10 @@ TReportGenForm::TReportGenForm(const TReportGenContext& context, TReportSource b
   btnPrint_->setDefault(true);
 
   connect(btnPrint_, &QPushButton::clicked, this, &TReportGenForm::PrintOrExport);
-  connect(btnPreview_, &QPushButton::clicked, this, [this] { Print(true); });
-  connect(setup, &QPushButton::clicked, this, [this] { settingsForm_->Execute(); });
+  connect(btnPreview_, &QPushButton::clicked, this, &TReportGenForm::Preview);
+  connect(setup, &QPushButton::clicked, this, [this] {
+    if (settingsForm_->Execute()) ShowPrinter();
+  });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   ShowValues();
@@ -291,7 +290,9 @@ QWidget* TReportGenForm::CreateDestinationGroup() {
   pv->addWidget(printerData_);
   pv->addWidget(info);
   v->addWidget(printerGroup_);
-  connect(printerData_, &QLabel::linkActivated, this, [this] { settingsForm_->Execute(); });
+  connect(printerData_, &QLabel::linkActivated, this, [this] {
+    if (settingsForm_->Execute()) ShowPrinter();
+  });
 
   asciiGroup_ = new QGroupBox("ASCII Export options");
   auto* av = new QVBoxLayout(asciiGroup_);
@@ -325,9 +326,12 @@ void TReportGenForm::ShowValues() {
   catalogHeader_->setChecked(values_.catalogHeader);
   diskHeader_->setChecked(values_.diskHeader);
   folderHeader_->setChecked(values_.folderHeader);
-  const QString printer = settingsForm_->Settings().printer;
-  printerData_->setText(QStringLiteral("<a href=\"setup\">%1</a>")
-                            .arg((printer.isEmpty() ? QStringLiteral("(default printer)") : printer).toHtmlEscaped()));
+  ShowPrinter();
+}
+
+void TReportGenForm::ShowPrinter() {
+  printerData_->setText(
+      QStringLiteral("<a href=\"setup\">%1</a>").arg(ReportPrinterName(settingsForm_->Settings()).toHtmlEscaped()));
 }
 
 TReportGenValues TReportGenForm::Values() const {
@@ -452,6 +456,7 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
   StoreColumns();
   TPrepared p;
   if (source_ == rsCustom) {
+    if (context_.session && context_.session->RefusedWhileSearching(catalogio::TGuarded::Report)) return std::nullopt;
     ui::UiServices& ui = ui::Ui();
     ui.ShowWait("Generating list of selected items...", false, true);
     try {
@@ -471,6 +476,9 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
       return std::nullopt;
     }
     p.list = UserListReportList(p.gathered.items, context_.formattedSizes);
+    p.list.icon = [icons = &context_.icons, items = p.gathered.items](int row) {
+      return icons->RecordIcon(items[row]);
+    };
   } else {
     // The list as it is now: it may have changed while the dialog was open.
     std::optional<TReportList> now = CurrentList(source_);
@@ -487,24 +495,9 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
   return p;
 }
 
-void TReportGenForm::Print(bool preview) {
-  const TPrintHandler& handler = PrintHandler();
-  if (!handler) {
-    ui::Ui().MessageBox("Report Generator", "Printing is not available in this version.", ui::mbOK,
-                        ui::MsgIcon::Information);
-    return;
-  }
-  std::optional<TPrepared> p = Prepare();
-  if (!p) return;
-  TLineStream stream(p->list, p->options);
-  if (p->options.sort) SortWithWait(stream);
-  handler(stream, settingsForm_->Settings(), preview);
-  ReleaseGathered(p->gathered);
-}
-
 void TReportGenForm::PrintOrExport() {
   if (printCheck_->isChecked()) {
-    Print(false);
+    Print();
     return;
   }
   ui::FileDialogOptions o;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "reports/CustomTree.h"
+#include "reports/LineStream.h"
 #include "reports/ReportGenValues.h"
 
 class QCheckBox;
@@ -23,9 +24,17 @@ class QGroupBox;
 namespace browse {
 class TIconCache;
 }
+namespace catalogio {
+class TCatalogSession;
+}
 namespace settings {
 class SettingsStore;
 }
+
+namespace reports {
+class THeldReportJob;
+class TPreviewForm;
+}  // namespace reports
 
 namespace reports::forms {
 
@@ -38,6 +47,8 @@ struct TReportGenContext {
   settings::SettingsStore& store;
   bool formattedSizes = true;
   QString layoutFolder;  // where layout files are looked for first (the catalog folder)
+  // A custom report is refused while its search runs (nullptr: no search).
+  const catalogio::TCatalogSession* session = nullptr;
 };
 
 class TReportGenForm : public QDialog {
@@ -51,6 +62,10 @@ class TReportGenForm : public QDialog {
   void SetSource(TReportSource source);
   // BtnPrint: prints, or asks for a file and exports.
   void PrintOrExport();
+  // BtnPreview: the report in the preview window, which prints it too.
+  void Preview();
+  // The preview window once a preview was asked for.
+  TPreviewForm* PreviewForm() const { return preview_; }
   // The values as the controls show them.
   TReportGenValues Values() const;
   TCustomTree& CustomTree() { return *custom_; }
@@ -72,10 +87,17 @@ class TReportGenForm : public QDialog {
   void UpdateControls();
   bool CanSort() const;
   // The report's list and stream options now; nothing when gathering was cancelled.
-  struct TPrepared;
+  struct TPrepared {
+    TReportList list;
+    TStreamOptions options;
+    TGathered gathered;  // a custom report's items, released after the report
+  };
   std::optional<TPrepared> Prepare();
-  void Preview();
-  void Print(bool preview);
+  // The report to print or preview, holding what it reads; nothing after a message or a
+  // cancel.
+  std::shared_ptr<THeldReportJob> MakeJob();
+  void Print();
+  void ShowPrinter();
   void MirrorHeaders(QCheckBox* from);
 
   TReportGenContext context_;
@@ -84,6 +106,7 @@ class TReportGenForm : public QDialog {
   std::array<std::optional<TReportList>, kSourceCount> lists_;
   TReportSource source_ = rsCatalog;
   TRepSettingsForm* settingsForm_ = nullptr;
+  TPreviewForm* preview_ = nullptr;
   TCustomTreeModel* customModel_ = nullptr;
   bool mirroring_ = false;
 

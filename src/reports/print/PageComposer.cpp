@@ -82,6 +82,15 @@ void PaintLinesAbove(QPainter& p, const QRectF& box, Qt::Alignment align, const 
 
 }  // namespace
 
+TComposeOptions MakeComposeOptions(const TReportSettings& settings, const QString& dateText,
+                                   const QPageLayout& fallback, bool keepOrientation) {
+  TComposeOptions options;
+  options.settings = settings;
+  options.dateText = dateText;
+  options.page = ReportPageLayout(settings, fallback, keepOrientation);
+  return options;
+}
+
 TPageComposer::TPageComposer(TLineStream& stream, TComposeOptions options)
     : stream_(stream),
       options_(std::move(options)),

@@ -27,6 +27,12 @@ struct TComposeOptions {
   std::function<bool()> cancelled;  // asked before each row
 };
 
+// A report's layout options from its settings: their page (for "Default" paper
+// `fallback`'s paper and, when `keepOrientation`, its orientation) and `dateText` in the
+// page header.
+TComposeOptions MakeComposeOptions(const TReportSettings& settings, const QString& dateText,
+                                   const QPageLayout& fallback, bool keepOrientation = false);
+
 class TPageComposer {
  public:
   TPageComposer(TLineStream& stream, TComposeOptions options);

@@ -67,6 +67,13 @@ TReportStyle MakeReportStyle(const TReportSettings& settings) {
   return style;
 }
 
+uint8_t ReportPaperCode(const QPageSize& paper) {
+  if (!paper.isValid() || paper.id() == QPageSize::Custom) return 0;
+  for (int code = 1; code <= kLastPaperCode; ++code)
+    if (QPageSize::id(ReportPaperNumber(static_cast<uint8_t>(code))) == paper.id()) return static_cast<uint8_t>(code);
+  return 0;
+}
+
 QPageLayout ReportPageLayout(const TReportSettings& settings, const QPageLayout& fallback,
                              bool keepOrientation) {
   QPageSize size = fallback.pageSize();

@@ -36,6 +36,9 @@ int FontPixelHeight(int points);
 int DiskDetailsPointSize(int points);
 TReportStyle MakeReportStyle(const TReportSettings& settings);
 
+// The report paper-size code (1-67) of a paper; 0 when reports offer no such paper.
+uint8_t ReportPaperCode(const QPageSize& paper);
+
 // The page of a report: the settings' paper (for code 0 `fallback`'s paper and, when
 // `keepOrientation`, its orientation) and margins in the settings' units.
 QPageLayout ReportPageLayout(const TReportSettings& settings, const QPageLayout& fallback,

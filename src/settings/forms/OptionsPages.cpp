@@ -298,12 +298,14 @@ QWidget* TOptionsForm::BuildDiskImagePage() {
       {"IgnoreFilesCheck", "Ignore hidden files"},
       {"IgnoreRecycleCheck", "Ignore Recycle Bin folder"},
       {"SetSerialCheck", "Allow program to change disk serial number when needed"},
-      {"SerialAskCheck", "Ask first"}};
+      {"SerialAskCheck", "Ask first"},
+      {"InsertedMediaCheck", "Offer to catalogue removable media when they are mounted"}};
   bool TSettingsValues::*const members[] = {
       &TSettingsValues::DescKeepCurrentCheck, &TSettingsValues::UpdateNameCheck,
       &TSettingsValues::EjectMediaCheck,      &TSettingsValues::IgnoreFoldersCheck,
       &TSettingsValues::IgnoreFilesCheck,     &TSettingsValues::IgnoreRecycleCheck,
-      &TSettingsValues::SetSerialCheck,       &TSettingsValues::SerialAskCheck};
+      &TSettingsValues::SetSerialCheck,       &TSettingsValues::SerialAskCheck,
+      &TSettingsValues::InsertedMediaCheck};
   for (size_t i = 0; i < std::size(checks); ++i) {
     QCheckBox* box = Check(checks[i].first, checks[i].second);
     Bind(box, members[i]);

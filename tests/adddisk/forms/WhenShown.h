@@ -22,4 +22,20 @@ inline void WhenShown(QObject* context, const std::function<void()>& body) {
   });
 }
 
+// Runs `open`, and `body` with the modal dialog of type D it shows; false when it showed
+// none.
+template <typename D>
+bool WhileShown(const std::function<void()>& open, const std::function<void(D&)>& body) {
+  QObject context;
+  bool ran = false;
+  WhenShown(&context, [&] {
+    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    ran = true;
+    body(*dialog);
+  });
+  open();
+  return ran;
+}
+
 }  // namespace adddisktest

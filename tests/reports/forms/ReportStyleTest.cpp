@@ -61,4 +61,17 @@ TEST(ReportStyle, PrinterPaperKeepsItsOrientationOnlyForTheDefaultPaper) {
   EXPECT_EQ(ReportPageLayout(s, letterLandscape, true).pageSize().id(), QPageSize::A4);
 }
 
+
+TEST(ReportStyle, PrinterPapersThatReportsOffer) {
+  const std::pair<QPageSize, int> cases[] = {
+      {QPageSize(QPageSize::Letter), 1},
+      {QPageSize(QPageSize::A4), 9},
+      {QPageSize(QPageSize::A3), 8},
+      {QPageSize(QPageSize::Envelope10), 20},
+      {QPageSize(QSizeF(123, 45), QPageSize::Millimeter), 0},  // a paper of the printer's own
+      {QPageSize(), 0},
+  };
+  for (const auto& [paper, code] : cases) EXPECT_EQ(ReportPaperCode(paper), code) << paper.name().toStdString();
+}
+
 }  // namespace

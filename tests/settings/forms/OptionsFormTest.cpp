@@ -204,17 +204,20 @@ TEST_F(OptionsForm, ControlsChangeTheLiveSettingsAndCancelTakesThemBack) {
   child<QRadioButton>("Toolbar3")->setChecked(true);
   child<QComboBox>("FileDoubleClickCombo")->setCurrentIndex(4);
   child<QCheckBox>("ArcRAR")->setChecked(false);
+  child<QWidget>("DiskImagePage")->findChild<QCheckBox*>("InsertedMediaCheck")->setChecked(false);
   EXPECT_FALSE(s().CreateBakCheck);
   EXPECT_EQ(s().AutoSaveEdit, 240);
   EXPECT_EQ(s().ToolbarDock, Toolbar3);
   EXPECT_EQ(s().FileDoubleClickCombo, 4);
   EXPECT_FALSE(s().ArcBoxes[8 - 1]);
+  EXPECT_FALSE(s().InsertedMediaCheck);
   EXPECT_TRUE(s().SettingsModified);
   EXPECT_TRUE(f().ApplyBtn->isEnabled());
 
   f().CancelBtn->click();
   EXPECT_TRUE(s().CreateBakCheck);
   EXPECT_EQ(s().AutoSaveEdit, 15);
+  EXPECT_TRUE(s().InsertedMediaCheck);
   EXPECT_TRUE(child<QCheckBox>("CreateBakCheck")->isChecked());
   EXPECT_EQ(child<QComboBox>("FileDoubleClickCombo")->currentIndex(), -1);
 }
