@@ -12,7 +12,10 @@ scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProg
 }
 
 void ReportFailedScan(const scan::TScanOutcome& outcome) {
-  if (!outcome.succeeded && !outcome.cancelled)
+  if (outcome.succeeded || outcome.cancelled) return;
+  if (!outcome.failure.isEmpty())
+    ui::Ui().MessageBox("Error", outcome.failure, ui::mbOK, ui::MsgIcon::Error);
+  else
     ui::Ui().MessageBox("Error",
                         "The disk scan was terminated and canceled due to an error encountered in "
                         "the process. Please check if data on the media is valid, and there is no "

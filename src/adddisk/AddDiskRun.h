@@ -8,8 +8,8 @@ namespace adddisk {
 // ScanDisk with this program's hooks.
 scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProgress& progress);
 
-// A scan that neither succeeded nor was cancelled: the scan-error message (shown once the
-// progress window is gone).
+// A scan that neither succeeded nor was cancelled: its own reason when it has one, else the
+// scan-error message (shown once the progress window is gone).
 void ReportFailedScan(const scan::TScanOutcome& outcome);
 
 }  // namespace adddisk

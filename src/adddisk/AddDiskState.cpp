@@ -1,8 +1,11 @@
 #include "adddisk/AddDiskState.h"
 
+#include <QFileInfo>
+
 #include "media/DriveCaptions.h"
 #include "media/DriveReady.h"
 #include "media/FindMedia.h"
+#include "media/ImageVolume.h"
 #include "media/MediaInfo.h"
 #include "media/MediaKinds.h"
 #include "media/VolumeSerial.h"
@@ -120,6 +123,10 @@ bool TAddDiskState::SelectDrive(const media::TDrive& drive, const QByteArray& vi
   ReadMedium();
   FindTargetDisk();
   return true;
+}
+
+bool TAddDiskState::SelectImage(const QString& path) {
+  return SelectDrive(media::ImageDrive(QFileInfo(path).absoluteFilePath()), {});
 }
 
 void TAddDiskState::ReleaseDrive() {
@@ -252,9 +259,10 @@ void TAddDiskState::StoreDefaults() {
 
 bool TAddDiskState::DecideSerialChange(const TAskSerial& askSerial) {
   // Only a medium added as a new disk although catalogued disks look the same needs a
-  // serial of its own; a folder taken as virtual root is told apart by its path.
+  // serial of its own; a folder taken as virtual root is told apart by its path, and an
+  // image file is never written to.
   if (mode_ != TAddDiskMode::amNewDisk || target_ || matches_.empty() || !virtualRoot_.isEmpty() ||
-      !settings_.SetSerialCheck)
+      !settings_.SetSerialCheck || (drive_ && drive_->image))
     return false;
   if (!settings_.SerialAskCheck) return true;
   const TSerialAnswer answer = askSerial();

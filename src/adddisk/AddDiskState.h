@@ -111,6 +111,9 @@ class TAddDiskState {
   // virtual root path ("\PATH\", empty for none). False when the drive is not ready: no
   // drive is selected then, the disk name is emptied and the virtual root cleared.
   bool SelectDrive(const media::TDrive& drive, const QByteArray& virtualRoot);
+  // "Image file...": the ISO 9660 image file `path` stands for the medium, as a drive
+  // without virtual roots. False when it cannot be read (the user is told why).
+  bool SelectImage(const QString& path);
   void ReleaseDrive();
   bool DriveSelected() const { return drive_.has_value(); }
   const media::TDrive& Drive() const { return *drive_; }
@@ -120,7 +123,7 @@ class TAddDiskState {
   // empty for the whole volume. Setting it looks for the target disk again.
   const QByteArray& VirtualRoot() const { return virtualRoot_; }
   void SetVirtualRoot(const QByteArray& path);
-  bool VirtualRootEnabled() const { return DriveSelected(); }
+  bool VirtualRootEnabled() const { return DriveSelected() && !drive_->image; }
 
   // DiskName: proposed by the medium's label or the recognised disk's name.
   QByteArray DiskName() const { return diskName_; }

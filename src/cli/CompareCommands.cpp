@@ -13,6 +13,7 @@
 #include "compare/CheckFiles.h"
 #include "compare/CompareCommand.h"
 #include "media/FindMedia.h"
+#include "media/ImageVolume.h"
 #include "media/MediumPath.h"
 #include "settings/TSettings.h"
 #include "util/DateTime.h"
@@ -127,21 +128,33 @@ void PrintCompare(DBNode* node, const compare::TCompareResult& r, bool all, bool
   PrintOut(out);
 }
 
-// The folder of the medium for `node`: below --medium DIR, or where the medium is found.
-std::optional<std::pair<QString, QString>> MediumOf(DBNode* node, const ParsedArgs& a) {
+// The folder of the medium that holds what a node catalogues, with the medium's file
+// system type and, for a disk image, the image file.
+struct TMediumFolder {
+  QString folder, fsType, image;
+};
+
+// The folder of the medium for `node`: below --medium DIR, in --medium IMAGE, or where the
+// medium is found.
+std::optional<TMediumFolder> MediumOf(DBNode* node, const ParsedArgs& a) {
   if (a.values.contains("--medium")) {
     const QString dir = QFileInfo(a.values.value("--medium")).absoluteFilePath();
+    if (QFileInfo(dir).isFile()) {
+      const std::optional<QString> folder = media::MediumPath("/", ItemPath(node->Data, true, false));
+      if (!folder) return std::nullopt;
+      return TMediumFolder{*folder, "iso9660", dir};
+    }
     const std::optional<QString> folder =
         media::MediumPath(dir, ItemPath(node->Data, true, false));
     const std::optional<media::TDrive> drive = scan::DriveOf(dir);
     if (!folder || !drive) return std::nullopt;
-    return std::pair{*folder, drive->fsType};
+    return TMediumFolder{*folder, drive->fsType, {}};
   }
   const media::TFoundMedia found = media::FindMedia(node, true, false);
   if (found.result != media::TFoundMedia::fmFound) return std::nullopt;
   const std::optional<QString> folder = compare::MediumFolderOf(node, found.drive.mountPoint);
   if (!folder) return std::nullopt;
-  return std::pair{*folder, found.drive.fsType};
+  return TMediumFolder{*folder, found.drive.fsType, {}};
 }
 
 int Compare(const QStringList& args) {
@@ -159,6 +172,11 @@ int Compare(const QStringList& args) {
   }
   const scan::TScanOptions options = SettingsScanOptions();
   const auto medium = MediumOf(item.node, a);
+  QString why;
+  if (medium && !medium->image.isEmpty() && !media::ReadImageVolume(medium->image, &why)) {
+    PrintErr(media::UnreadableImageText(medium->image, why));
+    return kExitNoMedium;
+  }
   if (!medium) {
     PrintErr("The media of disk \"" + a.positional[1] + "\" was not found.");
     return kExitNoMedium;
@@ -166,8 +184,9 @@ int Compare(const QStringList& args) {
   compare::TCompareProgress quiet;
   compare::TCompareResult r;
   try {
-    r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->first),
-                                   scan::MediumRulesOf(medium->second, options), quiet);
+    r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->folder),
+                                   scan::MediumRulesOf(medium->fsType, options), quiet,
+                                   medium->image);
   } catch (const EStreamError& e) {
     PrintErr(e.message());
     return kExitNoCatalog;
@@ -175,7 +194,7 @@ int Compare(const QStringList& args) {
   if (r.end != compare::TCompareEnd::ceDone) {
     PrintErr(r.end == compare::TCompareEnd::ceLost
                  ? "The media could no longer be read, so the compare was stopped."
-                 : "The folder \"" + medium->first + "\" on the media could not be read.");
+                 : "The folder \"" + medium->folder + "\" on the media could not be read.");
     return kExitNoMedium;
   }
   PrintCompare(item.node, r, a.has("--all"), a.has("--json"));
@@ -188,9 +207,9 @@ int Compare(const QStringList& args) {
 }
 
 CliRegistrar compareCommand(
-    {"compare", "CATALOG DISK [PATH] [--medium DIR] [--all] [--json]",
+    {"compare", "CATALOG DISK [PATH] [--medium DIR|IMAGE] [--all] [--json]",
      "compares a disk (or its folder PATH) with its medium, found as the program finds it or "
-     "given as DIR, the folder holding the disk's root. One line per new, changed and deleted "
+     "given as DIR, the folder holding the disk's root, or as an ISO 9660 image file. One line per new, changed and deleted "
      "file (--all: same files too): status, path in the disk, size in the catalog and on the "
      "medium, time in the catalog and on the medium; --json gives JSON Lines. Exit 0: no "
      "changes, 1: changes, 2: usage, 3: the medium was not found or could not be read, "

@@ -16,6 +16,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
+#include "media/ImageVolume.h"
 #include "scan/DiskScanner.h"
 #include "settings/Revision.h"
 #include "settings/SettingsStore.h"
@@ -130,7 +131,8 @@ int Scan(const QStringList& args) {
   const ParsedArgs a =
       ParseArgs(args, {"--yes", "--change-serial", "--archives", "--no-archives"},
                 {"--name", "--update", "--description-sources", "--carry", "--if-catalogued"});
-  if (a.positional.size() != 2) throw UsageError("a catalog file and a folder expected");
+  if (a.positional.size() != 2)
+    throw UsageError("a catalog file and a folder or disk image expected");
   if (a.has("--archives") && a.has("--no-archives"))
     throw UsageError("--archives and --no-archives exclude each other");
   const QString ifCatalogued = a.values.value("--if-catalogued", "add");
@@ -138,12 +140,19 @@ int Scan(const QStringList& args) {
     throw UsageError("--if-catalogued takes add or update");
   const QString catalogFile = QFileInfo(a.positional[0]).absoluteFilePath();
   const QString folder = a.positional[1];
-  if (!QFileInfo(folder).isDir()) {
+  std::optional<media::TDrive> drive;
+  if (QFileInfo(folder).isFile()) {
+    // A disk image is read in place of the disc it holds.
+    QString why;
+    if (!media::ReadImageVolume(folder, &why)) {
+      PrintErr(media::UnreadableImageText(folder, why));
+      return kExitError;
+    }
+    drive = media::ImageDrive(QFileInfo(folder).absoluteFilePath());
+  } else if (!QFileInfo(folder).isDir()) {
     PrintErr(folder + " is not a folder.");
     return kExitError;
-  }
-  const std::optional<media::TDrive> drive = scan::DriveOf(folder);
-  if (!drive) {
+  } else if (!(drive = scan::DriveOf(folder))) {
     PrintErr(folder + " is not on a mounted volume.");
     return kExitError;
   }
@@ -179,7 +188,8 @@ int Scan(const QStringList& args) {
     state.Options().importSources = sources.enabled;
   }
   const QByteArray root =
-      scan::RootPathOf(drive->mountPoint, QFileInfo(folder).canonicalFilePath());
+      drive->image ? QByteArray()
+                   : scan::RootPathOf(drive->mountPoint, QFileInfo(folder).canonicalFilePath());
   if (!state.SelectDrive(*drive, root)) {
     PrintErr("Scan cancelled; the catalog was not changed.");
     return kExitError;
@@ -235,7 +245,7 @@ const CliRegistrar kScan(
      "CATALOG PATH [--name NAME] [--update DISK] [--description-sources LIST] "
      "[--carry none|disk|all] [--if-catalogued add|update] [--archives|--no-archives] "
      "[--change-serial] [--yes]",
-     "catalogue the drive or folder PATH as a new disk of CATALOG (created when "
+     "catalogue the drive or folder PATH, or the ISO 9660 image file PATH, as a new disk of CATALOG (created when "
      "missing), or as a new image of DISK; LIST names the description sources in order "
      "(FILE_ID.DIZ, FILES.BBS, DESCRIPT.ION, comment, or none); --carry: carry "
      "descriptions over from no disk, the updated disk or every disk of the catalog "

@@ -116,7 +116,8 @@ std::vector<TItemHeader*> TCompareResult::Records(int list) const {
 }
 
 TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
-                                 const scan::TMediumRules& rules, TCompareProgress& progress) {
+                                 const scan::TMediumRules& rules, TCompareProgress& progress,
+                                 const QString& image) {
   TCompareResult result;
   progress.SetText("Loading catalog data, please wait...");
   progress.ProcessEvents();
@@ -125,7 +126,9 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
 
   progress.SetText("Comparing to media, please wait...");
   TCompareWalk walk(catalog, progress, result);
-  const scan::TMediumWalkOutcome outcome = scan::WalkMedium(mediumFolder, rules, true, walk);
+  const scan::TMediumWalkOutcome outcome =
+      image.isEmpty() ? scan::WalkMedium(mediumFolder, rules, true, walk)
+                      : scan::WalkImage(image, mediumFolder, rules, true, walk);
   result.unreadableFolders = outcome.unreadableFolders;
   if (!outcome.rootRead) result.end = TCompareEnd::ceUnreadable;
   else if (outcome.lost) result.end = TCompareEnd::ceLost;

@@ -55,8 +55,10 @@ class TCompareProgress {
 };
 
 // Compares the disk or folder at `node` with `mediumFolder`, the folder of the medium that
-// holds what `node` catalogues, walked with `rules`. Catalog read errors are raised.
+// holds what `node` catalogues, walked with `rules`. With `image` the medium is that ISO 9660
+// image file and `mediumFolder` a folder in it ("/Docs"). Catalog read errors are raised.
 TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
-                                 const scan::TMediumRules& rules, TCompareProgress& progress);
+                                 const scan::TMediumRules& rules, TCompareProgress& progress,
+                                 const QString& image = QString());
 
 }  // namespace compare

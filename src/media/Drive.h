@@ -12,6 +12,9 @@ struct TDrive {
   QString fsType;       // as the kernel names it: "vfat", "iso9660", "fuse.sshfs", ...
   QString majorMinor;   // "8:17"
   QStringList options;  // mount and super-block options together
+  // An ISO 9660 image file read in place of a mounted medium: mountPoint and device are
+  // its path.
+  bool image = false;
 
   bool operator==(const TDrive& other) const { return mountPoint == other.mountPoint; }
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "media/DriveReady.h"
+#include "media/ImageVolume.h"
 #include "media/MediaKindProbe.h"
 #include "media/VolumeInfo.h"
 #include "model/Model.h"
@@ -10,6 +11,7 @@
 namespace media {
 
 void ReadMediaInfo(const TDrive& drive, TDiskRec& disk) {
+  if (drive.image) return ReadImageMediaInfo(drive.device, disk);
   // The medium may have changed since the drive was listed: take its mount afresh.
   const TDrive now = ReadyDrive(drive).value_or(drive);
   const std::unique_ptr<TDiskRec> fresh(NewDiskRec(MediaKindOf(now)));

@@ -43,6 +43,12 @@ bool TDirReader::Open(int parentFd, const char* name, bool followLink) {
   return true;
 }
 
+std::unique_ptr<TFolderReader> TDirReader::OpenFolder(const char* name) {
+  auto sub = std::make_unique<TDirReader>(clock_, attributeSource_, volume_);
+  if (!sub->Open(fd_, name)) return nullptr;
+  return sub;
+}
+
 TVolumeId TDirReader::VolumeOf(int fd) {
   struct statx sx;
   TVolumeId id;
@@ -97,15 +103,20 @@ bool TDirReader::Examine(const char* name, TDirEntry& entry) {
   entry.creationTime = (sx.stx_mask & STATX_BTIME) ? clock_.Pack(sx.stx_btime.tv_sec) : 0;
   entry.writeTime = clock_.Pack(sx.stx_mtime.tv_sec);
   entry.accessTime = clock_.Pack(sx.stx_atime.tv_sec);
-  uint8_t attributes = 0;
-  if (entry.isDirectory) attributes |= 16;
-  if (!(sx.stx_mode & S_IWUSR)) attributes |= 1;
-  if (name[0] == '.') attributes |= 2;
-  if (S_ISLNK(sx.stx_mode)) attributes |= kAttrSymLink;
+  uint8_t attributes = DerivedAttributes(sx.stx_mode, name);
   if (attributeSource_ == TAttributeSource::Fat && (entry.isDirectory || entry.isRegular))
     attributes = FatAttributes(name, attributes);
   entry.attributes = attributes;
   return true;
+}
+
+uint8_t DerivedAttributes(uint32_t mode, const char* name) {
+  uint8_t attributes = 0;
+  if (S_ISDIR(mode)) attributes |= 16;
+  if (!(mode & S_IWUSR)) attributes |= 1;
+  if (name[0] == '.') attributes |= 2;
+  if (S_ISLNK(mode)) attributes |= kAttrSymLink;
+  return attributes;
 }
 
 uint8_t TDirReader::FatAttributes(const char* name, uint8_t derived) {

@@ -15,8 +15,10 @@
 #include "media/DriveCaptions.h"
 #include "media/DriveReady.h"
 #include "media/Eject.h"
+#include "media/ImageVolume.h"
 #include "media/MediaInfo.h"
 #include "model/DiskNames.h"
+#include "scan/ImageFolderReader.h"
 #include "uiservices/UiServices.h"
 #include "util/Abort.h"
 #include "util/Text.h"
@@ -25,13 +27,13 @@ namespace scan {
 
 namespace {
 
-// How often the walk lets the progress window breathe (it processes pending events).
-constexpr int kPollMilliseconds = 25;
-
 // A folder as the progress window shows it: its path with one final "/".
-QString ShownFolder(const QByteArray& path) {
+QString Shown(const QByteArray& path) {
   return util::DisplayText(path.endsWith('/') ? path : path + '/');
 }
+
+// How often the walk lets the progress window breathe (it processes pending events).
+constexpr int kPollMilliseconds = 25;
 
 // A sub-directory met by the listing, walked once the listing is done.
 struct TKeptFolder {
@@ -65,6 +67,12 @@ QString UnreadableMessage(int count) {
 
 }  // namespace
 
+bool TDiskScanner::ListedAsArchive(const QByteArray& itemName) const {
+  const TScanOptions& options = request_->options;
+  const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
+  return code > 0 && options.archiveTypes[code - 1] && options.browseArchives;
+}
+
 QByteArray TDiskScanner::ItemName(const QByteArray& fsName) const {
   return rules_.ItemName(fsName);
 }
@@ -94,8 +102,8 @@ void TDiskScanner::SortChildren(DBNode* node) {
   if (sorted != order) node->tree()->Reorder(node, sorted);
 }
 
-void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, int parentFd,
-                              const QByteArray& name, const QByteArray& path) {
+void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag,
+                              TFolderReader* reader, const QByteArray& path) {
   const TScanOptions& options = request_->options;
   ++disk_->FolderCount;
   TScanDirectory dir;
@@ -105,17 +113,14 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   dir.diskNode = diskNode_;
   dir.path = path;
   dir.clusterSize = clusterSize_;
-  progress_.SetPathLine(ShownFolder(path));
+  progress_.SetPathLine(Shown(path));
 
-  TDirReader reader(clock_, rules_.attributes, volume_);
   std::vector<TKeptFolder> kept;
   descfiles::TListedDescFiles listed;
-  const bool isRoot = node == diskNode_;
-  const bool opened = reader.Open(parentFd, name.constData(), isRoot);
-  if (opened && isRoot) volume_ = TDirReader::VolumeOf(reader.Fd());
+  const bool opened = reader;
   dir.entryOf = [&](const QByteArray& fsName) -> std::optional<TArchiveFile> {
     TDirEntry v;
-    if (!reader.Examine(fsName.constData(), v) || !v.isRegular) return std::nullopt;
+    if (!reader->Examine(fsName.constData(), v) || !v.isRegular) return std::nullopt;
     return ArchiveFileOf(path, fsName, v, ItemName(fsName));
   };
   TFileEntryRec* tail = nullptr;
@@ -123,8 +128,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   auto catalogue = [&](const TDirEntry& e, bool mayWait) {
     const QByteArray fsName = e.name.toByteArray();
     const QByteArray itemName = ItemName(fsName);
-    const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
-    if (e.isRegular && code > 0 && options.archiveTypes[code - 1] && options.browseArchives) {
+    if (e.isRegular && ListedAsArchive(itemName)) {
       const TArchiveFile file = ArchiveFileOf(path, fsName, e, itemName);
       // A later volume of a set is listed with its first one, met first or not.
       if (mayWait && archives::IsLaterVolume(QFile::decodeName(file.path))) return false;
@@ -155,7 +159,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   };
   std::vector<std::pair<QByteArray, TDirEntry>> waiting;
   TDirEntry e;
-  while (opened && !Cancelled() && reader.Next(e)) {
+  while (opened && !Cancelled() && reader->Next(e)) {
     if (rules_.Ignored(e)) {
       disk_->ScanFlags |= 1;
       continue;
@@ -173,11 +177,11 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     w.name = name;
     catalogue(w, false);
   }
-  if (!opened || reader.Incomplete()) {
+  if (!opened || reader->Incomplete()) {
     ++unreadable_;
     disk_->ScanFlags |= 1;
   }
-  reader.EndListing();
+  if (opened) reader->EndListing();
   PackChain(node->Data);
 
   for (auto k = kept.rbegin(); k != kept.rend() && !Cancelled(); ++k) {
@@ -201,9 +205,11 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     if (k->otherVolume) {
       // Another volume is mounted here: the folder is catalogued, its contents are not.
       ++disk_->FolderCount;
-      progress_.SetPathLine(ShownFolder(childPath));
+      progress_.SetPathLine(Shown(childPath));
     } else {
-      ScanFolder(child, oldChild, dir.subfolderDizFlag, reader.Fd(), k->fsName, childPath);
+      const std::unique_ptr<TFolderReader> sub =
+          opened ? reader->OpenFolder(k->fsName.constData()) : nullptr;
+      ScanFolder(child, oldChild, dir.subfolderDizFlag, sub.get(), childPath);
     }
     if (dir.folder) dir.folder->TotalSize += folder->TotalSize;
   }
@@ -220,7 +226,40 @@ void TDiskScanner::Walk(DBNode* oldDisk) {
   progress_.SetFoundLine(QString());
   progress_.ShowBar(true);
   bool nobodyReads = false;
-  ScanFolder(diskNode_, oldDisk, nobodyReads, AT_FDCWD, WalkPath(*request_), WalkPath(*request_));
+  if (request_->drive.image) return WalkImage(oldDisk);
+  const QByteArray path = WalkPath(*request_);
+  auto root = std::make_unique<TDirReader>(clock_, rules_.attributes, volume_);
+  if (root->Open(AT_FDCWD, path.constData(), true))
+    volume_ = TDirReader::VolumeOf(root->Fd());
+  else
+    root.reset();
+  ScanFolder(diskNode_, oldDisk, nobodyReads, root.get(), path);
+}
+
+void TDiskScanner::WalkImage(DBNode* oldDisk) {
+  const QString image = request_->drive.device;
+  progress_.SetTopLine("Reading disk image, please wait...");
+  progress_.SetPathLine(image);
+  // Archives listed as folders and description files are read from copies.
+  auto wanted = [this](const QByteArray& fsName) {
+    descfiles::TListedDescFiles description;
+    description.Note(fsName);
+    return ListedAsArchive(ItemName(fsName)) || !description.fileIdDiz.isEmpty() ||
+           !description.filesBbs.isEmpty() || !description.descriptIon.isEmpty();
+  };
+  TImageTree tree;
+  if (!tree.Read(image, wanted, [this] { return Cancelled(); })) {
+    if (!cancelled_)
+      failure_ = media::UnreadableImageText(image, tree.Error()) +
+                 " Nothing was added to the catalog.";
+    throw EAbort();
+  }
+  progress_.SetTopLine("Scanning disk, please wait...");
+  shown_.ShowBelow(util::DisplayText(tree.RootPath()), image);
+  bool nobodyReads = false;
+  TImageFolderReader root(tree, TImageTree::kRoot);
+  ScanFolder(diskNode_, oldDisk, nobodyReads, &root, tree.RootPath());
+  shown_.ShowBelow({}, {});
 }
 
 TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
@@ -234,6 +273,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   unreadable_ = 0;
   files_ = bytes_ = 0;
   polls_ = 0;
+  failure_.clear();
   ui::Ui().SetStatus("Scanning disk for data...", true);
   progress_.SetTopLine("Initializing catalog update...");
   QByteArray name = request.diskName;
@@ -290,6 +330,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
     hooks_.EndScan(false);
     DeleteItemNode(diskNode_);
     outcome.cancelled = cancelled_;
+    outcome.failure = failure_;
   }
   disk_ = nullptr;
   diskNode_ = nullptr;

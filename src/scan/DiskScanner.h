@@ -15,6 +15,7 @@
 #include "scan/ScanHooks.h"
 #include "scan/ScanOptions.h"
 #include "scan/ScanProgress.h"
+#include "scan/ShownPaths.h"
 
 namespace scan {
 
@@ -23,11 +24,13 @@ struct TScanOutcome {
   bool cancelled = false;  // by the user (also when the drive was not made ready)
   DBNode* disk = nullptr;  // the new disk, on success
   int unreadableFolders = 0;
+  QString failure;  // why the scan failed, when it can tell (a damaged disk image)
 };
 
 class TDiskScanner {
  public:
-  TDiskScanner(TScanProgress& progress, TScanHooks& hooks) : progress_(progress), hooks_(hooks) {}
+  TDiskScanner(TScanProgress& progress, TScanHooks& hooks)
+      : shown_(progress), progress_(shown_), hooks_(hooks) {}
 
   // Scans the drive into the request's catalog. On success the catalog is marked modified,
   // an updated disk is removed and the new disk is returned (the caller selects it);
@@ -36,16 +39,23 @@ class TDiskScanner {
   TScanOutcome ScanDisk(const TScanRequest& request);
 
  private:
-  // Walks one directory; `node` holds its record (the disk node for the root).
-  void ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, int parentFd,
-                  const QByteArray& name, const QByteArray& path);
+  // Walks one directory, listed by `reader` (none when it cannot be read); `node` holds
+  // its record (the disk node for the root).
+  void ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, TFolderReader* reader,
+                  const QByteArray& path);
   void Walk(DBNode* oldDisk);
+  // Walks a disk image's tree, read first.
+  void WalkImage(DBNode* oldDisk);
+  // Whether a file of this catalog name is listed as a folder.
+  bool ListedAsArchive(const QByteArray& itemName) const;
+
   // Lets the progress window act now and then; true once the user cancelled.
   bool Cancelled();
   void SortChildren(DBNode* node);
   // A file or folder name as the catalog keeps it.
   QByteArray ItemName(const QByteArray& fsName) const;
 
+  TShownPaths shown_;
   TScanProgress& progress_;
   TScanHooks& hooks_;
   const TScanRequest* request_ = nullptr;
@@ -58,6 +68,7 @@ class TDiskScanner {
   TClusterMeter meter_{0};
   int64_t files_ = 0, bytes_ = 0;
   int unreadable_ = 0;
+  QString failure_;
   bool cancelled_ = false;
   unsigned polls_ = 0;
   QElapsedTimer sincePoll_;

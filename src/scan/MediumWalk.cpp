@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
+
+#include "scan/ImageFolderReader.h"
 
 namespace scan {
 
@@ -20,16 +23,28 @@ class TWalk {
 
   TMediumWalkOutcome Run() {
     TWalkFolder top{root_, {}};
-    Folder(AT_FDCWD, root_, top, true);
+    auto reader = std::make_unique<TDirReader>(clock_, rules_.attributes, volume_);
+    outcome_.rootRead = reader->Open(AT_FDCWD, root_.constData(), true);
+    if (!outcome_.rootRead) return outcome_;
+    volume_ = TDirReader::VolumeOf(reader->Fd());
+    Folder(reader.get(), top);
     // A folder removed while it is read just ends its listing early.
-    if (outcome_.rootRead && !outcome_.lost && !outcome_.stopped && !RootStillThere())
-      outcome_.lost = true;
+    if (!outcome_.lost && !outcome_.stopped && !RootStillThere()) outcome_.lost = true;
+    return outcome_;
+  }
+
+  // Walks the folder of a disk image's tree (none: not in the image).
+  TMediumWalkOutcome RunImage(TFolderReader* folder) {
+    inImage_ = true;
+    outcome_.rootRead = folder;
+    if (folder) Folder(folder, TWalkFolder{root_, {}});
     return outcome_;
   }
 
  private:
   // Whether the root still names the volume the walk started on.
   bool RootStillThere() const {
+    if (inImage_) return true;
     const int fd = ::open(root_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const TVolumeId now = TDirReader::VolumeOf(fd);
@@ -44,17 +59,12 @@ class TWalk {
     return outcome_.stopped;
   }
 
-  void Folder(int parentFd, const QByteArray& name, const TWalkFolder& folder, bool isRoot) {
-    TDirReader reader(clock_, rules_.attributes, volume_);
-    const bool opened = reader.Open(parentFd, name.constData(), isRoot);
-    if (isRoot) {
-      outcome_.rootRead = opened;
-      if (!opened) return;
-      volume_ = TDirReader::VolumeOf(reader.Fd());
-    }
+  // Walks one folder, listed by `reader` (none when it cannot be read).
+  void Folder(TFolderReader* reader, const TWalkFolder& folder) {
+    const bool opened = reader;
     std::vector<TSubfolder> subfolders;
     TDirEntry e;
-    while (opened && !Ended() && reader.Next(e)) {
+    while (opened && !Ended() && reader->Next(e)) {
       if (rules_.Ignored(e)) continue;
       const QByteArray fsName = e.name.toByteArray();
       if (e.isDirectory) {
@@ -64,18 +74,20 @@ class TWalk {
       }
       visitor_.File(folder, rules_.ItemName(fsName), e);
     }
-    if (!opened || reader.Incomplete()) {
+    if (!opened || reader->Incomplete()) {
       ++outcome_.unreadableFolders;
       if (!RootStillThere()) {
         outcome_.lost = true;
         return;
       }
     }
-    reader.EndListing();
+    if (!opened) return;
+    reader->EndListing();
     for (const TSubfolder& s : subfolders) {
       if (Ended()) return;
       const QByteArray fsPath = (folder.fsPath.endsWith('/') ? folder.fsPath : folder.fsPath + '/') + s.fsName;
-      Folder(reader.Fd(), s.fsName, {fsPath, folder.catalogPath + '\\' + s.name}, false);
+      Folder(reader->OpenFolder(s.fsName.constData()).get(),
+             {fsPath, folder.catalogPath + '\\' + s.name});
     }
   }
 
@@ -85,6 +97,7 @@ class TWalk {
   TMediumVisitor& visitor_;
   TDosClock clock_;
   TVolumeId volume_;
+  bool inImage_ = false;
   TMediumWalkOutcome outcome_;
 };
 
@@ -93,6 +106,27 @@ class TWalk {
 TMediumWalkOutcome WalkMedium(const QByteArray& root, const TMediumRules& rules, bool subfolders,
                               TMediumVisitor& visitor) {
   return TWalk(root, rules, subfolders, visitor).Run();
+}
+
+TMediumWalkOutcome WalkImage(const QString& image, const QByteArray& folder,
+                             const TMediumRules& rules, bool subfolders, TMediumVisitor& visitor,
+                             QString* error) {
+  TImageTree tree;
+  bool stopped = false;
+  // Only the names and stamps of the files are compared: nothing is copied out.
+  if (!tree.Read(image, [](const QByteArray&) { return false; },
+                 [&] { return stopped = visitor.Stop(); })) {
+    if (error) *error = tree.Error();
+    TMediumWalkOutcome outcome;
+    outcome.stopped = stopped;
+    return outcome;
+  }
+  int at = TImageTree::kRoot;
+  for (const QByteArray& name : folder.split('/'))
+    if (!name.isEmpty() && at >= 0) at = tree.Child(at, name);
+  std::unique_ptr<TImageFolderReader> reader;
+  if (at >= 0 && tree.Node(at).isDirectory) reader = std::make_unique<TImageFolderReader>(tree, at);
+  return TWalk(folder, rules, subfolders, visitor).RunImage(reader.get());
 }
 
 }  // namespace scan

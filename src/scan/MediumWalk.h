@@ -3,6 +3,7 @@
 // names, staying on one volume), for those that compare a medium with catalog data
 // rather than catalogue it.
 #include <QByteArray>
+#include <QString>
 
 #include "scan/DirReader.h"
 #include "scan/MediumRules.h"
@@ -35,5 +36,12 @@ struct TMediumWalkOutcome {
 // Walks the folder `root` (its sub-folders too with `subfolders`).
 TMediumWalkOutcome WalkMedium(const QByteArray& root, const TMediumRules& rules, bool subfolders,
                               TMediumVisitor& visitor);
+
+// Walks the folder `folder` ("" for the root, else "Docs/Old") of the ISO 9660 image file
+// `image` the same way; an image that cannot be read is told in `error` and its root is
+// not read.
+TMediumWalkOutcome WalkImage(const QString& image, const QByteArray& folder,
+                             const TMediumRules& rules, bool subfolders, TMediumVisitor& visitor,
+                             QString* error = nullptr);
 
 }  // namespace scan

@@ -21,6 +21,7 @@
 #include "media/MountTable.h"
 #include "media/forms/TDriveButton.h"
 #include "scan/ScanOptions.h"
+#include "uiservices/UiServices.h"
 #include "util/Text.h"
 
 namespace adddisk::forms {
@@ -143,6 +144,8 @@ void TAddDiskForm::CreateControls() {
   DiskInfoBtn = new QPushButton(QStringLiteral("Disk &Info"), this);
   DiskInfoBtn->setEnabled(false);
   connect(DiskInfoBtn, &QPushButton::clicked, this, &TAddDiskForm::DiskInfoClick);
+  ImageBtn = new QPushButton(QStringLiteral("I&mage file..."), this);
+  connect(ImageBtn, &QPushButton::clicked, this, &TAddDiskForm::ImageClicked);
   AdvancedBtn = new QPushButton(QStringLiteral("Advanced >>"), this);
   AdvancedBtn->setCheckable(true);
   OKBtn = new QPushButton(QStringLiteral("&OK"), this);
@@ -150,6 +153,7 @@ void TAddDiskForm::CreateControls() {
   CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(DiskInfoBtn);
+  buttons->addWidget(ImageBtn);
   buttons->addWidget(AdvancedBtn);
   buttons->addStretch();
   buttons->addWidget(OKBtn);
@@ -193,6 +197,7 @@ void TAddDiskForm::CreateControls() {
       {OKBtn, "OKBtn"},
       {CancelBtn, "CancelBtn"},
       {DiskInfoBtn, "DiskInfoBtn"},
+      {ImageBtn, "ImageBtn"},
       {StatusBar, "StatusBar"},
   };
   for (const auto& [widget, name] : kNames) widget->setObjectName(QString::fromLatin1(name));
@@ -203,8 +208,9 @@ void TAddDiskForm::CreateDriveButtons() {
   builtWith_ = MountPointsOf(drives);
   QStringList captions;
   for (const media::TDrive& d : drives) captions << media::DriveCaption(d);
-  // The letters of "&OK" and "Disk &Info" stay with those buttons.
-  const QList<QChar> keys = media::DriveAccelerators(captions, {QChar('O'), QChar('I')});
+  // The letters of "&OK", "Disk &Info" and "I&mage file..." stay with those buttons.
+  const QList<QChar> keys =
+      media::DriveAccelerators(captions, {QChar('O'), QChar('I'), QChar('M')});
   for (size_t i = 0; i < drives.size(); ++i) {
     auto* button = new media::TDriveButton(drivePanel_, drives[i], keys[int(i)]);
     buttons_ << button;
@@ -384,6 +390,23 @@ void TAddDiskForm::DriveClicked(media::TDriveButton* button, bool down) {
   } else {
     button->setChecked(false);
     selected_ = nullptr;
+  }
+  ShowDiskName();
+  ShowDrive();
+}
+
+void TAddDiskForm::ImageClicked() {
+  ui::FileDialogOptions options;
+  options.title = QStringLiteral("Select Disk Image");
+  options.filter = QStringLiteral("Disk images (*.iso)|*.iso|All files (*)|*");
+  options.mustExist = true;
+  const QStringList files = ui::Ui().OpenFiles(options);
+  if (files.isEmpty()) return;
+  for (media::TDriveButton* b : buttons_) b->setChecked(false);
+  selected_ = nullptr;
+  {
+    TBusyCursor hourglass(busy_);
+    state_.SelectImage(files.front());
   }
   ShowDiskName();
   ShowDrive();

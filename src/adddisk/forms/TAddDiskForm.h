@@ -70,6 +70,7 @@ class TAddDiskForm : public QDialog {
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QPushButton* DiskInfoBtn;
+  QPushButton* ImageBtn;  // "Image file...": an ISO 9660 image in place of a drive
   QLabel* StatusBar;
 
  protected:
@@ -88,6 +89,7 @@ class TAddDiskForm : public QDialog {
   // looked for.
   void Activate();
   void DriveClicked(media::TDriveButton* button, bool down);
+  void ImageClicked();
   // Presses the visible button of the drive mounted at `mountPoint`, for the folder
   // `virtualRoot` ("\PATH\", empty for the whole volume); false when none shows it.
   bool PressDrive(const QString& mountPoint, const QByteArray& virtualRoot);

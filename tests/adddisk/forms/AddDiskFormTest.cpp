@@ -11,6 +11,9 @@
 #include "adddisk/forms/TBrowseFolderForm.h"
 #include "adddisk/forms/TDiskSelectForm.h"
 #include "adddisk/forms/TSerialAskForm.h"
+#include "media/ImageVolume.h"
+#include "media/VolumeSerial.h"
+#include "support/TestSupport.h"
 
 using namespace adddisk;
 using namespace adddisk::forms;
@@ -426,6 +429,66 @@ TEST_F(AddDiskForm, DiskInfoShowsTheMediumInTheDrive) {
   EXPECT_EQ(shown[0].target, catalog);
   // Recognised as a catalogued disk: the medium shows that disk's date.
   EXPECT_EQ(shown[0].catalogedOn, 45000.25);
+}
+
+}  // namespace
+
+namespace {
+
+// The smallest ISO 9660 volume: its primary descriptor with the label, then the
+// terminator, 18 sectors in all.
+QByteArray TinyIso(const QByteArray& label) {
+  QByteArray iso(18 * 2048, '\0');
+  char* pvd = iso.data() + 16 * 2048;
+  pvd[0] = 1;
+  std::memcpy(pvd + 1, "CD001\x01", 6);
+  std::memcpy(pvd + 40, label.leftJustified(32, ' ').constData(), 32);
+  pvd[80] = pvd[87] = 18;     // blocks, both byte orders
+  pvd[129] = pvd[130] = 0x08;  // 2048 bytes a block, both byte orders
+  char* end = iso.data() + 17 * 2048;
+  end[0] = char(255);
+  std::memcpy(end + 1, "CD001\x01", 6);
+  return iso;
+}
+
+TEST_F(AddDiskForm, AnImageFileStandsForADriveAndIsRecognised) {
+  const QString iso = home.filePath("backup.iso"), cut = home.filePath("cut.iso");
+  m.devices[iso] = TinyIso("BACKUP DISC");
+  m.devices[cut] = m.devices[iso].left(17 * 2048);
+  testsupport::writeFile(iso, m.devices[iso]);
+  testsupport::writeFile(cut, m.devices[cut]);
+  auto* rec = NewDiskRec(255);
+  media::ReadMediaInfo(media::ImageDrive(iso), *rec);
+  DBNode* disk = AddDiskNode(catalog, "Old backup", rec);
+
+  ui.answerFiles({cut});
+  ui.answerFiles({iso});
+  ui.answer(ui::mbYes);  // "Update Old Data?"
+  const bool ok = Run(TAddDiskMode::amNewDisk, nullptr, [&] {
+    Click(Button(*form, "/media/stick"));
+    // A truncated image is refused with its reason; no drive stays selected.
+    Click(form->ImageBtn);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().caption, "Disk Image");
+    EXPECT_TRUE(ui.messages().back().text.contains("It is truncated")) <<
+        ui.messages().back().text.toStdString();
+    EXPECT_FALSE(form->SelectedButton());
+    EXPECT_FALSE(form->OKBtn->isEnabled());
+
+    Click(form->ImageBtn);
+    EXPECT_EQ(form->StatusBar->text(), "CD-ROM (backup.iso), Serial num: " +
+                                           media::FormatSerial(rec->SerialNumber) +
+                                           ", already exists in catalog");
+    EXPECT_EQ(form->DiskName->text(), "Old backup");
+    EXPECT_FALSE(form->VirtualRootCheck->isEnabled());
+    EXPECT_TRUE(form->OKBtn->isEnabled());
+    Click(form->OKBtn);
+  });
+  EXPECT_TRUE(ok);
+  const scan::TScanRequest r = form->State().Request(false);
+  EXPECT_TRUE(r.drive.image);
+  EXPECT_EQ(r.drive.device, iso);
+  EXPECT_EQ(r.updateDisk, disk);
 }
 
 }  // namespace

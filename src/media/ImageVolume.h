@@ -1,0 +1,36 @@
+#pragma once
+// An ISO 9660 image file as a medium: its identity read from its own volume descriptors,
+// so that an image and the disc it was made from (or that was burnt from it) are one and
+// the same medium to the catalog.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "media/Drive.h"
+#include "model/Records.h"
+
+namespace media {
+
+struct TImageVolume {
+  QByteArray label;       // as blkid reads a disc's label, tidied like every volume label
+  QByteArray fileSystem;  // "CDFS", or "UDF" for an image that also carries UDF
+  quint32 serial = 0;     // the disc's serial, from its primary volume descriptor
+  qint64 capacity = 0;    // the volume's size as its descriptor records it
+};
+
+// The volume of the image file at `path`; none with `error` telling why when the file is
+// no ISO 9660 image or is shorter than the volume it records (a truncated copy).
+std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error = nullptr);
+
+// What the user is told of an image that cannot be read, and why.
+QString UnreadableImageText(const QString& path, const QString& why);
+
+// The drive that stands for the image file at `path`.
+TDrive ImageDrive(const QString& path);
+
+// Makes `disk` the image of a freshly catalogued disk of the image, as ReadMediaInfo does
+// for a mounted disc: media kind CD-ROM (the kind a mounted DVD gets too), no free space.
+// An unreadable image gives "(unknown)", "Unknown" and serial 0.
+void ReadImageMediaInfo(const QString& path, TDiskRec& disk);
+
+}  // namespace media

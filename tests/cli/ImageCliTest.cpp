@@ -1,0 +1,88 @@
+// ondrak-cli with disk images: an ISO 9660 image catalogued as a disk, recognised and
+// updated as its disc would be, compared as the medium of its disk, and refused whole when
+// it is truncated.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "scan/IsoMaker.h"
+#include "support/TestSupport.h"
+
+using testsupport::runCli;
+
+namespace {
+
+class ImageCliTest : public ::testing::Test {
+ protected:
+  ImageCliTest() {
+    QDir().mkpath(tree() + "/Docs");
+    testsupport::writeFile(tree() + "/a.txt", "hello");
+    testsupport::writeFile(tree() + "/Docs/b.txt", "world!");
+    testsupport::writeFile(tree() + "/Docs/DESCRIPT.ION", "b.txt The second file\r\n");
+  }
+  QString tree() const { return dir.filePath("tree"); }
+  QString catalog() const { return dir.filePath("shelf.ctf"); }
+  QString image(const QString& name = "disc.iso") const { return dir.filePath(name); }
+  testsupport::CliResult cli(const QStringList& args) const {
+    return runCli(args, dir.filePath("home"));
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ImageCliTest, AnImageIsCataloguedRecognisedUpdatedAndCompared) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  ASSERT_TRUE(testsupport::MakeIso(tree(), image(), "Photos"));
+  auto r = cli({"scan", catalog(), image(), "--description-sources", "DESCRIPT.ION"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "Photos\t3 files\t1 folders\n");  // named by its label
+  r = cli({"ls", catalog(), "Photos", "\\Docs"});
+  EXPECT_TRUE(r.out.contains("The second file")) << r.out.toStdString();
+  r = cli({"dump", "--json", catalog()});
+  EXPECT_TRUE(r.out.contains("\"media_kind\":10") || r.out.contains("\"media_kind\": 10"))
+      << r.out.left(400).toStdString();
+  EXPECT_TRUE(r.out.contains("CDFS"));
+
+  // The same image again is its catalogued disc: updated in place when asked to.
+  r = cli({"scan", catalog(), image(), "--if-catalogued", "update"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  r = cli({"info", catalog()});
+  EXPECT_TRUE(r.out.contains("Disks: 1\n")) << r.out.toStdString();
+
+  // Compared with its own image nothing changed; with a newer image of the tree the new
+  // file shows.
+  r = cli({"compare", catalog(), "Photos", "--medium", image()});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+  testsupport::writeFile(tree() + "/Docs/c.txt", "new");
+  ASSERT_TRUE(testsupport::MakeIso(tree(), image("newer.iso"), "Photos"));
+  r = cli({"compare", catalog(), "Photos", "\\Docs", "--medium", image("newer.iso")});
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.out.startsWith("new\t\\Docs\\c.txt\t")) << r.out.toStdString();
+
+  // The newer image takes the disk's place.
+  r = cli({"scan", catalog(), image("newer.iso"), "--update", "Photos", "--yes"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "Photos\t4 files\t1 folders\n");
+  r = cli({"info", catalog()});
+  EXPECT_TRUE(r.out.contains("Disks: 1\n")) << r.out.toStdString();
+}
+
+TEST_F(ImageCliTest, ATruncatedImageIsRefusedAndTheCatalogStaysAsItWas) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  ASSERT_TRUE(testsupport::MakeIso(tree(), image(), "Photos"));
+  ASSERT_EQ(cli({"scan", catalog(), tree(), "--name", "Tree"}).exitCode, 0);
+  const QByteArray before = testsupport::readFile(catalog());
+  const QByteArray whole = testsupport::readFile(image());
+  testsupport::writeFile(image("cut.iso"), whole.left(whole.size() / 2));
+  auto r = cli({"scan", catalog(), image("cut.iso")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("cannot be read. It is truncated")) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(catalog()), before);
+  r = cli({"compare", catalog(), "Tree", "--medium", image("cut.iso")});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(r.err.contains("truncated")) << r.err.toStdString();
+}
+
+}  // namespace
