@@ -23,7 +23,7 @@ struct CliCommand {
   std::function<int(const QStringList& args)> run;  // args after the name
   // Whether these arguments (after the name) ask for fonts and painting (a GUI
   // application, offscreen); empty = never.
-  std::function<bool(const QStringList& args)> paints;
+  std::function<bool(const QStringList& args)> paints = nullptr;
 };
 
 // Thrown for malformed command lines; the dispatcher prints the usage and exits 2.

@@ -1,8 +1,10 @@
 #include "compare/CompareCommand.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "media/FindMedia.h"
+#include "media/ImageVolume.h"
 #include "media/MediaKinds.h"
 #include "media/MediumPath.h"
 #include "uiservices/UiServices.h"
@@ -18,6 +20,19 @@ QString Quoted(DBNode* node) { return '"' + util::DisplayText(node->Text) + '"';
 
 void Tell(const QString& text, ui::MsgIcon icon) {
   ui::Ui().MessageBox(kCaption, text, ui::mbOK, icon);
+}
+
+// An image of the disc, picked by the user when its medium was not found.
+std::optional<media::TDrive> AskImage() {
+  const QStringList files = ui::Ui().OpenFiles(media::ImageFileDialog());
+  if (files.isEmpty()) return std::nullopt;
+  const QString path = QFileInfo(files.front()).absoluteFilePath();
+  QString why;
+  if (!media::ReadImageVolume(path, &why)) {
+    Tell(media::UnreadableImageText(path, why), ui::MsgIcon::Error);
+    return std::nullopt;
+  }
+  return media::ImageDrive(path);
 }
 
 }  // namespace
@@ -72,22 +87,30 @@ std::optional<TCompareRun> RunCompareCommand(DBNode* node, const scan::TScanOpti
   if (ui.MessageBox(kCaption, ConfirmText(node), ui::mbOK | ui::mbCancel, ui::MsgIcon::Warning) !=
       ui::mbOK)
     return std::nullopt;
-  const media::TFoundMedia found = media::FindMedia(node, true, false);
-  if (found.result != media::TFoundMedia::fmFound) return std::nullopt;
-  const std::optional<QString> folder = MediumFolderOf(node, found.drive.mountPoint);
+  const media::TFoundMedia found = media::FindMedia(node, true, true);
+  std::optional<media::TDrive> drive;
+  if (found.result == media::TFoundMedia::fmFound) drive = found.drive;
+  if (found.result == media::TFoundMedia::fmManualSelect) drive = AskImage();
+  if (!drive) return std::nullopt;
+  // An image holds a whole disc: a folder of it is found from its root, never through a
+  // virtual root.
+  const std::optional<QString> folder =
+      drive->image ? media::MediumPath(QStringLiteral("/"), ItemPath(node->Data, true, false))
+                   : MediumFolderOf(node, drive->mountPoint);
   if (!folder) {
     Tell("The catalog names " + Quoted(node) +
              " with a path that cannot exist on the media; it cannot be compared.",
          ui::MsgIcon::Error);
     return std::nullopt;
   }
-  TCompareRun run{node, found.drive, {}};
+  TCompareRun run{node, *drive, {}};
   ui.SetStatus("Comparing data in catalog to media, please wait", true);
   struct TClearStatus {
     ~TClearStatus() { ui::Ui().SetStatus(QString(), false); }
   } clear;
   run.result = CompareWithMedium(node, QFile::encodeName(*folder),
-                                 scan::MediumRulesOf(found.drive.fsType, options), progress);
+                                 scan::MediumRulesOf(drive->fsType, options), progress,
+                                 drive->image ? drive->mountPoint : QString());
   switch (run.result.end) {
     case TCompareEnd::ceCancelled:
       return std::nullopt;

@@ -133,6 +133,14 @@ TDrive ImageDrive(const QString& path) {
   return d;
 }
 
+ui::FileDialogOptions ImageFileDialog() {
+  ui::FileDialogOptions options;
+  options.title = QStringLiteral("Select Disk Image");
+  options.filter = QStringLiteral("Disk images (*.iso)|*.iso|All files (*)|*");
+  options.mustExist = true;
+  return options;
+}
+
 void ReadImageMediaInfo(const QString& path, TDiskRec& disk) {
   const std::unique_ptr<TDiskRec> fresh(NewDiskRec(mkCdRom));
   disk = *fresh;

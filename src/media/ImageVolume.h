@@ -8,6 +8,7 @@
 
 #include "media/Drive.h"
 #include "model/Records.h"
+#include "uiservices/UiServices.h"
 
 namespace media {
 
@@ -27,6 +28,9 @@ QString UnreadableImageText(const QString& path, const QString& why);
 
 // The drive that stands for the image file at `path`.
 TDrive ImageDrive(const QString& path);
+
+// The open dialog that picks an image file as the medium.
+ui::FileDialogOptions ImageFileDialog();
 
 // Makes `disk` the image of a freshly catalogued disk of the image, as ReadMediaInfo does
 // for a mounted disc: media kind CD-ROM (the kind a mounted DVD gets too), no free space.

@@ -11,18 +11,25 @@ using testsupport::runCli;
 // The drives of the machine the tests run on: whatever they are, both forms list the same
 // drives in mount point order with consistent figures.
 TEST(DriveCli, ListsTheMountedDrives) {
-  const auto json = runCli({"drives", "--json"});
-  ASSERT_EQ(json.exitCode, 0) << json.err.constData();
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(json.out, &error);
-  ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.constData();
-  ASSERT_TRUE(doc.isArray());
-  const QJsonArray drives = doc.array();
+  // Other tests running beside this one mount and unmount scratch volumes, so the two
+  // listings are taken again when the mount table changed between them.
+  QJsonArray drives;
+  QList<QByteArray> lines;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto json = runCli({"drives", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.constData();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.constData();
+    ASSERT_TRUE(doc.isArray());
+    drives = doc.array();
 
-  const auto table = runCli({"drives"});
-  ASSERT_EQ(table.exitCode, 0) << table.err.constData();
-  QList<QByteArray> lines = table.out.split('\n');
-  ASSERT_EQ(lines.takeLast(), "");
+    const auto table = runCli({"drives"});
+    ASSERT_EQ(table.exitCode, 0) << table.err.constData();
+    lines = table.out.split('\n');
+    ASSERT_EQ(lines.takeLast(), "");
+    if (lines.size() == drives.size() + 1) break;
+  }
   ASSERT_EQ(lines.size(), drives.size() + 1);
   EXPECT_TRUE(lines[0].startsWith("mount_point\tdevice\tfile_system\tmedia_kind\t"));
 

@@ -9,6 +9,7 @@
 #include "media/FindMedia.h"
 #include "media/MediaKinds.h"
 #include "media/MediumPath.h"
+#include "scan/IsoMaker.h"
 #include "support/ZipMaker.h"
 
 using compare::TCompareEnd;
@@ -248,6 +249,43 @@ TEST_F(MediaCompareTest, TheCommandConfirmsFindsTheMediumAndSaysWhenNothingChang
   EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(), [](const testsupport::UiCall& c) {
     return c.caption == "Comparing data in catalog to media, please wait";
   }));
+}
+
+TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  file("a.txt", "a");
+  file("sub/b.txt", "bb");
+  DBNode* disk = scanDisk();
+  AsDisk(disk->Data)->SerialNumber = 0x0BADF00D;  // no mounted volume is this disk
+  AsDisk(disk->Data)->MediaKind = media::mkHardDisk;     // not asked to insert: told to pick
+  file("sub/c.txt", "c");  // on the image only: new
+  const QString iso = tmp.path() + "/disc.iso";
+  ASSERT_TRUE(testsupport::MakeIso(root, iso, "DISC"));
+  compare::TCompareProgress quiet;
+
+  fakeUi.answer(ui::mbOK);
+  fakeUi.answerFiles({});  // the image dialog cancelled
+  EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
+
+  fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
+  fakeUi.answerFiles({iso});
+  const auto run = compare::RunCompareCommand(disk, scan::TScanOptions(), quiet);
+  ASSERT_TRUE(run) << "the image differs from the disk by one file";
+  EXPECT_TRUE(run->drive.image);
+  EXPECT_EQ(run->result.newFiles.count(), 1);
+  EXPECT_EQ(run->result.changed.size(), 0u);
+  EXPECT_EQ(run->result.same.size(), 2u);
+  EXPECT_EQ(run->result.deleted.size(), 0u);
+
+  const QString broken = tmp.path() + "/broken.iso";
+  testsupport::writeFile(broken, "not an image");
+  fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
+  fakeUi.answerFiles({broken});
+  EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
+  ASSERT_FALSE(fakeUi.messages().empty());
+  EXPECT_TRUE(fakeUi.messages().back().text.startsWith("The disk image"));
 }
 
 TEST_F(MediaCompareTest, CatalogNamesThatAreNoPathsOnTheMediumAreRefused) {

@@ -153,12 +153,12 @@ TEST_F(ImageScanTest, AnImageGivesTheDiskAScanOfItsTreeGivesWithTheDiscsIdentity
 TEST_F(ImageScanTest, JolietNamesAreReadInAnyLocale) {
   ONDRAK_REQUIRE_GENISOIMAGE();
   // The test runs in the C locale, where libarchive cannot convert them by itself.
-  file("\xC3\x9Cber/na\xC3\xAFve file with a long name.txt", "naive");
+  file("\xC3\x9C" "ber/na\xC3\xAFve file with a long name.txt", "naive");
   const QString iso = tmp.path() + "/joliet.iso";
   ASSERT_TRUE(testsupport::MakeIso(root, iso, "Joliet", false));
   const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
   ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
-  DBNode* folder = folderAt(out.disk, QString::fromUtf8("\xC3\x9Cber"));
+  DBNode* folder = folderAt(out.disk, QString::fromUtf8("\xC3\x9C" "ber"));
   ASSERT_TRUE(folder);
   EXPECT_EQ(fileNames(folder), QStringList({QString::fromUtf8("na\xC3\xAFve file with a long name.txt")}));
 }
@@ -183,8 +183,9 @@ TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
     EXPECT_EQ(+(disk.SerialNumber), *media::IsoVolumeSerial(media::System(), iso));
     EXPECT_EQ(disk.VolumeLabel, c.tidied);
     const media::TVolumeTags tags = media::System().ProbeTags(iso);
-    if (tags.known && c.label.toLatin1() == c.label.toUtf8())  // blkid reads a disc's label
+    if (tags.known && c.label.toLatin1() == c.label.toUtf8()) {  // blkid reads a disc's label
       EXPECT_EQ(disk.VolumeLabel, media::TidyVolumeLabel(tags.label));
+    }
     QFile::remove(iso);
   }
 }

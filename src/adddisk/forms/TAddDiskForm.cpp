@@ -18,6 +18,7 @@
 #include "adddisk/forms/TDiskSelectForm.h"
 #include "media/DriveCaptions.h"
 #include "media/FindMedia.h"
+#include "media/ImageVolume.h"
 #include "media/MountTable.h"
 #include "media/forms/TDriveButton.h"
 #include "scan/ScanOptions.h"
@@ -396,11 +397,7 @@ void TAddDiskForm::DriveClicked(media::TDriveButton* button, bool down) {
 }
 
 void TAddDiskForm::ImageClicked() {
-  ui::FileDialogOptions options;
-  options.title = QStringLiteral("Select Disk Image");
-  options.filter = QStringLiteral("Disk images (*.iso)|*.iso|All files (*)|*");
-  options.mustExist = true;
-  const QStringList files = ui::Ui().OpenFiles(options);
+  const QStringList files = ui::Ui().OpenFiles(media::ImageFileDialog());
   if (files.isEmpty()) return;
   for (media::TDriveButton* b : buttons_) b->setChecked(false);
   selected_ = nullptr;
