@@ -35,19 +35,7 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=6) as
     z.writestr("big.txt", data)
 PY
 
-# Best wall time of three runs of a command, in seconds.
-best() {
-  local best_time=""
-  for _ in 1 2 3; do
-    local start end t
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    t=$(echo "$end - $start" | bc)
-    if [ -z "$best_time" ] || [ "$(echo "$t < $best_time" | bc)" = 1 ]; then best_time=$t; fi
-  done
-  printf '%.3f' "$best_time"
-}
+. "$(dirname "$0")/best_time.sh"
 
 out="$scratch/out"
 extract_ondrak() { rm -rf "$out"; "$cli" archive extract "$big" "$out"; }

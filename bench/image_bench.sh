@@ -42,20 +42,7 @@ export XDG_CONFIG_HOME="$scratch/config"
 catalog="$scratch/bench.ctf"
 scan_image() { rm -f "$catalog"; "$cli" scan "$catalog" "$image"; }
 
-# Best wall time of three runs of a command, in seconds.
-best() {
-  "$@" >/dev/null 2>&1
-  local best_time=""
-  for _ in 1 2 3; do
-    local start end t
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    t=$(echo "$end - $start" | bc)
-    if [ -z "$best_time" ] || [ "$(echo "$t < $best_time" | bc)" = 1 ]; then best_time=$t; fi
-  done
-  printf '%.3f' "$best_time"
-}
+. "$(dirname "$0")/best_time.sh"
 
 scan_image >&2  # the disk's name and counts: the scan did catalogue the image
 ondrak=$(best scan_image)
