@@ -95,6 +95,11 @@ void BM_CliTextReport(benchmark::State& state) {
   RunProgram(state, {"report", Generated(), "Disk", "--sort", "-"});
 }
 
+// Unsorted: no headings, so the whole report is one section.
+void BM_CliTextReportUnsorted(benchmark::State& state) {
+  RunProgram(state, {"report", Generated(), "Disk", "-"});
+}
+
 // Gathering, sorting and exporting in process; counts the largest section.
 void BM_StreamAndExport(benchmark::State& state) {
   DBTree tree;
@@ -130,5 +135,6 @@ void BM_StreamAndExport(benchmark::State& state) {
 
 BENCHMARK(BM_CliDumpJson)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliTextReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CliTextReportUnsorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StreamAndExport)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "browse/SizeText.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -39,7 +40,53 @@ QString FormatSize(double bytes) {
   return text;
 }
 
-QString FormatBytes(int64_t bytes) { return QLocale().toString(static_cast<qlonglong>(bytes)); }
+namespace {
+
+// How the locale writes whole numbers, learnt once per locale instead of asking the
+// platform for every number: when it writes ASCII digits in groups of three, its group
+// separator (empty when it does not group) and minus sign do the work.
+struct TNumberStyle {
+  bool simple = false;
+  QString separator, minus;
+};
+
+QString Grouped(int64_t n, const TNumberStyle& style) {
+  char digits[24];
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  QString text;
+  text.reserve(count + (count / 3) * style.separator.size() + style.minus.size());
+  if (n < 0) text += style.minus;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) text += style.separator;
+    text += QLatin1Char(digits[i]);
+  }
+  return text;
+}
+
+TNumberStyle StyleOf(const QLocale& locale) {
+  constexpr int64_t kSamples[] = {-1234567890123LL, 9876543, 1234, 12};
+  for (const QString& separator : {locale.groupSeparator(), QString()}) {
+    const TNumberStyle style{true, separator, locale.negativeSign()};
+    if (std::all_of(std::begin(kSamples), std::end(kSamples),
+                    [&](int64_t n) { return Grouped(n, style) == locale.toString(static_cast<qlonglong>(n)); }))
+      return style;
+  }
+  return {};
+}
+
+}  // namespace
+
+QString FormatBytes(int64_t bytes) {
+  thread_local QLocale known;
+  thread_local TNumberStyle style = StyleOf(known);
+  const QLocale current;
+  if (current != known) {
+    known = current;
+    style = StyleOf(current);
+  }
+  return style.simple ? Grouped(bytes, style) : current.toString(static_cast<qlonglong>(bytes));
+}
 
 QString SizeText(int64_t bytes, bool formatted) {
   return formatted ? FormatSize(static_cast<double>(bytes)) : FormatBytes(bytes);

@@ -18,15 +18,14 @@ QString SizeOf(Currency size, bool formatted) {
 
 // Cell texts lose what would only pad a printed row: trailing blanks, tabs, line breaks
 // and end-of-file characters.
-QString TrimCell(QString text) {
+QStringView TrimCell(QStringView text) {
   qsizetype n = text.size();
   while (n > 0) {
-    const QChar c = text.at(n - 1);  // reading must not copy a shared text
+    const QChar c = text[n - 1];
     if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != QChar(0x1A)) break;
     --n;
   }
-  text.truncate(n);
-  return text;
+  return text.first(n);
 }
 
 DBNode* ContainerNode(TItemHeader* rec) {
@@ -60,6 +59,47 @@ QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes) {
          QStringLiteral(", total ") + SizeOf(DiskSize(disk, dsTotal), formattedSizes) +
          QStringLiteral(" (free ") + SizeOf(DiskSize(disk, dsFree), formattedSizes) +
          QStringLiteral(")");
+}
+
+void TReportSection::Clear() {
+  lines.clear();
+  totals = {};
+  buffer_.resize(0);  // keeps its room for the next section
+  sizes_.clear();
+}
+
+void TReportSection::AddLine(TLineKind kind, int icon) {
+  TReportLine line;
+  line.kind = kind;
+  line.icon = icon;
+  line.firstText = static_cast<int>(sizes_.size());
+  line.at = buffer_.size();
+  lines.push_back(line);
+}
+
+void TReportSection::AddText(QStringView text) {
+  TReportLine& line = lines.back();
+  const qsizetype used = buffer_.size();
+  buffer_.resize(used + encoder_.requiredSpace(text.size()));
+  char* end = encoder_.appendToBuffer(buffer_.data() + used, text);
+  buffer_.resize(end - buffer_.constData());
+  sizes_.push_back(static_cast<uint32_t>(buffer_.size() - used));
+  ++line.textCount;
+  if (!line.breaks)
+    line.breaks = std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+}
+
+QByteArrayView TReportSection::Utf8(const TReportLine& line, int k) const {
+  if (k < 0 || k >= line.textCount) return {};
+  qsizetype at = line.at;
+  for (int i = 0; i < k; ++i) at += sizes_[line.firstText + i];
+  return QByteArrayView(buffer_.constData() + at, sizes_[line.firstText + k]);
+}
+
+QStringList TReportSection::Texts(const TReportLine& line) const {
+  QStringList texts;
+  for (int k = 0; k < line.textCount; ++k) texts << Text(line, k);
+  return texts;
 }
 
 struct TLineStream::Place {
@@ -182,11 +222,9 @@ TLineStream::Place TLineStream::PlaceOf(int row) const {
   return p;
 }
 
-TReportLine TLineStream::DetailLine(int row) const {
-  TReportLine line{lkDetail, list_.icon ? list_.icon(row) : -1, {}};
-  line.texts.reserve(static_cast<qsizetype>(options_.columns.size()));
-  for (const TPrintedColumn& c : options_.columns) line.texts << TrimCell(list_.text(row, c.column));
-  return line;
+void TLineStream::AddDetailLine(int row, TReportSection& section) const {
+  section.AddLine(lkDetail, list_.icon ? list_.icon(row) : -1);
+  for (const TPrintedColumn& c : options_.columns) section.AddText(TrimCell(list_.text(row, c.column)));
 }
 
 void TLineStream::Count(int row, TSectionTotals& t) const {
@@ -212,49 +250,52 @@ void TLineStream::Count(int row, TSectionTotals& t) const {
 }
 
 bool TLineStream::NextSection(TReportSection& section) {
-  section.lines.clear();
-  section.totals = {};
+  section.Clear();
   if (next_ >= Count()) return false;
   bool headingsDone = false;
   while (next_ < Count()) {
     const int row = rows_[next_];
-    std::vector<TReportLine> headings;
+    Place p;
     if (options_.sort) {
-      const Place p = PlaceOf(row);
-      if (options_.catalogHeadings && p.catalog && p.catalog != lastCatalog_) {
-        headings.push_back({lkCatalogHeading, -1, {util::DisplayText(p.catalog->Text)}});
-      }
-      if (options_.diskHeadings && p.disk && p.disk != lastDisk_) {
-        headings.push_back({lkDiskHeading, -1, {util::DisplayText(p.disk->Text)}});
-        headings.push_back(
-            {lkDiskDetails, -1, {DiskDetailsText(AsDisk(p.disk->Data), options_.formattedSizes)}});
-      }
-      if (options_.folderHeadings && p.folder && p.folder != lastFolder_) {
-        headings.push_back(
-            {lkFolderHeading, -1, {util::DisplayText(ItemPath(p.folder->Data, true, false))}});
-      }
+      p = PlaceOf(row);
+      if (!options_.catalogHeadings || p.catalog == lastCatalog_) p.catalog = nullptr;
+      if (!options_.diskHeadings || p.disk == lastDisk_) p.disk = nullptr;
+      if (!options_.folderHeadings || p.folder == lastFolder_) p.folder = nullptr;
       // Headings open a new section; the one in progress ends before them.
-      if (!headings.empty() && headingsDone) break;
-      if (options_.catalogHeadings && p.catalog) lastCatalog_ = p.catalog;
-      if (options_.diskHeadings && p.disk) lastDisk_ = p.disk;
-      if (options_.folderHeadings && p.folder) lastFolder_ = p.folder;
+      if ((p.catalog || p.disk || p.folder) && headingsDone) break;
+      if (p.catalog) lastCatalog_ = p.catalog;
+      if (p.disk) lastDisk_ = p.disk;
+      if (p.folder) lastFolder_ = p.folder;
     }
     if (!headingsDone) {
       if (!titleDone_) {
-        section.lines.push_back({lkTitle, -1, {options_.title}});
+        section.AddLine(lkTitle);
+        section.AddText(options_.title);
         titleDone_ = true;
       }
-      for (TReportLine& h : headings) section.lines.push_back(std::move(h));
-      QStringList captions;
-      for (const TPrintedColumn& c : options_.columns) captions << c.caption;
-      section.lines.push_back({lkColumnHeadings, -1, captions});
+      if (p.catalog) {
+        section.AddLine(lkCatalogHeading);
+        section.AddText(util::DisplayText(p.catalog->Text));
+      }
+      if (p.disk) {
+        section.AddLine(lkDiskHeading);
+        section.AddText(util::DisplayText(p.disk->Text));
+        section.AddLine(lkDiskDetails);
+        section.AddText(DiskDetailsText(AsDisk(p.disk->Data), options_.formattedSizes));
+      }
+      if (p.folder) {
+        section.AddLine(lkFolderHeading);
+        section.AddText(util::DisplayText(ItemPath(p.folder->Data, true, false)));
+      }
+      section.AddLine(lkColumnHeadings);
+      for (const TPrintedColumn& c : options_.columns) section.AddText(c.caption);
       headingsDone = true;
     }
-    section.lines.push_back(DetailLine(row));
+    AddDetailLine(row, section);
     Count(row, section.totals);
     ++next_;
   }
-  section.lines.push_back({lkSummary, -1, {}});
+  section.AddLine(lkSummary);
   return true;
 }
 

@@ -12,11 +12,14 @@
 //   }
 // A section's lines come in this order: the title (first section only), headings
 // (catalog; disk with its details line right after it; folder), the column headings,
-// the detail rows, and the summary line last. Column widths are measured per section over
+// the detail rows, and the summary line last. A line's texts live in the section's one
+// buffer (section.Utf8(line, k), section.Text(line, k)), not in strings of their own. Column widths are measured per section over
 // its column headings and detail rows. The summary line carries no text: the renderer asks
 // SummaryText(section.totals) when it draws it. stream.Done() / stream.Count() give the
 // progress in items.
+#include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -48,8 +51,11 @@ enum TLineKind : uint8_t {
 
 struct TReportLine {
   TLineKind kind = lkDetail;
+  bool breaks = false;  // a text of the line holds a CR or LF
   int icon = -1;  // detail rows: the row's icon index in the program's icon table, -1 none
-  QStringList texts;
+  int textCount = 0;
+  int firstText = 0;  // its first text's place in the section's table of text sizes
+  qsizetype at = 0;   // where its texts start in the section's buffer
 };
 
 // What a section's summary counts: disks, folders and files with their sizes
@@ -66,9 +72,27 @@ QString SummaryText(const TSectionTotals& totals, bool formattedSizes = true);
 // "Type: Hard disk, total 1.5 GB (free 200 MB)": the details line of a disk heading.
 QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes = true);
 
-struct TReportSection {
+// One section of the stream. Its texts are kept back to back in one UTF-8 buffer: a report
+// of many rows costs a few bytes per cell beyond its text, not a string per cell.
+class TReportSection {
+ public:
   std::vector<TReportLine> lines;
   TSectionTotals totals;
+
+  void Clear();
+  // Adds a line; its texts follow with AddText.
+  void AddLine(TLineKind kind, int icon = -1);
+  void AddText(QStringView text);
+
+  // The k-th text of a line; empty past its last.
+  QByteArrayView Utf8(const TReportLine& line, int k) const;
+  QString Text(const TReportLine& line, int k) const { return QString::fromUtf8(Utf8(line, k)); }
+  QStringList Texts(const TReportLine& line) const;
+
+ private:
+  QByteArray buffer_;
+  std::vector<uint32_t> sizes_;  // bytes of each text, line after line
+  QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 // A printed column: a column of the source list with the caption and alignment the
@@ -109,7 +133,7 @@ class TLineStream {
  private:
   struct Place;
   Place PlaceOf(int row) const;
-  TReportLine DetailLine(int row) const;
+  void AddDetailLine(int row, TReportSection& section) const;
   void Count(int row, TSectionTotals& totals) const;
 
   const TReportList& list_;

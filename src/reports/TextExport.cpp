@@ -25,6 +25,13 @@ int Chars(QStringView s) {
   return n;
 }
 
+// The same for UTF-8: every byte but a continuation byte starts a character.
+int Chars(QByteArrayView s) {
+  int n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 QString Blanks(int n) { return n > 0 ? QString(n, u' ') : QString(); }
 
 QString Centred(const QString& text) {
@@ -34,14 +41,14 @@ QString Centred(const QString& text) {
   return Blanks(before) + text + Blanks(kPageWidth - n - before);
 }
 
-bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
 // A cell's lines as views of its text: breaks are CR, LF, CR LF or LF CR.
-void SplitLines(QStringView text, std::vector<QStringView>& lines) {
+void SplitLines(QByteArrayView text, std::vector<QByteArrayView>& lines) {
   lines.clear();
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
+    const char c = text[i];
     if (!IsBreak(c)) continue;
     lines.push_back(text.sliced(start, i - start));
     if (i + 1 < text.size() && IsBreak(text[i + 1]) && text[i + 1] != c) ++i;
@@ -50,9 +57,9 @@ void SplitLines(QStringView text, std::vector<QStringView>& lines) {
   lines.push_back(text.sliced(start));
 }
 
-bool NeedsCsvQuotes(QStringView text) {
-  for (QChar c : text)
-    if (c == u'"' || c == u',' || c == u'\r' || c == u'\n') return true;
+bool NeedsCsvQuotes(QByteArrayView text) {
+  for (char c : text)
+    if (c == '"' || c == ',' || c == '\r' || c == '\n') return true;
   return false;
 }
 
@@ -69,6 +76,7 @@ class TUtf8Out {
     char* end = encoder_.appendToBuffer(buffer_.data() + used, text);
     buffer_.resize(end - buffer_.constData());
   }
+  void Add(QByteArrayView utf8) { buffer_.append(utf8); }
   void Add(char c) { buffer_.append(c); }
   void Add(char c, int count) {
     if (count <= 0) return;
@@ -98,8 +106,8 @@ class TReportWriter {
   TReportWriter(TLineStream& stream, const TExportOptions& o, QIODevice& out,
                 const TExportFeedback& feedback)
       : stream_(stream), o_(o), out_(out), feedback_(feedback) {
-    delimiter_ = o.sep == asTab ? u'\t' : o.sep == asComma ? u',' : u' ';
-    replacement_ = o.replacement.isEmpty() ? QStringLiteral("_") : o.replacement;
+    delimiter_ = o.sep == asTab ? '\t' : o.sep == asComma ? ',' : ' ';
+    replacement_ = (o.replacement.isEmpty() ? QStringLiteral("_") : o.replacement).toUtf8();
     replacing_ = o.sep != asSpaces && !o.csv && o.replaceDelimiter;
     for (const TPrintedColumn& c : stream.options().columns) align_.push_back(c.align);
     cellLines_.resize(align_.size());
@@ -143,12 +151,12 @@ class TReportWriter {
   }
 
   // A line of a cell as written: with the delimiter replaced where asked.
-  int WrittenChars(QStringView line) const {
+  int WrittenChars(QByteArrayView line) const {
     int n = Chars(line);
     if (replacing_) n += static_cast<int>(line.count(delimiter_)) * (Chars(replacement_) - 1);
     return n;
   }
-  void AddCellLine(QStringView line) {
+  void AddCellLine(QByteArrayView line) {
     if (!replacing_) return out_.Add(line);
     for (qsizetype at; (at = line.indexOf(delimiter_)) >= 0; line = line.sliced(at + 1)) {
       out_.Add(line.first(at));
@@ -158,25 +166,17 @@ class TReportWriter {
   }
 
   // Splits a row's cells into their lines; returns the row's height in lines.
-  qsizetype SplitRow(const QStringList& texts) {
+  qsizetype SplitRow(const TReportSection& section, const TReportLine& line) {
     // Most rows are one line high: their cells are taken whole.
-    const bool oneLine = std::none_of(texts.begin(), texts.end(), [](const QString& t) {
-      return std::any_of(t.begin(), t.end(), IsBreak);
-    });
-    if (oneLine) {
-      for (size_t c = 0; c < cellLines_.size(); ++c) {
-        cellLines_[c].resize(1);
-        cellLines_[c][0] = c < size_t(texts.size()) ? QStringView(texts[c]) : QStringView();
-      }
-      return 1;
-    }
     qsizetype height = 1;
     for (size_t c = 0; c < cellLines_.size(); ++c) {
-      if (c < size_t(texts.size())) {
-        SplitLines(texts[c], cellLines_[c]);
-      } else {
-        cellLines_[c].clear();
+      const QByteArrayView text = section.Utf8(line, static_cast<int>(c));
+      if (!line.breaks) {
+        cellLines_[c].resize(1);
+        cellLines_[c][0] = text;
+        continue;
       }
+      SplitLines(text, cellLines_[c]);
       height = std::max<qsizetype>(height, cellLines_[c].size());
     }
     return height;
@@ -187,25 +187,25 @@ class TReportWriter {
     widths_.assign(align_.size(), 0);
     for (const TReportLine& line : section.lines) {
       if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
-      SplitRow(line.texts);
+      SplitRow(section, line);
       for (size_t c = 0; c < cellLines_.size(); ++c)
-        for (QStringView l : cellLines_[c]) widths_[c] = std::max(widths_[c], WrittenChars(l));
+        for (QByteArrayView l : cellLines_[c]) widths_[c] = std::max(widths_[c], WrittenChars(l));
     }
   }
 
-  void WriteCsvRow(const QStringList& texts) {
-    for (qsizetype c = 0; c < texts.size(); ++c) {
+  void WriteCsvRow(const TReportSection& section, const TReportLine& line) {
+    for (int c = 0; c < line.textCount; ++c) {
       if (c > 0) out_.Add(',');
-      const QString& t = texts[c];
+      const QByteArrayView t = section.Utf8(line, c);
       if (!NeedsCsvQuotes(t)) {
         out_.Add(t);
         continue;
       }
       out_.Add('"');
-      QStringView rest(t);
-      for (qsizetype at; (at = rest.indexOf(u'"')) >= 0; rest = rest.sliced(at + 1)) {
+      QByteArrayView rest = t;
+      for (qsizetype at; (at = rest.indexOf('"')) >= 0; rest = rest.sliced(at + 1)) {
         out_.Add(rest.first(at));
-        out_.Add(QStringView(u"\"\""));
+        out_.Add(QByteArrayView("\"\""));
       }
       out_.Add(rest);
       out_.Add('"');
@@ -213,12 +213,12 @@ class TReportWriter {
     out_.EndLine();
   }
 
-  void WriteRow(const QStringList& texts, bool aligned) {
-    if (o_.csv) return WriteCsvRow(texts);
-    const qsizetype height = SplitRow(texts);
+  void WriteRow(const TReportSection& section, const TReportLine& line, bool aligned) {
+    if (o_.csv) return WriteCsvRow(section, line);
+    const qsizetype height = SplitRow(section, line);
     for (qsizetype k = 0; k < height; ++k) {
       for (size_t c = 0; c < cellLines_.size(); ++c) {
-        const QStringView part = k < qsizetype(cellLines_[c].size()) ? cellLines_[c][k] : QStringView();
+        const QByteArrayView part = k < qsizetype(cellLines_[c].size()) ? cellLines_[c][k] : QByteArrayView();
         if (o_.sep == asSpaces) {
           const int gap = std::max(0, widths_[c] - Chars(part));
           const TColumnAlign align = aligned ? align_[c] : caLeft;
@@ -227,7 +227,7 @@ class TReportWriter {
           out_.Add(part);
           out_.Add(' ', gap - before + 1);
         } else {
-          if (c > 0) out_.Add(delimiter_.toLatin1());
+          if (c > 0) out_.Add(delimiter_);
           AddCellLine(part);
         }
       }
@@ -239,26 +239,26 @@ class TReportWriter {
     if (!o_.csv) MeasureSection(section);
     for (size_t i = 0; i < section.lines.size() && out_.ok(); ++i) {
       const TReportLine& line = section.lines[i];
-      const QString text = line.texts.value(0);
+      const QString text = line.kind == lkDetail ? QString() : section.Text(line, 0);
       switch (line.kind) {
         case lkDetail:
           if (feedback_.cancelled && feedback_.cancelled()) {
             cancelled_ = true;
             return;
           }
-          WriteRow(line.texts, true);
+          WriteRow(section, line, true);
           if (++rows_ % kRowsPerProgress == 0 && feedback_.progress && stream_.Count() > 0)
             feedback_.progress(static_cast<int>(int64_t(rows_) * 100 / stream_.Count()));
           break;
         case lkColumnHeadings:
           if (o_.csv) {
-            if (!captionsDone_) WriteRow(line.texts, false);
+            if (!captionsDone_) WriteRow(section, line, false);
             captionsDone_ = true;
           } else if (o_.columnHeadings) {
-            WriteRow(line.texts, false);
+            WriteRow(section, line, false);
             for (int w : widths_) {
               out_.Add('-', w);
-              out_.Add(delimiter_.toLatin1());
+              out_.Add(delimiter_);
             }
             out_.EndLine();
           }
@@ -310,12 +310,12 @@ class TReportWriter {
   const TExportOptions& o_;
   TUtf8Out out_;
   const TExportFeedback& feedback_;
-  QChar delimiter_;
-  QString replacement_;
+  char delimiter_ = ' ';
+  QByteArray replacement_;
   bool replacing_ = false;
   std::vector<TColumnAlign> align_;
   std::vector<int> widths_;
-  std::vector<std::vector<QStringView>> cellLines_;  // the row in hand, split into lines
+  std::vector<std::vector<QByteArrayView>> cellLines_;  // the row in hand, split into lines
   int64_t rows_ = 0;
   bool cancelled_ = false;
   bool captionsDone_ = false;

@@ -22,7 +22,7 @@ Collected Collect(TLineStream& stream) {
     c.texts.emplace_back();
     for (const TReportLine& l : s.lines) {
       c.kinds.back().push_back(l.kind);
-      c.texts.back() << l.texts.value(0);
+      c.texts.back() << s.Text(l, 0);
     }
     c.totals.push_back(s.totals);
   }
@@ -140,7 +140,7 @@ TEST_F(ReportFixture, UpItemIsLeftOutAndForeignRowsCountAsFiles) {
   TReportSection s;
   ASSERT_TRUE(rows.NextSection(s));
   EXPECT_EQ(s.lines.size(), 5u);
-  EXPECT_EQ(s.lines[2].texts, QStringList{"row 0"});  // trailing blanks and breaks cut
+  EXPECT_EQ(s.Texts(s.lines[2]), QStringList{"row 0"});  // trailing blanks and breaks cut
   EXPECT_EQ(s.totals, (TSectionTotals{0, 0, 2, 0, 0, 300 * 10000}));
 }
 

@@ -30,9 +30,11 @@ double TextWidth(const QString& text, const QFontMetricsF& metrics) {
 }
 
 // Texts keep their line breaks as LF only, so that Qt breaks each line once.
-void NormaliseBreaks(TReportLine& line) {
-  for (QString& text : line.texts)
+QStringList NormalisedTexts(const TReportSection& section, const TReportLine& line) {
+  QStringList texts = section.Texts(line);
+  for (QString& text : texts)
     if (text.contains(u'\r')) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return texts;
 }
 
 // The widest column width w at which the columns fit in `room` when every column wider
@@ -112,7 +114,8 @@ bool TPageComposer::EnsureSection() {
       ended_ = true;
       return false;
     }
-    for (TReportLine& line : section_.lines) NormaliseBreaks(line);
+    texts_.clear();
+    for (const TReportLine& line : section_.lines) texts_.push_back(NormalisedTexts(section_, line));
     line_ = 0;
     headingsLine_ = -1;
     PlaceColumns();
@@ -123,11 +126,13 @@ bool TPageComposer::EnsureSection() {
 void TPageComposer::PlaceColumns() {
   const size_t count = stream_.options().columns.size();
   std::vector<double> widths(count, 0);
-  for (const TReportLine& line : section_.lines) {
+  for (size_t i = 0; i < section_.lines.size(); ++i) {
+    const TReportLine& line = section_.lines[i];
     if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
     const QFontMetricsF& metrics = line.kind == lkDetail ? detailMetrics_ : headingMetrics_;
-    for (size_t k = 0; k < count && k < static_cast<size_t>(line.texts.size()); ++k)
-      widths[k] = std::max(widths[k], TextWidth(line.texts[k], metrics) + kMeasureSlack);
+    const QStringList& texts = texts_[i];
+    for (size_t k = 0; k < count && k < static_cast<size_t>(texts.size()); ++k)
+      widths[k] = std::max(widths[k], TextWidth(texts[k], metrics) + kMeasureSlack);
   }
   const bool icons = options_.settings.icons && options_.icon;
   iconSize_ = icons ? std::nearbyint(style_.bands[rsReportDetails].height * 0.8) : 0;
@@ -161,7 +166,8 @@ double TPageComposer::CellsHeight(const QStringList& texts, const QFontMetricsF&
   return height;
 }
 
-double TPageComposer::BandHeight(const TReportLine& line) const {
+double TPageComposer::BandHeight(int index) const {
+  const TReportLine& line = section_.lines[index];
   const TReportSettings& s = options_.settings;
   switch (line.kind) {
     case lkTitle: return s.reportTitle ? style_.bands[rsReportTitle].height : 0;
@@ -172,11 +178,11 @@ double TPageComposer::BandHeight(const TReportLine& line) const {
     case lkColumnHeadings: {
       if (!s.columnHeadings) return 0;
       const TBandStyle& band = style_.bands[rsColumnHeaders];
-      return std::max<double>(band.height, band.labelTop + CellsHeight(line.texts, headingMetrics_) + 1);
+      return std::max<double>(band.height, band.labelTop + CellsHeight(texts_[index], headingMetrics_) + 1);
     }
     case lkDetail: {
       const TBandStyle& band = style_.bands[rsReportDetails];
-      return std::max<double>(band.height, band.labelTop + CellsHeight(line.texts, detailMetrics_));
+      return std::max<double>(band.height, band.labelTop + CellsHeight(texts_[index], detailMetrics_));
     }
     case lkSummary: return s.sectionSummary ? style_.bands[rsSectionSummary].height : 0;
   }
@@ -207,7 +213,7 @@ bool TPageComposer::NextPage(QPainter& p) {
   const double bottom = size_.height() - (s.pageFooter ? style_.bands[rsPageFooter].height : 0);
   if (headingsLine_ >= 0 && s.columnHeadings && line_ < static_cast<int>(section_.lines.size()) &&
       section_.lines[line_].kind == lkDetail) {
-    const double h = BandHeight(section_.lines[headingsLine_]);
+    const double h = BandHeight(headingsLine_);
     PaintBand(p, headingsLine_, y, h);
     y += h;
   }
@@ -220,12 +226,12 @@ bool TPageComposer::NextPage(QPainter& p) {
     }
     const int end = GroupEnd(line_);
     double need = 0;
-    for (int i = line_; i < end; ++i) need += BandHeight(lines[i]);
+    for (int i = line_; i < end; ++i) need += BandHeight(i);
     if (placed && y + need > bottom) break;
     // Band by band: a group that does not fit on an empty page is split.
     bool full = false;
     for (int i = line_; i < end; ++i) {
-      const double h = BandHeight(lines[i]);
+      const double h = BandHeight(i);
       if (placed && h > 0 && y + h > bottom) {
         full = true;
         break;
@@ -273,7 +279,8 @@ void TPageComposer::PaintCells(QPainter& p, const QStringList& texts, const TBan
 void TPageComposer::PaintBand(QPainter& p, int index, double y, double height) {
   const TReportLine& line = section_.lines[index];
   const double width = size_.width();
-  const bool cut = height < BandHeight(line);
+  const QStringList& texts = texts_[index];
+  const bool cut = height < BandHeight(index);
   p.save();
   if (cut) p.setClipRect(QRectF(0, y, width, height));
   auto centred = [&](const QString& text, double top) {
@@ -283,23 +290,23 @@ void TPageComposer::PaintBand(QPainter& p, int index, double y, double height) {
     case lkTitle: {
       const TBandStyle& band = style_.bands[rsReportTitle];
       FillBand(p, band, y, height);
-      centred(ReportTitleText(line.texts.value(0)), band.labelTop);
+      centred(ReportTitleText(texts.value(0)), band.labelTop);
       break;
     }
     case lkCatalogHeading: {
       const TBandStyle& band = style_.bands[rsCatalogHeading];
       FillBand(p, band, y, height);
-      centred(QStringLiteral("Catalog: ") + line.texts.value(0), band.labelTop);
+      centred(QStringLiteral("Catalog: ") + texts.value(0), band.labelTop);
       break;
     }
     case lkDiskHeading: {
       const TBandStyle& band = style_.bands[rsDiskHeading];
       FillBand(p, band, y, height);
-      centred(line.texts.value(0), band.labelTop);
+      centred(texts.value(0), band.labelTop);
       const auto& lines = section_.lines;
       if (index + 1 < static_cast<int>(lines.size()) && lines[index + 1].kind == lkDiskDetails) {
         p.setFont(style_.diskDetailsFont);
-        centred(lines[index + 1].texts.value(0), band.labelTop + QFontMetricsF(band.font).height());
+        centred(texts_[index + 1].value(0), band.labelTop + QFontMetricsF(band.font).height());
       }
       break;
     }
@@ -307,13 +314,13 @@ void TPageComposer::PaintBand(QPainter& p, int index, double y, double height) {
       const TBandStyle& band = style_.bands[rsFolderHeading];
       FillBand(p, band, y, height);
       p.drawText(QRectF(0, y + band.labelTop, width, kUnbounded), Qt::AlignLeft | Qt::AlignTop,
-                 QStringLiteral("Folder: ") + line.texts.value(0));
+                 QStringLiteral("Folder: ") + texts.value(0));
       break;
     }
     case lkColumnHeadings: {
       const TBandStyle& band = style_.bands[rsColumnHeaders];
       FillBand(p, band, y, height);
-      PaintCells(p, line.texts, band, y, y + height, true);
+      PaintCells(p, texts, band, y, y + height, true);
       break;
     }
     case lkDetail: {
@@ -324,7 +331,7 @@ void TPageComposer::PaintBand(QPainter& p, int index, double y, double height) {
         const double top = y + (band.height - iconSize_) / 2;
         if (!image.isNull()) p.drawImage(QRectF(0, top, iconSize_, iconSize_), image);
       }
-      PaintCells(p, line.texts, band, y, y + height, false);
+      PaintCells(p, texts, band, y, y + height, false);
       break;
     }
     case lkSummary: {

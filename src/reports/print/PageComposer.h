@@ -57,7 +57,7 @@ class TPageComposer {
   bool EnsureSection();
   void PlaceColumns();
   int GroupEnd(int from) const;
-  double BandHeight(const TReportLine& line) const;
+  double BandHeight(int index) const;
   double CellsHeight(const QStringList& texts, const QFontMetricsF& metrics) const;
   void PaintBand(QPainter& p, int index, double y, double height);
   void PaintCells(QPainter& p, const QStringList& texts, const TBandStyle& band, double y,
@@ -72,6 +72,7 @@ class TPageComposer {
   QFontMetricsF detailMetrics_, headingMetrics_;
   QSizeF size_;
   TReportSection section_;
+  std::vector<QStringList> texts_;  // the section's texts by line, as painted
   int line_ = 0;
   int headingsLine_ = -1;  // the current section's column headings, once printed
   std::vector<TColumn> columns_;
