@@ -131,6 +131,32 @@ bool ReportPaints(const QStringList& args) {
   }
 }
 
+// Writes the report as `format` asks to `out` (- for stdout).
+int WriteOut(TLineStream& stream, const TExportOptions& exportOptions, const TReportSettings& reportSettings,
+             const QString& format, const QString& out) {
+#ifdef ONDRAK_REPORT_PDF
+  if (format == "pdf") return WritePdf(stream, reportSettings, exportOptions.dateTime, out);
+#else
+  Q_UNUSED(reportSettings);
+  Q_UNUSED(format);
+#endif
+  if (out == "-") {
+    QFile stdoutFile;
+    stdoutFile.open(stdout, QIODevice::WriteOnly);
+    if (WriteReport(stream, exportOptions, stdoutFile) != TExportResult::Done || !stdoutFile.flush()) {
+      PrintErr("Cannot write the report: " + stdoutFile.errorString());
+      return kExitError;
+    }
+    return kExitOk;
+  }
+  QString error;
+  if (ExportReportFile(stream, exportOptions, out, {}, &error) != TExportResult::Done) {
+    PrintErr(QString("Cannot write %1: %2").arg(out, error));
+    return kExitError;
+  }
+  return kExitOk;
+}
+
 int Report(const QStringList& args) {
   const ParsedArgs a = ParseReportArgs(args);
   const bool crp = a.values.contains("--crp");
@@ -162,6 +188,7 @@ int Report(const QStringList& args) {
   DBNode* cat = OpenCatalog(tree, a.positional[0]);
   if (!cat) return kExitError;
   TGathered gathered;
+  int rc = kExitOk;
   try {
     TCustomTree copy(tree);
     TCustomNode* from = nullptr;
@@ -170,33 +197,15 @@ int Report(const QStringList& args) {
     } else if (!(from = SelectTarget(copy, cat, a))) {
       return kExitError;
     }
-    gathered = copy.Gather({}, from);
+    // Chains not in memory are read as the report reaches them and let go after.
+    gathered = copy.Gather({}, from, true);
+    const TReportList list = UserListReportList(gathered.items, options.formattedSizes, gathered.onFile);
+    TLineStream stream(list, options);
+    if (options.sort) stream.SortBySource();
+    rc = WriteOut(stream, exportOptions, reportSettings, format, out);
   } catch (const EStreamError& e) {
     PrintErr(QString("%1: %2").arg(a.positional[0], e.message()));
-    return kExitError;
-  }
-  const TReportList list = UserListReportList(gathered.items, options.formattedSizes);
-  TLineStream stream(list, options);
-  if (options.sort) stream.SortBySource();
-
-  int rc = kExitOk;
-  if (format == "pdf") {
-#ifdef ONDRAK_REPORT_PDF
-    rc = WritePdf(stream, reportSettings, exportOptions.dateTime, out);
-#endif
-  } else if (out == "-") {
-    QFile stdoutFile;
-    stdoutFile.open(stdout, QIODevice::WriteOnly);
-    if (WriteReport(stream, exportOptions, stdoutFile) != TExportResult::Done || !stdoutFile.flush()) {
-      PrintErr("Cannot write the report: " + stdoutFile.errorString());
-      rc = kExitError;
-    }
-  } else {
-    QString error;
-    if (ExportReportFile(stream, exportOptions, out, {}, &error) != TExportResult::Done) {
-      PrintErr(QString("Cannot write %1: %2").arg(out, error));
-      rc = kExitError;
-    }
+    rc = kExitError;
   }
   ReleaseGathered(gathered);
   return rc;

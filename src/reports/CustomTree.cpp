@@ -12,12 +12,6 @@ namespace {
 
 bool IsArchiveFolder(const DBNode* n) { return n->Data && AsFolder(n->Data) && ItemIs(n->Data, ifArchive); }
 
-bool ChainLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
-  if (auto* d = AsDisk(rec)) return d->FilesLoaded;
-  return true;
-}
-
 // A disk with root files or a folder with files has a box that starts checked; so has one
 // that holds an archive (reported as a file).
 int8_t InitialState(DBNode* n) {
@@ -80,6 +74,7 @@ int TCustomNode::row() const {
 }
 
 void ReleaseGathered(TGathered& gathered) {
+  gathered.onFile->Release();
   for (DBNode* n : gathered.loaded) ReleaseItems(n, false, true);
   gathered.loaded.clear();
   gathered.items.clear();
@@ -168,7 +163,8 @@ void TCustomTree::SetFilesIncluded(TCustomNode* node, int levels, bool include) 
   });
 }
 
-TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNode* from) {
+TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNode* from,
+                              bool leaveOnFile) {
   TGathered g;
   std::function<void(TCustomNode*)> visit = [&](TCustomNode* n) {
     if (g.cancelled || (cancelled && cancelled())) {
@@ -186,9 +182,16 @@ TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNod
             if (IsArchiveFolder(c)) g.items.push_back(c->Data);
         }
         const bool wasLoaded = ChainLoaded(rec);
-        EnsureFiles(n->source);
-        if (!wasLoaded && ChainLoaded(rec)) g.loaded.push_back(n->source);
-        for (TFileEntryRec* f = rec->Next; f; f = f->Next) g.items.push_back(f);
+        // Only a chain whose section looks sound is left on file: its count is believable.
+        if (!wasLoaded && leaveOnFile && ChainSection(n->source).file) {
+          const int count = std::max(0, AsFolder(rec) ? AsFolder(rec)->FileCount : AsDisk(rec)->RootFileCount);
+          g.onFile->Add(n->source, static_cast<int>(g.items.size()), count);
+          g.items.resize(g.items.size() + count, nullptr);
+        } else {
+          EnsureFiles(n->source);
+          if (!wasLoaded && ChainLoaded(rec)) g.loaded.push_back(n->source);
+          for (TFileEntryRec* f = rec->Next; f; f = f->Next) g.items.push_back(f);
+        }
       }
     }
     for (auto& c : n->children) visit(c.get());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Model.h"
+#include "reports/ChainRows.h"
 
 namespace reports {
 
@@ -31,10 +32,12 @@ struct TCustomNode {
 };
 
 // The items of a gathered selection and the chains gathering read (released with
-// ReleaseGathered once the report is done with the items).
+// ReleaseGathered once the report is done with the items). Chains left on file have
+// empty places in `items`: their entries are the rows of `onFile`.
 struct TGathered {
   std::vector<TItemHeader*> items;
   std::vector<DBNode*> loaded;
+  std::shared_ptr<TChainRows> onFile = std::make_shared<TChainRows>();
   bool cancelled = false;
 };
 void ReleaseGathered(TGathered& gathered);
@@ -66,8 +69,10 @@ class TCustomTree {
   // The report's item list: every disk and folder of the copy in pre-order, each followed,
   // when its files are included, by its archives (when its sub-folders were never copied)
   // and its file entries. `cancelled` is asked now and then.
-  // With `from`, only that node's part of the copy is gathered.
-  TGathered Gather(const std::function<bool()>& cancelled = {}, TCustomNode* from = nullptr);
+  // With `from`, only that node's part of the copy is gathered. With `leaveOnFile`, chains
+  // not in memory are not read now but left to the report (see TChainRows).
+  TGathered Gather(const std::function<bool()>& cancelled = {}, TCustomNode* from = nullptr,
+                   bool leaveOnFile = false);
 
   // The copy's node of a main-tree node, copying the levels above it as needed; nullptr
   // for a node of no open catalog's disks and folders.

@@ -113,7 +113,8 @@ TLineStream::TLineStream(const TReportList& list, TStreamOptions options)
   rows_.reserve(list.count);
   for (int row = 0; row < list.count; ++row) {
     // The file list's ".." line stands for no item.
-    if (list.item && list.item(row) == UpItem()) continue;
+    DBNode* chain = nullptr;
+    if (Peek(row, chain) == UpItem()) continue;
     rows_.push_back(row);
   }
 }
@@ -128,11 +129,14 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
   std::vector<DiskKey> disks;
   QHash<DBNode*, int> catalogRank, diskRank, folderRank;
   DBTree* tree = nullptr;
-  for (int row : rows_)
-    if (TItemHeader* rec = list_.item(row); rec && rec->Node) {
-      tree = rec->Node->tree();
+  for (int row : rows_) {
+    DBNode* chain = nullptr;
+    TItemHeader* rec = Peek(row, chain);
+    if (DBNode* node = chain ? chain : rec ? rec->Node : nullptr) {
+      tree = node->tree();
       break;
     }
+  }
   if (!tree) return true;
   std::vector<DBNode*> catalogs(tree->roots().begin(), tree->roots().end());
   std::stable_sort(catalogs.begin(), catalogs.end(), [](DBNode* a, DBNode* b) {
@@ -152,7 +156,7 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
   std::vector<std::pair<QString, DBNode*>> folders;
   DBNode* last = nullptr;
   for (int row : rows_)
-    if (DBNode* c = ContainerNode(list_.item(row)); c && c != last && !folderRank.contains(c)) {
+    if (DBNode* c = ContainerOf(row); c && c != last && !folderRank.contains(c)) {
       last = c;
       folderRank.insert(c, 0);
       folders.emplace_back(AsFolder(c->Data) ? Folded(ItemPath(c->Data, true, false)) : QString(), c);
@@ -167,25 +171,26 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
   };
   std::vector<Key> keys(list_.count);
   Key lastKey;
-  DBNode* lastNode = nullptr;  // file entries of one chain share all but the last part
+  DBNode* lastChain = nullptr;  // file entries of one chain share their key
   for (int row : rows_) {
-    TItemHeader* rec = list_.item(row);
-    if (!rec || !rec->Node) continue;
+    DBNode* chain = nullptr;
+    TItemHeader* rec = Peek(row, chain);
     Key& k = keys[row];
-    if (AsFile(rec) && rec->Node == lastNode) {
+    if (chain) {
+      if (chain != lastChain) {
+        lastChain = chain;
+        lastKey = {catalogRank.value(chain->rootNode(), -1), 1, -1, folderRank.value(chain, -1), 1};
+        if (DBNode* d = ItemDiskNode(chain->Data)) lastKey.disk = diskRank.value(d, -1);
+      }
       k = lastKey;
       continue;
     }
+    if (!rec || !rec->Node) continue;
     k.catalog = catalogRank.value(rec->Node->rootNode(), -1);
     k.notDisk = AsDisk(rec) || AsCatalog(rec) ? 0 : 1;
     if (DBNode* d = ItemDiskNode(rec)) k.disk = diskRank.value(d, -1);
     if (DBNode* c = ContainerNode(rec)) k.folder = folderRank.value(c, -1);
-    auto* folder = AsFolder(rec);
-    k.file = folder && !ItemIs(rec, ifArchive) ? 0 : 1;
-    if (AsFile(rec)) {
-      lastNode = rec->Node;
-      lastKey = k;
-    }
+    k.file = AsFolder(rec) && !ItemIs(rec, ifArchive) ? 0 : 1;
   }
 
   // Bottom-up merge sort: stable, and stoppable between runs with every row still there.
@@ -209,14 +214,31 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
   return true;
 }
 
+TItemHeader* TLineStream::Peek(int row, DBNode*& chain) const {
+  chain = list_.holder ? list_.holder(row) : nullptr;
+  if (chain) return nullptr;
+  TItemHeader* rec = list_.item ? list_.item(row) : nullptr;
+  if (rec && AsFile(rec)) chain = rec->Node;
+  return rec;
+}
+
+DBNode* TLineStream::ContainerOf(int row) const {
+  DBNode* chain = nullptr;
+  TItemHeader* rec = Peek(row, chain);
+  return chain ? chain : ContainerNode(rec);
+}
+
 TLineStream::Place TLineStream::PlaceOf(int row) const {
   Place p;
-  TItemHeader* rec = list_.item ? list_.item(row) : nullptr;
-  if (!rec || !rec->Node) return p;
-  p.catalog = rec->Node->rootNode();
-  if (AsFile(rec) || AsFolder(rec)) {
-    p.disk = ItemDiskNode(rec);
-    DBNode* c = ContainerNode(rec);
+  DBNode* chain = nullptr;
+  TItemHeader* rec = Peek(row, chain);
+  // A file entry's place is its chain's: read from the node, the entry stays on file.
+  DBNode* node = chain ? chain : rec ? rec->Node : nullptr;
+  if (!node) return p;
+  p.catalog = node->rootNode();
+  if (chain || AsFolder(rec)) {
+    p.disk = ItemDiskNode(chain ? chain->Data : rec);
+    DBNode* c = chain ? chain : ContainerNode(rec);
     if (c && AsFolder(c->Data)) p.folder = c;
   }
   return p;
@@ -255,6 +277,12 @@ bool TLineStream::NextSection(TReportSection& section) {
   bool headingsDone = false;
   while (next_ < Count()) {
     const int row = rows_[next_];
+    // An entry left on file that its chain turned out not to hold (a damaged chain keeps
+    // fewer entries than its count) is no row, as if its chain had been read up front.
+    if (list_.holder && list_.holder(row) && !list_.item(row)) {
+      ++next_;
+      continue;
+    }
     Place p;
     if (options_.sort) {
       p = PlaceOf(row);
@@ -295,6 +323,7 @@ bool TLineStream::NextSection(TReportSection& section) {
     Count(row, section.totals);
     ++next_;
   }
+  if (!headingsDone) return false;
   section.AddLine(lkSummary);
   return true;
 }

@@ -132,6 +132,10 @@ class TLineStream {
 
  private:
   struct Place;
+  // A row's record without reading a chain: nullptr for an entry still on file. `chain`
+  // is the node whose chain holds a file entry, nullptr for other rows.
+  TItemHeader* Peek(int row, DBNode*& chain) const;
+  DBNode* ContainerOf(int row) const;  // the disk or folder holding the row's item
   Place PlaceOf(int row) const;
   void AddDetailLine(int row, TReportSection& section) const;
   void Count(int row, TSectionTotals& totals) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Model.h"
+#include "reports/ChainRows.h"
 
 namespace reports {
 
@@ -36,6 +37,10 @@ struct TReportList {
   // The catalog record of a row; nullptr for entries that are not catalog records (some
   // compare lists): those are never sorted or grouped and count as files of bytes(row).
   std::function<TItemHeader*(int row)> item;
+  // For rows whose entries are read only when the report reaches them: the node whose
+  // chain holds the row, nullptr for other rows; empty when every record is in memory.
+  // Asking `item` for such a row reads its chain; sorting and grouping ask this instead.
+  std::function<DBNode*(int row)> holder;
   // The cell text of a row in a column (0-based index of `columns`), as the list shows it.
   std::function<QString(int row, int column)> text;
   // The icon index of a row in the program's icon table; -1 or empty = none.
@@ -53,9 +58,11 @@ struct TReportList {
 };
 
 // A list of catalog records with a cell-text routine taking the record: what every list
-// of catalog items passes in one line.
+// of catalog items passes in one line. Rows of `onFile` stand for entries read when the
+// report reaches them (their place in `items` is empty).
 TReportList ItemReportList(std::vector<TItemHeader*> items, std::vector<TSourceColumn> columns,
                            std::function<QString(TItemHeader* rec, int column)> text,
-                           std::function<int(TItemHeader* rec)> icon = {});
+                           std::function<int(TItemHeader* rec)> icon = {},
+                           std::shared_ptr<TChainRows> onFile = {});
 
 }  // namespace reports

@@ -19,7 +19,8 @@ QString UserListCellText(TItemHeader* rec, int column, bool formattedSizes) {
   return browse::UserColumns().CellText(rec, column, options);
 }
 
-TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSizes) {
+TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSizes,
+                               std::shared_ptr<TChainRows> onFile) {
   // The location, media and folder of a file entry are those of the node holding its chain:
   // made once per folder, not once per file.
   struct THolderTexts {
@@ -38,7 +39,8 @@ TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSi
                               cache->texts[c - kFirst] = UserListCellText(rec, c, formattedSizes);
                           }
                           return cache->texts[column - kFirst];
-                        });
+                        },
+                        {}, std::move(onFile));
 }
 
 }  // namespace reports

@@ -12,7 +12,9 @@ std::vector<TSourceColumn> UserListColumns();
 // The cell of `rec` in a user-list column; descriptions whole (a report shows every line).
 QString UserListCellText(TItemHeader* rec, int column, bool formattedSizes);
 
-// A list of catalog records shown with the user list's columns.
-TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSizes);
+// A list of catalog records shown with the user list's columns; `onFile` as in
+// ItemReportList.
+TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSizes,
+                               std::shared_ptr<TChainRows> onFile = {});
 
 }  // namespace reports

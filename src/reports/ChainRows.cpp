@@ -1,0 +1,54 @@
+#include "reports/ChainRows.h"
+
+#include <algorithm>
+
+#include "catalogfile/CatalogReader.h"
+
+namespace reports {
+
+bool ChainLoaded(TItemHeader* rec) {
+  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
+  if (auto* d = AsDisk(rec)) return d->FilesLoaded;
+  return true;
+}
+
+void TChainRows::Add(DBNode* holder, int first, int count) {
+  if (count > 0) chains_.push_back({holder, first, count});
+}
+
+const TChainRows::TChain* TChainRows::Find(int row) const {
+  auto it = std::upper_bound(chains_.begin(), chains_.end(), row,
+                             [](int r, const TChain& c) { return r < c.first; });
+  if (it == chains_.begin()) return nullptr;
+  --it;
+  return row < it->first + it->count ? &*it : nullptr;
+}
+
+DBNode* TChainRows::Holder(int row) const {
+  const TChain* c = Find(row);
+  return c ? c->node : nullptr;
+}
+
+TItemHeader* TChainRows::Item(int row) {
+  const TChain* c = Find(row);
+  if (!c) return nullptr;
+  if (c != current_) {
+    Release();
+    readHere_ = !ChainLoaded(c->node->Data);
+    current_ = c;
+    EnsureFiles(c->node);
+    for (TFileEntryRec* e = c->node->Data->Next; e && int(entries_.size()) < c->count; e = e->Next)
+      entries_.push_back(e);
+  }
+  const size_t k = static_cast<size_t>(row - c->first);
+  return k < entries_.size() ? entries_[k] : nullptr;
+}
+
+void TChainRows::Release() {
+  if (current_ && readHere_) ReleaseItems(current_->node, false, true);
+  current_ = nullptr;
+  readHere_ = false;
+  entries_.clear();
+}
+
+}  // namespace reports
