@@ -277,12 +277,6 @@ bool TLineStream::NextSection(TReportSection& section) {
   bool headingsDone = false;
   while (next_ < Count()) {
     const int row = rows_[next_];
-    // An entry left on file that its chain turned out not to hold (a damaged chain keeps
-    // fewer entries than its count) is no row, as if its chain had been read up front.
-    if (list_.holder && list_.holder(row) && !list_.item(row)) {
-      ++next_;
-      continue;
-    }
     Place p;
     if (options_.sort) {
       p = PlaceOf(row);
@@ -291,6 +285,14 @@ bool TLineStream::NextSection(TReportSection& section) {
       if (!options_.folderHeadings || p.folder == lastFolder_) p.folder = nullptr;
       // Headings open a new section; the one in progress ends before them.
       if ((p.catalog || p.disk || p.folder) && headingsDone) break;
+    }
+    // An entry left on file that its chain turned out not to hold (a damaged chain keeps
+    // fewer entries than its count) is no row, as if its chain had been read up front.
+    if (list_.holder && list_.holder(row) && !list_.item(row)) {
+      ++next_;
+      continue;
+    }
+    if (options_.sort) {
       if (p.catalog) lastCatalog_ = p.catalog;
       if (p.disk) lastDisk_ = p.disk;
       if (p.folder) lastFolder_ = p.folder;
