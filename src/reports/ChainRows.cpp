@@ -17,11 +17,15 @@ void TChainRows::Add(DBNode* holder, int first, int count) {
 }
 
 const TChainRows::TChain* TChainRows::Find(int row) const {
+  // A report asks for the rows of one chain after another.
+  if (found_ && row >= found_->first && row < found_->first + found_->count) return found_;
   auto it = std::upper_bound(chains_.begin(), chains_.end(), row,
                              [](int r, const TChain& c) { return r < c.first; });
   if (it == chains_.begin()) return nullptr;
   --it;
-  return row < it->first + it->count ? &*it : nullptr;
+  if (row >= it->first + it->count) return nullptr;
+  found_ = &*it;
+  return found_;
 }
 
 DBNode* TChainRows::Holder(int row) const {

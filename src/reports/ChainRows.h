@@ -38,6 +38,7 @@ class TChainRows {
   const TChain* Find(int row) const;
 
   std::vector<TChain> chains_;
+  mutable const TChain* found_ = nullptr;  // the chain of the row asked last
   const TChain* current_ = nullptr;
   bool readHere_ = false;                 // the chain in hand was read for the report
   std::vector<TItemHeader*> entries_;     // its entries, at most its count

@@ -64,26 +64,25 @@ QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes) {
 void TReportSection::Clear() {
   lines.clear();
   totals = {};
-  buffer_.resize(0);  // keeps its room for the next section
-  sizes_.clear();
+  used_ = 0;  // the buffer keeps its room for the next section
+  ends_.clear();
 }
 
 void TReportSection::AddLine(TLineKind kind, int icon) {
   TReportLine line;
   line.kind = kind;
   line.icon = icon;
-  line.firstText = static_cast<int>(sizes_.size());
-  line.at = buffer_.size();
+  line.firstText = static_cast<int>(ends_.size());
+  line.at = used_;
   lines.push_back(line);
 }
 
 void TReportSection::AddText(QStringView text) {
   TReportLine& line = lines.back();
-  const qsizetype used = buffer_.size();
-  buffer_.resize(used + encoder_.requiredSpace(text.size()));
-  char* end = encoder_.appendToBuffer(buffer_.data() + used, text);
-  buffer_.resize(end - buffer_.constData());
-  sizes_.push_back(static_cast<uint32_t>(buffer_.size() - used));
+  const qsizetype need = used_ + encoder_.requiredSpace(text.size());
+  if (need > buffer_.size()) buffer_.resize(std::max(need, 2 * buffer_.size()));
+  used_ = encoder_.appendToBuffer(buffer_.data() + used_, text) - buffer_.constData();
+  ends_.push_back(static_cast<uint32_t>(used_ - line.at));
   ++line.textCount;
   if (!line.breaks)
     line.breaks = std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
@@ -91,9 +90,8 @@ void TReportSection::AddText(QStringView text) {
 
 QByteArrayView TReportSection::Utf8(const TReportLine& line, int k) const {
   if (k < 0 || k >= line.textCount) return {};
-  qsizetype at = line.at;
-  for (int i = 0; i < k; ++i) at += sizes_[line.firstText + i];
-  return QByteArrayView(buffer_.constData() + at, sizes_[line.firstText + k]);
+  const uint32_t start = k > 0 ? ends_[line.firstText + k - 1] : 0;
+  return QByteArrayView(buffer_.constData() + line.at + start, ends_[line.firstText + k] - start);
 }
 
 QStringList TReportSection::Texts(const TReportLine& line) const {

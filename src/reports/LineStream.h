@@ -90,8 +90,9 @@ class TReportSection {
   QStringList Texts(const TReportLine& line) const;
 
  private:
-  QByteArray buffer_;
-  std::vector<uint32_t> sizes_;  // bytes of each text, line after line
+  QByteArray buffer_;  // its size is its room; `used_` bytes hold texts
+  qsizetype used_ = 0;
+  std::vector<uint32_t> ends_;  // where each text ends, counted from its line's start
   QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 

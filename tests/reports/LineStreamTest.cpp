@@ -157,3 +157,24 @@ TEST(SummaryText, PartsCountsAndPlurals) {
   for (const Case& c : cases) EXPECT_EQ(SummaryText(c.t), c.text);
   EXPECT_EQ(SummaryText({0, 0, 2, 0, 0, 2048LL * 10000}, false), "Total of 2 files (2,048)");
 }
+
+TEST(SummaryText, WholeBytesAsTheLocaleWritesThem) {
+  // Locales that group by threes, that leave four digits whole, that group in twos after
+  // the first three, that write other digits, and that do not group at all.
+  const QLocale kLocales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                              QLocale(QLocale::German, QLocale::Germany),
+                              QLocale(QLocale::Spanish, QLocale::Spain),
+                              QLocale(QLocale::Hindi, QLocale::India),
+                              QLocale(QLocale::Arabic, QLocale::Egypt),
+                              QLocale::c()};
+  const int64_t kBytes[] = {0, 7, 999, 1000, 2048, 65536, 1234567, 9876543210LL, INT64_MAX / 10000};
+  const QLocale before;
+  for (const QLocale& locale : kLocales) {
+    QLocale::setDefault(locale);
+    for (int64_t n : kBytes)
+      EXPECT_EQ(SummaryText({0, 0, 2, 0, 0, n * 10000}, false),
+                "Total of 2 files (" + locale.toString(static_cast<qlonglong>(n)) + ")")
+          << locale.name().toStdString() << " " << n;
+  }
+  QLocale::setDefault(before);
+}
