@@ -67,37 +67,47 @@ bool NeedsCsvQuotes(QByteArrayView text) {
 // pieces. Texts are encoded straight into the buffer, so writing a line makes no strings.
 class TUtf8Out {
  public:
-  explicit TUtf8Out(QIODevice& device) : device_(device) {}
+  explicit TUtf8Out(QIODevice& device) : device_(device), buffer_(2 * kFlushBytes, Qt::Uninitialized) {}
 
   bool ok() const { return ok_; }
   void Add(QStringView text) {
-    const qsizetype used = buffer_.size();
-    buffer_.resize(used + encoder_.requiredSpace(text.size()));
-    char* end = encoder_.appendToBuffer(buffer_.data() + used, text);
-    buffer_.resize(end - buffer_.constData());
+    used_ = encoder_.appendToBuffer(Room(encoder_.requiredSpace(text.size())), text) - buffer_.constData();
   }
-  void Add(QByteArrayView utf8) { buffer_.append(utf8); }
-  void Add(char c) { buffer_.append(c); }
+  void Add(QByteArrayView utf8) {
+    if (utf8.isEmpty()) return;
+    std::memcpy(Room(utf8.size()), utf8.data(), utf8.size());
+    used_ += utf8.size();
+  }
+  void Add(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
   void Add(char c, int count) {
     if (count <= 0) return;
-    const qsizetype used = buffer_.size();
-    buffer_.resize(used + count);
-    std::memset(buffer_.data() + used, c, count);
+    std::memset(Room(count), c, count);
+    used_ += count;
   }
   void EndLine() {
-    buffer_.append("\r\n", 2);
-    if (buffer_.size() >= kFlushBytes) Flush();
+    Add(QByteArrayView("\r\n"));
+    if (used_ >= kFlushBytes) Flush();
   }
   void Flush() {
-    if (ok_ && !buffer_.isEmpty()) ok_ = device_.write(buffer_) == buffer_.size();
-    buffer_.resize(0);  // keeps its room
+    if (ok_ && used_ > 0) ok_ = device_.write(buffer_.constData(), used_) == used_;
+    used_ = 0;
   }
 
  private:
+  // Where `n` more bytes go; the buffer's size is its room, `used_` bytes of it are taken.
+  char* Room(qsizetype n) {
+    if (used_ + n > buffer_.size()) buffer_.resize(std::max(used_ + n, 2 * buffer_.size()));
+    return buffer_.data() + used_;
+  }
+
   QIODevice& device_;
   // Views never split a surrogate pair, so every piece is encoded on its own.
   QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
   QByteArray buffer_;
+  qsizetype used_ = 0;
   bool ok_ = true;
 };
 
@@ -165,18 +175,11 @@ class TReportWriter {
     out_.Add(line);
   }
 
-  // Splits a row's cells into their lines; returns the row's height in lines.
+  // Splits the cells of a row with line breaks into their lines; returns its height.
   qsizetype SplitRow(const TReportSection& section, const TReportLine& line) {
-    // Most rows are one line high: their cells are taken whole.
     qsizetype height = 1;
     for (size_t c = 0; c < cellLines_.size(); ++c) {
-      const QByteArrayView text = section.Utf8(line, static_cast<int>(c));
-      if (!line.breaks) {
-        cellLines_[c].resize(1);
-        cellLines_[c][0] = text;
-        continue;
-      }
-      SplitLines(text, cellLines_[c]);
+      SplitLines(section.Utf8(line, static_cast<int>(c)), cellLines_[c]);
       height = std::max<qsizetype>(height, cellLines_[c].size());
     }
     return height;
@@ -187,6 +190,11 @@ class TReportWriter {
     widths_.assign(align_.size(), 0);
     for (const TReportLine& line : section.lines) {
       if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
+      if (!line.breaks) {
+        for (size_t c = 0; c < widths_.size(); ++c)
+          widths_[c] = std::max(widths_[c], WrittenChars(section.Utf8(line, static_cast<int>(c))));
+        continue;
+      }
       SplitRow(section, line);
       for (size_t c = 0; c < cellLines_.size(); ++c)
         for (QByteArrayView l : cellLines_[c]) widths_[c] = std::max(widths_[c], WrittenChars(l));
@@ -213,24 +221,32 @@ class TReportWriter {
     out_.EndLine();
   }
 
+  // One line of column c's cell in a row.
+  void WriteCell(size_t c, QByteArrayView part, bool aligned) {
+    if (o_.sep == asSpaces) {
+      const int gap = std::max(0, widths_[c] - Chars(part));
+      const TColumnAlign align = aligned ? align_[c] : caLeft;
+      const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
+      out_.Add(' ', before);
+      out_.Add(part);
+      out_.Add(' ', gap - before + 1);
+    } else {
+      if (c > 0) out_.Add(delimiter_);
+      AddCellLine(part);
+    }
+  }
+
   void WriteRow(const TReportSection& section, const TReportLine& line, bool aligned) {
     if (o_.csv) return WriteCsvRow(section, line);
+    if (!line.breaks) {
+      for (size_t c = 0; c < align_.size(); ++c) WriteCell(c, section.Utf8(line, static_cast<int>(c)), aligned);
+      out_.EndLine();
+      return;
+    }
     const qsizetype height = SplitRow(section, line);
     for (qsizetype k = 0; k < height; ++k) {
-      for (size_t c = 0; c < cellLines_.size(); ++c) {
-        const QByteArrayView part = k < qsizetype(cellLines_[c].size()) ? cellLines_[c][k] : QByteArrayView();
-        if (o_.sep == asSpaces) {
-          const int gap = std::max(0, widths_[c] - Chars(part));
-          const TColumnAlign align = aligned ? align_[c] : caLeft;
-          const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
-          out_.Add(' ', before);
-          out_.Add(part);
-          out_.Add(' ', gap - before + 1);
-        } else {
-          if (c > 0) out_.Add(delimiter_);
-          AddCellLine(part);
-        }
-      }
+      for (size_t c = 0; c < cellLines_.size(); ++c)
+        WriteCell(c, k < qsizetype(cellLines_[c].size()) ? cellLines_[c][k] : QByteArrayView(), aligned);
       out_.EndLine();
     }
   }
