@@ -1,7 +1,8 @@
 // Report speed: ondrak-cli report of a 200,000-file disk as a text report (sorted, with
-// every heading) next to ondrak-cli dump --json of the same catalog, both end to end with
-// their peak memory; and the line stream with the text export in process, with the peak
-// number of lines one section held.
+// every heading, and unsorted: one section) next to ondrak-cli dump --json of the same
+// catalog, all end to end with their peak memory; and the line stream with the text
+// export in process, chains read as the report reaches them, with the peak number of
+// lines one section held.
 //
 //   build/bench/ReportBench [--benchmark_filter=...]
 // The catalog is generated once into $TMPDIR.
@@ -109,8 +110,8 @@ void BM_StreamAndExport(benchmark::State& state) {
     reports::TCustomTree copy(tree);
     reports::TCustomNode* disk = copy.roots()[0]->children[0].get();
     copy.SetFilesIncluded(disk, 0, true);
-    reports::TGathered g = copy.Gather({}, disk);
-    const reports::TReportList list = reports::UserListReportList(g.items, true);
+    reports::TGathered g = copy.Gather({}, disk, true);
+    const reports::TReportList list = reports::UserListReportList(g.items, true, g.onFile);
     reports::TStreamOptions o;
     o.columns = {{0, "Name", reports::caLeft}, {2, "Size", reports::caRight}, {3, "Date", reports::caLeft}};
     o.sort = true;

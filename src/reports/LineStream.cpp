@@ -68,6 +68,11 @@ void TReportSection::Clear() {
   ends_.clear();
 }
 
+void TReportSection::Reserve(size_t more, size_t texts) {
+  lines.reserve(lines.size() + more);
+  ends_.reserve(ends_.size() + texts);
+}
+
 void TReportSection::AddLine(TLineKind kind, int icon) {
   TReportLine line;
   line.kind = kind;
@@ -272,6 +277,11 @@ void TLineStream::Count(int row, TSectionTotals& t) const {
 bool TLineStream::NextSection(TReportSection& section) {
   section.Clear();
   if (next_ >= Count()) return false;
+  // Without sorting every row is in this one section: its lines are made room for at once.
+  if (!options_.sort) {
+    const size_t rows = static_cast<size_t>(Count() - next_);
+    section.Reserve(rows + 3, (rows + 1) * options_.columns.size() + 1);
+  }
   bool headingsDone = false;
   while (next_ < Count()) {
     const int row = rows_[next_];

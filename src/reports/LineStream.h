@@ -50,12 +50,12 @@ enum TLineKind : uint8_t {
 };
 
 struct TReportLine {
-  TLineKind kind = lkDetail;
-  bool breaks = false;  // a text of the line holds a CR or LF
+  qsizetype at = 0;   // where its texts start in the section's buffer
   int icon = -1;  // detail rows: the row's icon index in the program's icon table, -1 none
   int textCount = 0;
-  int firstText = 0;  // its first text's place in the section's table of text sizes
-  qsizetype at = 0;   // where its texts start in the section's buffer
+  int firstText = 0;  // its first text's place in the section's table of text ends
+  TLineKind kind = lkDetail;
+  bool breaks = false;  // a text of the line holds a CR or LF
 };
 
 // What a section's summary counts: disks, folders and files with their sizes
@@ -80,6 +80,8 @@ class TReportSection {
   TSectionTotals totals;
 
   void Clear();
+  // Room for `lines` more lines with `texts` texts in all.
+  void Reserve(size_t lines, size_t texts);
   // Adds a line; its texts follow with AddText.
   void AddLine(TLineKind kind, int icon = -1);
   void AddText(QStringView text);
