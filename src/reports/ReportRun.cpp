@@ -1,6 +1,7 @@
 #include "reports/ReportRun.h"
 
 #include "uiservices/UiServices.h"
+#include "util/StreamErrors.h"
 #include "util/Text.h"
 
 namespace reports {
@@ -69,7 +70,13 @@ TExportResult ExportWithWait(TLineStream& stream, const TExportOptions& options,
     ui.SetWaitText(QStringLiteral("Exporting report (%1%)").arg(percent));
   };
   QString error;
-  const TExportResult result = ExportReportFile(stream, options, fileName, feedback, &error);
+  TExportResult result = TExportResult::Failed;
+  try {
+    result = ExportReportFile(stream, options, fileName, feedback, &error);
+  } catch (const EStreamError& e) {
+    // A chain read as the report reached it could not be read: the file is not written.
+    error = e.message();
+  }
   ui.CloseWait();
   if (result == TExportResult::Failed)
     ui.MessageBox(QStringLiteral("Error"),

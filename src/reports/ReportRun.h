@@ -21,7 +21,8 @@ QString MainListTitle(DBNode* selected);
 void SortWithWait(TLineStream& stream, const std::function<bool()>& stop = {});
 
 // Writes the report to `fileName` under the wait window (cancel stops at the next row);
-// a failure is shown with its reason. The stream is sorted first when its options ask.
+// a failure (a write, or a chain read as the report reaches it) is shown with its reason
+// and leaves no file under that name. The stream is sorted first when its options ask.
 TExportResult ExportWithWait(TLineStream& stream, const TExportOptions& options, const QString& fileName);
 
 }  // namespace reports

@@ -452,7 +452,7 @@ void TReportGenForm::UpdateControls() {
   btnPreview_->setEnabled(printing && anyMarked);
 }
 
-std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
+std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare(bool leaveOnFile) {
   StoreColumns();
   TPrepared p;
   if (source_ == rsCustom) {
@@ -460,10 +460,12 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
     ui::UiServices& ui = ui::Ui();
     ui.ShowWait("Generating list of selected items...", false, true);
     try {
-      p.gathered = custom_->Gather([&ui] {
-        ui.ProcessEvents();
-        return ui.WaitCancelled();
-      });
+      p.gathered = custom_->Gather(
+          [&ui] {
+            ui.ProcessEvents();
+            return ui.WaitCancelled();
+          },
+          nullptr, leaveOnFile);
     } catch (const EStreamError& e) {
       ui.CloseWait();
       ReleaseGathered(p.gathered);
@@ -475,9 +477,10 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
       ReleaseGathered(p.gathered);
       return std::nullopt;
     }
-    p.list = UserListReportList(p.gathered.items, context_.formattedSizes);
-    p.list.icon = [icons = &context_.icons, items = p.gathered.items](int row) {
-      return icons->RecordIcon(items[row]);
+    p.list = UserListReportList(p.gathered.items, context_.formattedSizes, p.gathered.onFile);
+    p.list.icon = [icons = &context_.icons, item = p.list.item](int row) {
+      TItemHeader* rec = item(row);
+      return rec ? icons->RecordIcon(rec) : -1;
     };
   } else {
     // The list as it is now: it may have changed while the dialog was open.
@@ -507,7 +510,7 @@ void TReportGenForm::PrintOrExport() {
   o.overwritePrompt = true;
   const QString file = ui::Ui().SaveFile(o);
   if (file.isEmpty()) return;
-  std::optional<TPrepared> p = Prepare();
+  std::optional<TPrepared> p = Prepare(true);
   if (!p) return;
   const TReportGenValues v = Values();
   TExportOptions eo = ExportOptionsFrom(v, settingsForm_->Settings());

@@ -160,6 +160,9 @@ TEST_F(ReportGenFormTest, ExportsTheFileListAndACustomReport) {
   EXPECT_TRUE(report.contains("letter.txt"));
   EXPECT_TRUE(report.contains("E N D   O F   R E P O R T"));
   EXPECT_TRUE(ui.messages().empty());
+  // The export read the chain as it reached it and let it go.
+  ASSERT_NE(docsFolder(), nullptr);
+  EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
 }
 
 TEST_F(ReportGenFormTest, MainWindowCommandFollowsOpenCatalogs) {
