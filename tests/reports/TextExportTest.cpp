@@ -6,8 +6,11 @@
 #include <QTemporaryDir>
 
 #include "ReportFixture.h"
+#include "reports/ReportRun.h"
 #include "reports/TextExport.h"
+#include "support/FakeUi.h"
 #include "support/TestSupport.h"
+#include "util/StreamErrors.h"
 
 using namespace reports;
 using reporttest::ReportFixture;
@@ -168,4 +171,25 @@ TEST(CsvFileName, ByExtensionWithoutRegardToCase) {
   EXPECT_TRUE(IsCsvFileName("/x/REPORT.CSV"));
   EXPECT_FALSE(IsCsvFileName("a.csv.txt"));
   EXPECT_FALSE(IsCsvFileName("csv"));
+}
+
+TEST_F(TextExportTest, AChainThatCannotBeReadFailsTheExportAndKeepsTheOldFile) {
+  testsupport::FakeUi ui;
+  TReportList list = List(AllItems());
+  // Rows whose entries are read as the report reaches them fail as reading fails.
+  list.text = [text = list.text](int row, int column) {
+    if (row == 5) throw EOSReadError("The medium could not be read.");
+    return text(row, column);
+  };
+  TStreamOptions so;
+  so.columns = Columns();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("report.txt");
+  testsupport::writeFile(file, "kept");
+  TLineStream stream(list, so);
+  EXPECT_EQ(ExportWithWait(stream, Options(asSpaces), file), TExportResult::Failed);
+  EXPECT_EQ(testsupport::readFile(file), "kept");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.txt"});
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_TRUE(ui.messages()[0].text.endsWith("The medium could not be read.")) << ui.messages()[0].text.toStdString();
 }

@@ -38,7 +38,9 @@ TExportResult PrintOnce(TReportJob& job, QPrinter& printer) {
     return result;
   }
   const TExportResult result = PaintReport(composer, printer, pageDone);
-  if (result == TExportResult::Cancelled) printer.abort();
+  if (result == TExportResult::Cancelled || !composer.Error().isEmpty()) printer.abort();
+  if (!composer.Error().isEmpty())
+    ui::Ui().MessageBox(QStringLiteral("Print"), composer.Error(), ui::mbOK, ui::MsgIcon::Error);
   return result;
 }
 

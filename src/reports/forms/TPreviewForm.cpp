@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "uiservices/UiServices.h"
+
 namespace reports {
 namespace {
 
@@ -200,13 +202,17 @@ void TPreviewForm::MakeSomePages() {
     pages_.Append(picture);
     pageCombo_->addItem(QString::number(PageCount()));
   }
+  QString error;
   if (composer_ && !composer_->HasMorePages()) {
     complete_ = !composer_->Cancelled();
+    error = composer_->Error();
     // Printing restarts the job, which replaces this composer.
     composer_ = nullptr;
   }
   if (!composer_) timer_.stop();
   UpdateControls();
+  // A chain the report reached could not be read: the pages made so far stay on view.
+  if (!error.isEmpty()) ui::Ui().MessageBox(QStringLiteral("Error"), error, ui::mbOK, ui::MsgIcon::Error);
 }
 
 void TPreviewForm::Print() {

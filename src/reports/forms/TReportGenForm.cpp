@@ -452,7 +452,7 @@ void TReportGenForm::UpdateControls() {
   btnPreview_->setEnabled(printing && anyMarked);
 }
 
-std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare(bool leaveOnFile) {
+std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
   StoreColumns();
   TPrepared p;
   if (source_ == rsCustom) {
@@ -465,7 +465,7 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare(bool leaveOnFil
             ui.ProcessEvents();
             return ui.WaitCancelled();
           },
-          nullptr, leaveOnFile);
+          nullptr, true);
     } catch (const EStreamError& e) {
       ui.CloseWait();
       ReleaseGathered(p.gathered);
@@ -510,7 +510,7 @@ void TReportGenForm::PrintOrExport() {
   o.overwritePrompt = true;
   const QString file = ui::Ui().SaveFile(o);
   if (file.isEmpty()) return;
-  std::optional<TPrepared> p = Prepare(true);
+  std::optional<TPrepared> p = Prepare();
   if (!p) return;
   const TReportGenValues v = Values();
   TExportOptions eo = ExportOptionsFrom(v, settingsForm_->Settings());

@@ -92,9 +92,8 @@ class TReportGenForm : public QDialog {
     TStreamOptions options;
     TGathered gathered;  // a custom report's items, released after the report
   };
-  // `leaveOnFile`: a custom report's chains not in memory are read as the report reaches
-  // them (for the export, which reports a read error as it writes).
-  std::optional<TPrepared> Prepare(bool leaveOnFile = false);
+  // A custom report's chains not in memory are left to be read as the report reaches them.
+  std::optional<TPrepared> Prepare();
   // The report to print or preview, holding what it reads; nothing after a message or a
   // cancel.
   std::shared_ptr<THeldReportJob> MakeJob();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/StreamErrors.h"
+
 namespace reports {
 namespace {
 
@@ -110,8 +112,15 @@ bool TPageComposer::EnsureSection() {
       cancelled_ = ended_ = true;
       return false;
     }
-    if (!stream_.NextSection(section_)) {
-      ended_ = true;
+    try {
+      if (!stream_.NextSection(section_)) {
+        ended_ = true;
+        return false;
+      }
+    } catch (const EStreamError& e) {
+      // The pages made so far stay; the report ends as if cancelled, and says why.
+      error_ = e.message();
+      cancelled_ = ended_ = true;
       return false;
     }
     texts_.clear();

@@ -43,6 +43,8 @@ class TPageComposer {
   bool HasMorePages();
   int PageCount() const { return page_; }
   bool Cancelled() const { return cancelled_; }
+  // Why the report ended early when a chain it reached could not be read; empty otherwise.
+  const QString& Error() const { return error_; }
   // The printable area in report pixels.
   QSizeF PageSize() const { return size_; }
   const TLineStream& Stream() const { return stream_; }
@@ -80,6 +82,7 @@ class TPageComposer {
   int page_ = 0;
   bool ended_ = false;
   bool cancelled_ = false;
+  QString error_;
 };
 
 }  // namespace reports

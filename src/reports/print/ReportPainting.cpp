@@ -21,7 +21,7 @@ TExportResult PaintReport(TPageComposer& composer, QPagedPaintDevice& device,
     painter.restore();
     if (pageDone) pageDone(composer.PageCount());
   }
-  if (!painter.end()) return TExportResult::Failed;
+  if (!painter.end() || !composer.Error().isEmpty()) return TExportResult::Failed;
   return composer.Cancelled() ? TExportResult::Cancelled : TExportResult::Done;
 }
 
@@ -43,7 +43,9 @@ TExportResult WriteReportPdf(TPageComposer& composer, const QString& fileName, Q
   if (result != TExportResult::Done) {
     file.cancelWriting();
     if (error && result == TExportResult::Failed)
-      *error = file.errorString().isEmpty() ? QStringLiteral("the PDF could not be painted") : file.errorString();
+      *error = !composer.Error().isEmpty()   ? composer.Error()
+               : file.errorString().isEmpty() ? QStringLiteral("the PDF could not be painted")
+                                              : file.errorString();
     return result;
   }
   if (!file.commit()) {

@@ -11,7 +11,8 @@
 namespace reports {
 
 // Paints every page; `pageDone` hears each page's number after it is painted. Failed when
-// the device cannot be painted on; Cancelled when the composer was cancelled.
+// the device cannot be painted on or a chain the report reached could not be read
+// (composer.Error()); Cancelled when the composer was cancelled.
 TExportResult PaintReport(TPageComposer& composer, QPagedPaintDevice& device,
                           const std::function<void(int page)>& pageDone = {});
 

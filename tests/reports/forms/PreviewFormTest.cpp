@@ -11,6 +11,7 @@
 #include "reports/forms/ReportPrinting.h"
 #include "reports/forms/TPreviewForm.h"
 #include "support/FakeUi.h"
+#include "util/StreamErrors.h"
 
 using namespace reports;
 
@@ -63,6 +64,26 @@ TEST_F(PreviewFormTest, OpensOnPageOneAndNavigatesToTheLast) {
   EXPECT_EQ(form.CurrentPage(), form.PageCount());
   // Every page was made into a picture that paints something.
   EXPECT_FALSE(form.Page(form.PageCount())->boundingRect().isEmpty());
+}
+
+TEST_F(PreviewFormTest, AChainThatCannotBeReadEndsThePagesWithAMessage) {
+  testsupport::FakeUi ui;
+  testsupport::CatalogBuilder shelf(tree, "Shelf");
+  DBNode* cd = shelf.disk("CD 1", 10);
+  std::vector<TItemHeader*> items{cd->Data};
+  for (int i = 0; i < 600; ++i) items.push_back(shelf.file(cd, "file" + QByteArray::number(i), i));
+  TReportList list = UserListReportList(items, true);
+  list.text = [text = list.text](int row, int column) {
+    if (row == 500) throw EOSReadError("The medium could not be read.");
+    return text(row, column);
+  };
+  TPreviewForm form;
+  form.Preview(std::make_shared<TReportJob>(std::move(list), StreamOptions(), ComposeOptions()));
+  WaitForPages(form);
+  EXPECT_GE(form.PageCount(), 1);  // what was made stays on view
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].text, "The medium could not be read.");
+  EXPECT_FALSE(Button(form, "BtnPrint")->isEnabled());
 }
 
 TEST_F(PreviewFormTest, ZoomIsClampedAndTheBoxFollowsIt) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "reports/forms/PrintFixture.h"
+#include "util/StreamErrors.h"
 
 using namespace reports;
 using printtest::PageOf;
@@ -189,6 +190,20 @@ TEST_F(ReportPdfTest, CancelledReportLeavesNoFileAndKeepsTheOldOne) {
     EXPECT_EQ(QFile::exists(pdf()), existing);
     if (existing) EXPECT_EQ(testsupport::readFile(pdf()), "old bytes");
   }
+}
+
+TEST_F(ReportPdfTest, AChainThatCannotBeReadFailsThePdfAndKeepsTheOldOne) {
+  TReportList list = UserListReportList(Shelf(200, "short"), true);
+  list.text = [text = list.text](int row, int column) {
+    if (row == 150) throw EOSReadError("The medium could not be read.");
+    return text(row, column);
+  };
+  testsupport::writeFile(pdf(), "old bytes");
+  TLineStream stream(list, StreamOptions());
+  QString error;
+  EXPECT_EQ(WriteReportPdf(stream, ComposeOptions(), pdf(), &error), TExportResult::Failed);
+  EXPECT_EQ(error, "The medium could not be read.");
+  EXPECT_EQ(testsupport::readFile(pdf()), "old bytes");
 }
 
 TEST_F(ReportPdfTest, UnwritableDestinationFails) {
