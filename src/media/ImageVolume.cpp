@@ -138,7 +138,7 @@ QString UnreadableImageText(const QString& path, const QString& why) {
 TDrive ImageDrive(const QString& path) {
   TDrive d;
   d.mountPoint = d.device = path;
-  d.fsType = ReadUdfVolume(System(), path) ? QStringLiteral("udf") : QStringLiteral("iso9660");
+  d.fsType = QStringLiteral("iso9660");
   d.image = true;
   return d;
 }

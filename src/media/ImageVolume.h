@@ -27,8 +27,7 @@ std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error 
 // What the user is told of an image that cannot be read, and why.
 QString UnreadableImageText(const QString& path, const QString& why);
 
-// The drive that stands for the image file at `path`, with the file system type a mounted
-// disc of it has.
+// The drive that stands for the image file at `path`.
 TDrive ImageDrive(const QString& path);
 
 // The open dialog that picks an image file as the medium.

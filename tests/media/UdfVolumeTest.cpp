@@ -10,6 +10,7 @@
 
 #include "media/FakeMachine.h"
 #include "media/ImageVolume.h"
+#include "media/MountTable.h"
 #include "media/UdfVolume.h"
 #include "media/VolumeInfo.h"
 #include "media/VolumeSerial.h"
@@ -245,11 +246,20 @@ TEST(UdfVolume, ImagesOfDebianToolsReadAsBlkidReadsThem) {
       continue;
     }
     ASSERT_TRUE(volume) << why.toStdString();
-    // What a mounted disc of the image gets from udev's (blkid's) tags.
-    EXPECT_EQ(volume->fileSystem, FileSystemName(tags.type, std::nullopt));
-    EXPECT_EQ(volume->label, TidyVolumeLabel(tags.label));
-    EXPECT_EQ(volume->serial, SerialFromUuid(tags.type, tags.uuid));
+    EXPECT_EQ(volume->fileSystem, "UDF");
     EXPECT_NE(volume->serial, *IsoVolumeSerial(System(), image.path));
-    EXPECT_EQ(ImageDrive(image.path).fsType, "udf");
+    // A disc of the image mounted as Linux mounts it, with the tags udev has from blkid,
+    // is the same medium.
+    testsupport::FakeMachine m;
+    m.mount("/media/cd", "/dev/sr0", tags.type, "ro");
+    m.links["/dev/sr0"] = tags;
+    m.spaces["/media/cd"] = TSpaceFacts{2048, 100, 0, 255};
+    TVolumeInfo mounted;
+    for (const TDrive& d : ListDrives())
+      if (d.mountPoint == "/media/cd") mounted = ReadVolumeInfo(d);
+    ASSERT_TRUE(mounted.readable);
+    EXPECT_EQ(mounted.label, volume->label);
+    EXPECT_EQ(mounted.serial, volume->serial);
+    EXPECT_EQ(mounted.fileSystem, volume->fileSystem);
   }
 }
