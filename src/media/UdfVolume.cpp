@@ -1,6 +1,7 @@
 #include "media/UdfVolume.h"
 
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <cctype>
 
@@ -24,13 +25,8 @@ constexpr qint64 kDescriptorBytes = 512;
 constexpr quint32 kMaxSequence = 64;
 constexpr int kVolumeSetAt = 72, kLogicalVolumeAt = 84, kDStringBytes = 128;
 
-quint16 Le16(const QByteArray& d, int at) {
-  return quint16(quint8(d[at]) | quint8(d[at + 1]) << 8);
-}
-
-quint32 Le32(const QByteArray& d, int at) {
-  return quint32(Le16(d, at)) | quint32(Le16(d, at + 2)) << 16;
-}
+quint16 Le16(const QByteArray& d, int at) { return qFromLittleEndian<quint16>(d.constData() + at); }
+quint32 Le32(const QByteArray& d, int at) { return qFromLittleEndian<quint32>(d.constData() + at); }
 
 // Whether the recognition sequence, with descriptors `stride` bytes apart, names a UDF
 // volume (NSR02 or NSR03) before it ends.

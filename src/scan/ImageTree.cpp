@@ -213,8 +213,11 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TPoll& p
         node.size = target ? int64_t(std::strlen(target)) : 0;
       } else if (S_ISREG(mode)) {
         node.size = archive_entry_size(e);
-        if (wanted(node.name) && (node.atHand = Copy(a.get(), parts, node.size)) && stopped())
-          return false;
+        if (wanted(node.name)) {
+          node.atHand = Copy(a.get(), parts, node.size);
+          // A copy may take long: the user is heard after each.
+          if (stopped()) return false;
+        }
       }
     }
   } catch (const std::runtime_error& failure) {

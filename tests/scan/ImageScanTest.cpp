@@ -169,8 +169,7 @@ TEST_F(ImageScanTest, JolietNamesAreReadInAnyLocale) {
 TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
   ONDRAK_REQUIRE_GENISOIMAGE();
   file("a.txt", "a");
-  // Short, longer than Joliet's 16 characters, all capitals (tidied), not ASCII (blkid's
-  // export writes that one in its own escapes, so it is compared with the label itself).
+  // Short, longer than Joliet's 16 characters, all capitals (tidied), not ASCII.
   const struct {
     QString label;
     QByteArray tidied;
@@ -186,7 +185,7 @@ TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
     EXPECT_EQ(+(disk.SerialNumber), *media::IsoVolumeSerial(media::System(), iso));
     EXPECT_EQ(disk.VolumeLabel, c.tidied);
     const media::TVolumeTags tags = media::System().ProbeTags(iso);
-    if (tags.known && c.label.toLatin1() == c.label.toUtf8()) {  // blkid reads a disc's label
+    if (tags.known) {  // blkid reads a disc's label
       EXPECT_EQ(disk.VolumeLabel, media::TidyVolumeLabel(tags.label));
     }
     QFile::remove(iso);
