@@ -138,7 +138,9 @@ QString UnreadableImageText(const QString& path, const QString& why) {
 TDrive ImageDrive(const QString& path) {
   TDrive d;
   d.mountPoint = d.device = path;
-  d.fsType = QStringLiteral("iso9660");
+  // A disc that carries UDF is mounted as UDF, which shows names as they are recorded.
+  const std::optional<TImageVolume> volume = ReadImageVolume(path);
+  d.fsType = volume && volume->fileSystem == "UDF" ? QStringLiteral("udf") : QStringLiteral("iso9660");
   d.image = true;
   return d;
 }

@@ -248,6 +248,8 @@ TEST(UdfVolume, ImagesOfDebianToolsReadAsBlkidReadsThem) {
     ASSERT_TRUE(volume) << why.toStdString();
     EXPECT_EQ(volume->fileSystem, "UDF");
     EXPECT_NE(volume->serial, *IsoVolumeSerial(System(), image.path));
+    // Its drive has the file system the disc is mounted with (names are kept as they are).
+    EXPECT_EQ(ImageDrive(image.path).fsType, tags.type);
     // A disc of the image mounted as Linux mounts it, with the tags udev has from blkid,
     // is the same medium.
     testsupport::FakeMachine m;
