@@ -12,6 +12,9 @@ namespace search {
 namespace {
 // Progress is reported once per this many single steps.
 constexpr int64_t kProgressStep = 128;
+// Nodes entered ahead of the one being finished (a chain without a section to look at is
+// loaded when its node is entered).
+constexpr size_t kEnterAhead = 16;
 }  // namespace
 
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
@@ -110,7 +113,8 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
   std::vector<DBNode*> toEnter{root};
   std::deque<TEntered> entered;
   while (!cancelled_) {
-    if (!toEnter.empty() && (entered.empty() || looker.HasRoom())) {
+    const bool room = entered.empty() || (entered.size() < kEnterAhead && looker.HasRoom());
+    if (!toEnter.empty() && room) {
       DBNode* node = toEnter.back();
       toEnter.pop_back();
       TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr};
