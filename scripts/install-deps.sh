@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libarchive-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dosfstools util-linux genisoimage mtools poppler-utils dbus-daemon
+  udftools          # mkudffs: UDF images for the disk image tests
+  libarchive-tools  # bsdtar: the disk image benchmark's yardstick
 )
 
 missing=()

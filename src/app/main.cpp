@@ -11,7 +11,9 @@
 #include "catalogio/CatalogSession.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
+#include "media/LinuxSystem.h"
 #include "media/MediaWatcher.h"
+#include "media/UDisksEject.h"
 #include "media/forms/TMediaForm.h"
 #include "settings/Revision.h"
 #include "settings/TSettings.h"
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
       settings::CheckRevisionMarker(live.Store()) != settings::TRevisionCheck::rcAbsent;
   live.LoadSettings();
   media::TMediaForm::InstallAsInsertMediaPrompt();
+  media::SetUDisksEject(&media::UDisksEjectOnBus);
 
   ui::forms::TQtUi qtUi;
   ui::SetUi(&qtUi);

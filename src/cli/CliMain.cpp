@@ -1,6 +1,14 @@
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#ifdef ONDRAK_PAINTING_TWIN
+#include <unistd.h>
+
+#include <QFileInfo>
+#endif
 
 #include "cli/CliCommand.h"
 #include "cli/TerminalUi.h"
@@ -61,17 +69,39 @@ static void PrintHelp(FILE* to) {
   std::fwrite(b.constData(), 1, b.size(), to);
 }
 
+#if defined(ONDRAK_REPORT_PDF) || defined(ONDRAK_PAINTING_TWIN)
+// The command of these arguments paints (fonts and pages: a GUI application).
+static bool Paints(int argc, char** argv) {
+  if (argc < 2) return false;
+  const QString name = QString::fromLocal8Bit(argv[1]);
+  QStringList args;
+  for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  for (const CliCommand& c : Commands())
+    if (c.paints && c.name == name && c.paints(args)) return true;
+  return false;
+}
+#endif
+
+#ifdef ONDRAK_PAINTING_TWIN
+// Commands that paint run in the twin built with QtGui, found beside this program; the
+// others never load it.
+[[noreturn]] static void RunPaintingTwin(char** argv) {
+  const QByteArray self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
+  const QByteArray twin = self.left(self.lastIndexOf('/') + 1) + ONDRAK_PAINTING_TWIN;
+  ::execv(twin.constData(), argv);
+  std::fprintf(stderr, "ondrak-cli: cannot start %s, which writes PDF files: %s\n",
+               twin.constData(), std::strerror(errno));
+  std::exit(kExitError);
+}
+#endif
+
 // A command that paints gets a GUI application on the offscreen platform; the others the
 // plain one, which loads no platform plugin.
 static std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
 #ifdef ONDRAK_REPORT_PDF
-  if (argc > 1) {
-    QStringList args;
-    for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    for (const CliCommand& c : Commands())
-      if (c.paints && c.name == QString::fromLocal8Bit(argv[1]) && c.paints(args))
-        return reports::MakePaintingApplication(argc, argv);
-  }
+  if (Paints(argc, argv)) return reports::MakePaintingApplication(argc, argv);
+#elif defined(ONDRAK_PAINTING_TWIN)
+  if (Paints(argc, argv)) RunPaintingTwin(argv);
 #endif
   return std::make_unique<QCoreApplication>(argc, argv);
 }

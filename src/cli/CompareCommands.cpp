@@ -142,7 +142,7 @@ std::optional<TMediumFolder> MediumOf(DBNode* node, const ParsedArgs& a) {
     if (QFileInfo(dir).isFile()) {
       const std::optional<QString> folder = media::MediumPath("/", ItemPath(node->Data, true, false));
       if (!folder) return std::nullopt;
-      return TMediumFolder{*folder, "iso9660", dir};
+      return TMediumFolder{*folder, media::ImageDrive(dir).fsType, dir};
     }
     const std::optional<QString> folder =
         media::MediumPath(dir, ItemPath(node->Data, true, false));

@@ -70,13 +70,14 @@ int Duplicates(const QStringList& args) {
   if (!files) return kExitError;
   const bool json = a.has("--json");
   int group = 0;
+  THitWriter writer(*files, json);
   TDirectHost host;
   TDuplicateWalk walk(c, FreezeScope(tree, true), {}, host);
   walk.OnGroup = [&](const std::vector<TItemHeader*>& members) {
     QByteArray out;
     if (!json && group > 0) out += '\n';
     ++group;
-    for (TItemHeader* rec : members) out += HitOutput(rec, *files, json, group);
+    for (TItemHeader* rec : members) writer.Append(out, rec, group);
     PrintOut(out);
   };
   walk.Run();

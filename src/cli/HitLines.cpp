@@ -91,9 +91,45 @@ std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& f
   return opened;
 }
 
-QByteArray HitOutput(TItemHeader* rec, const TCatalogFiles& files, bool json, int group) {
-  const THitLine h = Describe(rec, files.value(rec->Node ? rec->Node->rootNode() : nullptr));
-  return json ? JsonLine(h, group) : TextLine(h);
+namespace {
+// A cell of a text line: tabs and line breaks become spaces (ASCII in UTF-8 too, so the
+// bytes can be replaced).
+void AppendCell(QByteArray& out, const char* data, qsizetype size) {
+  const qsizetype from = out.size();
+  util::AppendDisplayUtf8(out, data, size);
+  for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
+    if (*p == '\t' || *p == '\n' || *p == '\r') *p = ' ';
+}
+}  // namespace
+
+void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
+  const TFileEntryRec* e = AsFile(rec);
+  if (json_ || !e || !rec->Node) {
+    const THitLine h = Describe(rec, files_.value(rec->Node ? rec->Node->rootNode() : nullptr));
+    out += json_ ? JsonLine(h, group) : TextLine(h);
+    return;
+  }
+  if (rec->Node != folder_) {
+    folder_ = rec->Node;
+    prefix_ = files_.value(rec->Node->rootNode()).toUtf8();
+    for (char& c : prefix_)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    prefix_ += '\t';
+    if (const DBNode* disk = ItemDiskNode(rec))
+      AppendCell(prefix_, disk->Text.constData(), disk->Text.size());
+    prefix_ += '\t';
+    const QByteArray path = ItemPath(rec, false, false);
+    AppendCell(prefix_, path.constData(), path.size());
+    prefix_ += '\t';
+  }
+  out += prefix_;
+  AppendCell(out, e->Name, e->NameLength);
+  out += '\t';
+  out += QByteArray::number(browse::ItemBytes(rec));
+  out += '\t';
+  char modified[util::kDateTimeChars + 1];
+  out += util::DosDateTimeChars(e->WriteTime, modified) ? modified : "-";
+  out += '\n';
 }
 
 QString NoHitsText() { return "Sorry, no items were found to match your criteria."; }

@@ -28,8 +28,20 @@ QByteArray JsonLine(const THitLine& h, int group = 0);
 // be opened (said so).
 using TCatalogFiles = QHash<const DBNode*, QString>;
 std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& files);
-// The output line of an item of those catalogs.
-QByteArray HitOutput(TItemHeader* rec, const TCatalogFiles& files, bool json, int group = 0);
+// The output lines of items of those catalogs. Files come folder by folder, so the cells
+// of the folder last met are kept rather than made again for each of its files.
+class THitWriter {
+ public:
+  THitWriter(const TCatalogFiles& files, bool json) : files_(files), json_(json) {}
+  // `group` as for JsonLine.
+  void Append(QByteArray& out, TItemHeader* rec, int group = 0);
+
+ private:
+  const TCatalogFiles& files_;
+  const bool json_;
+  const DBNode* folder_ = nullptr;  // whose catalog, disk and path cells `prefix_` holds
+  QByteArray prefix_;
+};
 // Said on stderr when a search found nothing.
 QString NoHitsText();
 

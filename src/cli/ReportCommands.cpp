@@ -86,7 +86,7 @@ TCustomNode* SelectTarget(TCustomTree& copy, DBNode* cat, const ParsedArgs& a) {
   return target;
 }
 
-#ifdef ONDRAK_REPORT_PDF
+#if defined(ONDRAK_REPORT_PDF) || defined(ONDRAK_PAINTING_TWIN)
 const QStringList kFormats{"text", "tab", "comma", "csv", "pdf"};
 #else
 const QStringList kFormats{"text", "tab", "comma", "csv"};

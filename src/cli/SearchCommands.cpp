@@ -253,9 +253,10 @@ int Search(const QStringList& args) {
   const bool json = a.has("--json");
   TDirectHost host;
   host.keepsHits = false;  // printed as they come: their chains need not stay loaded
+  THitWriter writer(*files, json);
   host.OnHits = [&](std::vector<TItemHeader*> hits) {
     QByteArray out;
-    for (TItemHeader* rec : hits) out += HitOutput(rec, *files, json);
+    for (TItemHeader* rec : hits) writer.Append(out, rec);
     PrintOut(out);
   };
   TSearchWalk walk(criteria, FreezeScope(tree, disks.isEmpty()), {}, host);

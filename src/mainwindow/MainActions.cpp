@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "adddisk/AddDiskState.h"
+#include "mainwindow/HelpMode.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "lists/forms/ItemViews.h"
@@ -231,7 +232,7 @@ void TMainForm::CreateActions() {
   });
   connect(Action("MenuSetupWizard"), &QAction::triggered, this,
           [this] { MenuSetupWizardClick(false); });
-  connect(Action("MenuHelpIndex"), &QAction::triggered, this, [this] { OpenHelp(1); });
+  connect(Action("MenuHelpIndex"), &QAction::triggered, this, [] { browse::ShowManual(1); });
   connect(Action("MenuWhatIsHelp"), &QAction::triggered, this, &TMainForm::EnterHelpMode);
   connect(Action("MenuTips"), &QAction::triggered, this, &TMainForm::ShowTips);
   connect(Action("MenuAbout"), &QAction::triggered, this, &TMainForm::ShowAbout);

@@ -9,7 +9,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -27,7 +26,7 @@
 #include "browse/ItemTexts.h"
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
-#include "mainwindow/HelpManual.h"
+#include "mainwindow/HelpMode.h"
 #include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
@@ -475,19 +474,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- help, tips, about
 
-void TMainForm::OpenHelp(int context) {
-  if (browse::OpenManual(context)) return;
-  ui::Ui().MessageBox("Help",
-                      "The manual could not be opened: no web browser could be started for "
-                      "it.\rIts pages are in the folder\r" +
-                          QFileInfo(browse::ManualUrl(1).toLocalFile()).absolutePath(),
-                      ui::mbOK, ui::MsgIcon::Information);
-}
-
 void TMainForm::EnterHelpMode() {
-  helpMode_ = true;
-  QApplication::setOverrideCursor(Qt::WhatsThisCursor);
-  qApp->installEventFilter(this);
+  // Toolbar buttons have the topics of their commands.
+  browse::StartHelpMode([this](QWidget* clicked) {
+    auto* button = qobject_cast<QToolButton*>(clicked);
+    const auto it = helpContexts_.find(button ? button->defaultAction() : nullptr);
+    return it == helpContexts_.end() ? 0 : it->second;
+  });
 }
 
 void TMainForm::ShowAbout() {
@@ -519,26 +512,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (sorting_ && type == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     sortHaltRequested_ = true;
-    return true;
-  }
-  if (helpMode_ && type == QEvent::MouseButtonPress) {
-    helpMode_ = false;
-    qApp->removeEventFilter(this);
-    QApplication::restoreOverrideCursor();
-    int context = 1;
-    if (auto* button = qobject_cast<QToolButton*>(QApplication::widgetAt(QCursor::pos()))) {
-      auto it = helpContexts_.find(button->defaultAction());
-      if (it != helpContexts_.end()) context = it->second;
-    } else {
-      for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
-        const QVariant c = w->property("helpContext");
-        if (c.isValid()) {
-          context = c.toInt();
-          break;
-        }
-      }
-    }
-    OpenHelp(context);
     return true;
   }
   if (watched == statusPanels_[1] && type == QEvent::MouseButtonRelease) {

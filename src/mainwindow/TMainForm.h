@@ -378,7 +378,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // Runs `then` once the window is shown and exposed (placed by the window manager), or
   // after `triesLeft` polls at the latest.
   void WhenPlaced(const std::function<void()>& then, int triesLeft = 40);
-  void OpenHelp(int context);
   void EnterHelpMode();
   // The properties and categories commands (MainProperties.cpp).
   void ConnectItemCommands();
@@ -443,7 +442,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   browse::TViewStyle viewStyle_ = browse::vsReport;
   browse::TListSortState sort_;
   QString workingStatus_;
-  bool helpMode_ = false;
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;

@@ -6,6 +6,7 @@
 #include "media/DriveSpace.h"
 #include "media/MediaKinds.h"
 #include "media/SystemAccess.h"
+#include "media/UdfVolume.h"
 #include "media/VolumeInfo.h"
 #include "media/VolumeSerial.h"
 #include "model/Model.h"
@@ -89,13 +90,11 @@ std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error)
   const QFileInfo file(path);
   if (!file.isFile()) return fail(QStringLiteral("It is not a file."));
   std::optional<QByteArray> primary, joliet;
-  bool udf = false;
   for (int n = 0; n < kMaxDescriptors * 2; ++n) {
     const auto d = System().ReadDevice(path, (kFirstDescriptor + n) * kSector, kSector);
     if (!d) break;
     const QByteArray id = d->mid(1, 5);
     // UDF's recognition sequence follows the ISO 9660 descriptors.
-    if (id == "NSR02" || id == "NSR03") udf = true;
     if (id != "CD001") {
       if (id == "BEA01" || id == "NSR02" || id == "NSR03" || id == "TEA01") continue;
       break;
@@ -104,7 +103,12 @@ std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error)
     if (type == 1 && !primary) primary = *d;
     if (type == 2 && !joliet && IsJoliet(*d)) joliet = *d;
   }
-  if (!primary) return fail(QStringLiteral("It holds no ISO 9660 volume."));
+  // Linux mounts a disc holding UDF as UDF, whose descriptors then name it.
+  const std::optional<TUdfVolume> udf = ReadUdfVolume(System(), path);
+  if (!primary)
+    return fail(udf ? QStringLiteral("It holds a UDF volume only, which can be catalogued from "
+                                     "a mounted disc but not from its image.")
+                    : QStringLiteral("It holds no ISO 9660 volume."));
   const qint64 blockSize = BothEndian16(*primary, 128);
   const qint64 blocks = BothEndian32(*primary, 80);
   TImageVolume v;
@@ -115,9 +119,15 @@ std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error)
     return fail(QStringLiteral("It is truncated: %1 of the volume's %2 bytes are there.")
                     .arg(file.size())
                     .arg(v.capacity));
-  v.label = LabelOf(*primary, joliet);
-  v.fileSystem = udf ? "UDF" : "CDFS";
-  v.serial = IsoVolumeSerial(System(), path).value_or(0);
+  if (udf) {
+    v.label = TidyVolumeLabel(udf->label);
+    v.fileSystem = "UDF";
+    v.serial = SerialFromUuid(QStringLiteral("udf"), udf->uuid);
+  } else {
+    v.label = LabelOf(*primary, joliet);
+    v.fileSystem = "CDFS";
+    v.serial = IsoVolumeSerial(System(), path).value_or(0);
+  }
   return v;
 }
 
@@ -128,7 +138,9 @@ QString UnreadableImageText(const QString& path, const QString& why) {
 TDrive ImageDrive(const QString& path) {
   TDrive d;
   d.mountPoint = d.device = path;
-  d.fsType = QStringLiteral("iso9660");
+  // A disc that carries UDF is mounted as UDF, which shows names as they are recorded.
+  const std::optional<TImageVolume> volume = ReadImageVolume(path);
+  d.fsType = volume && volume->fileSystem == "UDF" ? QStringLiteral("udf") : QStringLiteral("iso9660");
   d.image = true;
   return d;
 }

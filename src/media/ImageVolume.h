@@ -1,7 +1,8 @@
 #pragma once
 // An ISO 9660 image file as a medium: its identity read from its own volume descriptors,
 // so that an image and the disc it was made from (or that was burnt from it) are one and
-// the same medium to the catalog.
+// the same medium to the catalog. An image that also carries UDF is a UDF disc to Linux,
+// and takes its identity from the UDF descriptors as a mounted disc of it does.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -15,7 +16,7 @@ namespace media {
 struct TImageVolume {
   QByteArray label;       // as blkid reads a disc's label, tidied like every volume label
   QByteArray fileSystem;  // "CDFS", or "UDF" for an image that also carries UDF
-  quint32 serial = 0;     // the disc's serial, from its primary volume descriptor
+  quint32 serial = 0;     // the disc's serial: of its primary volume descriptor, or UDF's UUID
   qint64 capacity = 0;    // the volume's size as its descriptor records it
 };
 

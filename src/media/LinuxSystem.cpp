@@ -7,16 +7,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <cctype>
 
 #include "media/VolumeTags.h"
 
@@ -45,18 +40,6 @@ class Fd {
  private:
   int fd_;
 };
-
-// UDisks2 object path element: anything but letters, digits and '_' as _xx.
-QString UDisksEscape(const QString& name) {
-  QString out;
-  for (char c : name.toUtf8()) {
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
-      out += QChar(c);
-    else
-      out += QStringLiteral("_%1").arg(static_cast<unsigned char>(c), 2, 16, QChar('0'));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -176,27 +159,15 @@ WriteOutcome TLinuxSystem::WriteDevice(const QString& device, qint64 offset,
   return ::fsync(fd.get()) == 0 ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
+namespace {
+EjectOutcome (*busEject)(const QString& kernelName) = nullptr;
+}  // namespace
+
+void SetUDisksEject(EjectOutcome (*eject)(const QString& kernelName)) { busEject = eject; }
+
 EjectOutcome TLinuxSystem::UDisksEject(const QString& device) {
   const QString name = kernelName(device);
-  QDBusConnection bus = QDBusConnection::systemBus();
-  if (name.isEmpty() || !bus.isConnected()) return EjectOutcome::Unavailable;
-  const QString service = QStringLiteral("org.freedesktop.UDisks2");
-  const QString blockPath = "/org/freedesktop/UDisks2/block_devices/" + UDisksEscape(name);
-  QDBusInterface block(service, blockPath, "org.freedesktop.UDisks2.Block", bus);
-  if (!block.isValid()) return EjectOutcome::Unavailable;
-  const QString drivePath = block.property("Drive").value<QDBusObjectPath>().path();
-  if (drivePath.isEmpty() || drivePath == "/") return EjectOutcome::Unavailable;
-
-  QDBusInterface fs(service, blockPath, "org.freedesktop.UDisks2.Filesystem", bus);
-  if (fs.isValid()) {
-    const QDBusMessage reply = fs.call("Unmount", QVariantMap());
-    if (reply.type() == QDBusMessage::ErrorMessage &&
-        reply.errorName() != "org.freedesktop.UDisks2.Error.NotMounted")
-      return EjectOutcome::Failed;
-  }
-  QDBusInterface drive(service, drivePath, "org.freedesktop.UDisks2.Drive", bus);
-  const QDBusMessage reply = drive.call("Eject", QVariantMap());
-  return reply.type() == QDBusMessage::ErrorMessage ? EjectOutcome::Failed : EjectOutcome::Done;
+  return name.isEmpty() || !busEject ? EjectOutcome::Unavailable : busEject(name);
 }
 
 bool TLinuxSystem::CdromEject(const QString& device) {

@@ -1,6 +1,6 @@
 #pragma once
 // The real machine: the mount table, sysfs, udev's /dev/disk links, blkid, statvfs, the
-// devices themselves and UDisks2 on the system bus.
+// devices themselves and, where installed, UDisks2 on the system bus.
 #include "media/SystemAccess.h"
 
 namespace media {
@@ -30,5 +30,9 @@ class TLinuxSystem final : public TSystemAccess {
 
   QString root_;
 };
+
+// The eject through UDisks2 (UDisksEjectOnBus), installed by the program that links the
+// system bus. Without it ejecting falls back to the CD-ROM request.
+void SetUDisksEject(EjectOutcome (*eject)(const QString& kernelName));
 
 }  // namespace media

@@ -247,8 +247,13 @@ void TDiskScanner::WalkImage(DBNode* oldDisk) {
     return ListedAsArchive(ItemName(fsName)) || !description.fileIdDiz.isEmpty() ||
            !description.filesBbs.isEmpty() || !description.descriptIon.isEmpty();
   };
+  // Reading the image takes the most of the time: the bar shows how far it is.
+  auto poll = [this](int percent) {
+    progress_.SetProgress(percent, 0, 0);
+    return Cancelled();
+  };
   TImageTree tree;
-  if (!tree.Read(image, wanted, [this] { return Cancelled(); })) {
+  if (!tree.Read(image, wanted, poll)) {
     if (!cancelled_)
       failure_ = media::UnreadableImageText(image, tree.Error()) +
                  " Nothing was added to the catalog.";

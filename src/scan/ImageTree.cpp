@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 #include "scan/FolderReader.h"
@@ -26,7 +27,8 @@ constexpr qsizetype kMaxNameBytes = 255;
 // Copies of one file and of all files of an image: larger archives stay plain files.
 constexpr int64_t kMaxCopyBytes = int64_t(1) << 30;
 constexpr int64_t kMaxAllCopiesBytes = int64_t(4) << 30;
-constexpr int kPollEntries = 256;
+// Entries read between polls: often enough for a moving bar and a prompt cancel.
+constexpr int kPollEntries = 16;
 
 struct TArchiveFree {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -136,7 +138,7 @@ bool TImageTree::Copy(archive* a, const std::vector<QByteArray>& parts, int64_t 
   return true;
 }
 
-bool TImageTree::Read(const QString& path, const TWanted& wanted, const TCancelled& cancelled) {
+bool TImageTree::Read(const QString& path, const TWanted& wanted, const TPoll& poll) {
   nodes_.assign(1, TImageNode{});
   nodes_[0].isDirectory = nodes_[0].listed = true;
   nodes_[0].attributes = 16;
@@ -154,7 +156,13 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TCancell
   if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 65536) !=
       ARCHIVE_OK)
     return Fail(QString::fromUtf8(archive_error_string(a.get())));
-  const qint64 maxEntries = QFileInfo(path).size() / kMinRecordBytes + 2;
+  const qint64 imageBytes = std::max<qint64>(QFileInfo(path).size(), 1);
+  const qint64 maxEntries = imageBytes / kMinRecordBytes + 2;
+  // The image is read in the order of its data, so the bytes read so far tell how far.
+  auto stopped = [&] {
+    const qint64 read = std::clamp<qint64>(archive_filter_bytes(a.get(), -1), 0, imageBytes);
+    return poll(int(std::min<qint64>(read * 100 / imageBytes, 99)));
+  };
   qint64 entries = 0;
   try {
     archive_entry* e;
@@ -162,7 +170,7 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TCancell
     while ((r = archive_read_next_header(a.get(), &e)) != ARCHIVE_EOF) {
       if (r < ARCHIVE_WARN) return Fail(QString::fromUtf8(archive_error_string(a.get())));
       if (++entries > maxEntries) return Fail("It lists more entries than it can hold.");
-      if (entries % kPollEntries == 0 && cancelled()) return false;
+      if (entries % kPollEntries == 0 && stopped()) return false;
       bool acceptable = true;
       const std::vector<QByteArray> parts = PartsOf(PathOf(e), acceptable);
       if (!acceptable) {
@@ -205,13 +213,17 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TCancell
         node.size = target ? int64_t(std::strlen(target)) : 0;
       } else if (S_ISREG(mode)) {
         node.size = archive_entry_size(e);
-        if (wanted(node.name)) node.atHand = Copy(a.get(), parts, node.size);
+        if (wanted(node.name)) {
+          node.atHand = Copy(a.get(), parts, node.size);
+          // A copy may take long: the user is heard after each.
+          if (stopped()) return false;
+        }
       }
     }
   } catch (const std::runtime_error& failure) {
     return Fail(QString::fromUtf8(failure.what()));
   }
-  return true;
+  return !poll(100);
 }
 
 }  // namespace scan

@@ -38,11 +38,13 @@ class TImageTree {
   static constexpr int kRoot = 0;
   // Whether the walk reads the contents of the file `name`.
   using TWanted = std::function<bool(const QByteArray& name)>;
-  using TCancelled = std::function<bool()>;
+  // Told now and then how much of the image was read, in percent of its bytes (100 once
+  // it is read in full); true stops the reading.
+  using TPoll = std::function<bool(int percent)>;
 
-  // Reads the image at `path`. False when it is cancelled, or with Error() when the image
-  // cannot be read in full.
-  bool Read(const QString& path, const TWanted& wanted, const TCancelled& cancelled);
+  // Reads the image at `path`. False when the poll stopped it, or with Error() when the
+  // image cannot be read in full.
+  bool Read(const QString& path, const TWanted& wanted, const TPoll& poll);
   const QString& Error() const { return error_; }
   // Entries were left out (paths too deep or too long, names clashing).
   bool Incomplete() const { return skipped_ > 0; }

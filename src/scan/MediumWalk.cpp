@@ -115,7 +115,7 @@ TMediumWalkOutcome WalkImage(const QString& image, const QByteArray& folder,
   bool stopped = false;
   // Only the names and stamps of the files are compared: nothing is copied out.
   if (!tree.Read(image, [](const QByteArray&) { return false; },
-                 [&] { return stopped = visitor.Stop(); })) {
+                 [&](int) { return stopped = visitor.Stop(); })) {
     if (error) *error = tree.Error();
     TMediumWalkOutcome outcome;
     outcome.stopped = stopped;

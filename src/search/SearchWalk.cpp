@@ -1,6 +1,6 @@
 #include "search/SearchWalk.h"
 
-#include <algorithm>
+#include <deque>
 
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
@@ -12,6 +12,9 @@ namespace search {
 namespace {
 // Progress is reported once per this many single steps.
 constexpr int64_t kProgressStep = 128;
+// Nodes entered ahead of the one being finished (a chain without a section to look at is
+// loaded when its node is entered).
+constexpr size_t kEnterAhead = 16;
 }  // namespace
 
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
@@ -71,6 +74,7 @@ TSearchWalk::TSearchWalk(TSearchCriteria criteria, TSearchScope scope,
 
 void TSearchWalk::Run() {
   total_ = ScopeTotal(scope_, c_);
+  TSectionLooker looker(c_, cancelled_);
   try {
     for (const TScopeCatalog& cat : scope_) {
       if (cancelled_) break;
@@ -82,7 +86,7 @@ void TSearchWalk::Run() {
           share = 1;
           Consider(d.disk, DiskValues(d.disk, d.kind, d.name, d.bytes, cat.catalog));
         }
-        if (c_.ForFiles || c_.ForFolders) WalkNode(d.node, cat);
+        if (c_.ForFiles || c_.ForFolders) WalkTree(d.node, cat, looker);
         if (c_.ForFolders) share += d.folders;
         if (c_.ForFiles) share += d.files;
         // Each disk ends at its share however many items the walk really met.
@@ -95,9 +99,45 @@ void TSearchWalk::Run() {
   Flush();
 }
 
-void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
-  TNodeVisit v = host_.Enter(node, c_, TChainUse::Look, {});
-  if (!v.rec) return;
+bool TSearchWalk::SkippedArchive(const TNodeVisit& v) const {
+  return ItemKind(v.kind) == ikFolder && (v.kind & ifArchive) && !c_.InsideArchives;
+}
+
+struct TSearchWalk::TEntered {
+  DBNode* node;
+  TNodeVisit visit;
+  std::shared_ptr<TSectionLook> look;  // its chain's section, being looked at
+};
+
+void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooker& looker) {
+  std::vector<DBNode*> toEnter{root};
+  std::deque<TEntered> entered;
+  while (!cancelled_) {
+    const bool room = entered.empty() || (entered.size() < kEnterAhead && looker.HasRoom());
+    if (!toEnter.empty() && room) {
+      DBNode* node = toEnter.back();
+      toEnter.pop_back();
+      TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr};
+      const TNodeVisit& v = at.visit;
+      if (!v.rec) continue;
+      toEnter.insert(toEnter.end(), v.children.rbegin(), v.children.rend());
+      if (v.examineFiles && v.section.file && !SkippedArchive(v))
+        at.look = looker.Submit(v.section, cat.catalog);
+      entered.push_back(std::move(at));
+    } else if (!entered.empty()) {
+      Finish(entered.front(), cat, looker);
+      entered.pop_front();
+    } else {
+      break;
+    }
+  }
+  // Cancelled: chains read for nodes entered but not finished are given back all the same.
+  for (const TEntered& at : entered)
+    if (at.visit.loadedBySearch) host_.Release(at.node);
+}
+
+void TSearchWalk::Finish(TEntered& at, const TScopeCatalog& cat, TSectionLooker& looker) {
+  TNodeVisit& v = at.visit;
   const int before = found_;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
   const bool archive = isFolder && (v.kind & ifArchive);
@@ -106,54 +146,34 @@ void TSearchWalk::WalkNode(DBNode* node, const TScopeCatalog& cat) {
     Consider(v.rec, FolderValues(static_cast<TFolderRec*>(v.rec), v.kind, v.name, cat.catalog));
   }
   if (v.examineFiles) {
-    if (archive && !c_.InsideArchives) {
+    if (SkippedArchive(v)) {
       Advance(v.fileCount);
-    } else if (v.section.file) {
-      WalkSection(node, v, cat);
+    } else if (at.look) {
+      looker.Wait(*at.look);
+      FinishSection(at.node, v, *at.look, cat);
+      looker.Recycle(std::move(at.look));
     } else {
       WalkChain(v.first, cat);
     }
   }
   if (v.loadedBySearch && found_ == before) {
-    host_.Release(node);
+    host_.Release(at.node);
   } else if (v.loadedBySearch && !host_.KeepsHits()) {
     Flush();
-    host_.Release(node);
-  }
-  for (DBNode* child : v.children) {
-    if (cancelled_) break;
-    WalkNode(child, cat);
+    host_.Release(at.node);
   }
 }
 
-void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& cat) {
+void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
+                                const TScopeCatalog& cat) {
   const int64_t start = position_;
-  std::vector<int32_t> hits;  // positions of the matching entries in the chain
-  // Read in whole: a section cut short by the file's end is damaged as well.
-  if (sectionBytes_.size() < static_cast<size_t>(v.section.size))
-    sectionBytes_.resize(static_cast<size_t>(v.section.size));
-  const int64_t got =
-      v.section.file->readAt(sectionBytes_.data(), v.section.size, v.section.offset);
-  bool damaged = got < v.section.size;
-  try {
-    catalogformat::TSectionBytes in{sectionBytes_.data(),
-                                    sectionBytes_.data() + std::max<int64_t>(got, 0)};
-    for (int32_t i = 0; in.p < in.end && !cancelled_; ++i) {
-      const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, v.section.wide);
-      Advance(1);
-      if (nameOnly_ ? NameMatches(c_, e.name)
-                    : ItemMatches(c_, FileValues(e, v.section.entryKind, cat.catalog)))
-        hits.push_back(i);
-    }
-  } catch (const EStreamError&) {
-    damaged = true;
-  }
-  if (cancelled_ || (hits.empty() && !damaged)) return;
+  Advance(look.entries);
+  if (cancelled_ || (look.hits.empty() && !look.damaged)) return;
   // A whole section read here is not read again for its records.
-  const QByteArrayView read(sectionBytes_.data(), damaged ? 0 : v.section.size);
+  const QByteArrayView read(look.bytes.data(), look.damaged ? 0 : v.section.size);
   const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load, read);
   v.loadedBySearch = loaded.loadedBySearch;
-  if (damaged) {
+  if (look.damaged) {
     position_ = start;
     WalkChain(loaded.first, cat);
     return;
@@ -162,7 +182,7 @@ void TSearchWalk::WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& 
   // else, from a file changed since the walk read it.
   TFileEntryRec* e = loaded.first;
   int32_t at = 0;
-  for (const int32_t hit : hits) {
+  for (const int32_t hit : look.hits) {
     for (; e && at < hit; ++at) e = e->Next;
     if (!e) break;
     if (FileMatches(e, cat)) Take(e);

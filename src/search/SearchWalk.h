@@ -12,6 +12,7 @@
 #include "search/SearchCriteria.h"
 #include "search/SearchMatch.h"
 #include "search/SearchScope.h"
+#include "search/SectionLooker.h"
 
 namespace search {
 
@@ -112,11 +113,18 @@ class TSearchWalk : public TWalk {
   const TSearchCriteria& Criteria() const { return c_; }
 
  private:
-  void WalkNode(DBNode* node, const TScopeCatalog& cat);
-  // The entries of a chain not loaded, looked at in the file; the chain is loaded when
-  // they hold hits (or are damaged, for the reader's own account of the damage).
-  void WalkSection(DBNode* node, TNodeVisit& v, const TScopeCatalog& cat);
+  // A disk's tree, depth first, parents before their children. Nodes are entered a few
+  // ahead of the one being finished, so that their sections are read and matched
+  // meanwhile.
+  void WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooker& looker);
+  struct TEntered;
+  void Finish(TEntered& at, const TScopeCatalog& cat, TSectionLooker& looker);
+  // The hits of a chain not loaded, from its look in the file; the chain is loaded when
+  // there are hits (or damage, for the reader's own account of it).
+  void FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look, const TScopeCatalog& cat);
   void WalkChain(TFileEntryRec* first, const TScopeCatalog& cat);
+  // An archive whose members the criteria leave out.
+  bool SkippedArchive(const TNodeVisit& v) const;
   bool FileMatches(const TFileEntryRec* e, const TScopeCatalog& cat) const;
   void Consider(TItemHeader* rec, const TItemValues& values);
   // Lists a matching item unless it is listed already; ends the walk at the hit limit.
@@ -132,7 +140,6 @@ class TSearchWalk : public TWalk {
   bool limitReached_ = false;
   int64_t position_ = 0, total_ = 0;
   std::vector<TItemHeader*> pending_;
-  std::vector<char> sectionBytes_;  // the section being looked at, read from the file
 };
 
 // Units of work of the scope (disks, folders, files as the criteria search them).

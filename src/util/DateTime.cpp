@@ -1,7 +1,6 @@
 #include "util/DateTime.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace util {
 
@@ -46,14 +45,33 @@ QTime DosTime(uint32_t packed) {
   return DosParts(packed, d, t) ? t : QTime();
 }
 
+bool DosDateTimeChars(uint32_t packed, char (&text)[kDateTimeChars + 1]) {
+  // Checked field by field: a date object per item would cost more than the text.
+  const int year = 1980 + int(packed >> 25), month = (packed >> 21) & 15, day = (packed >> 16) & 31;
+  const int hour = (packed >> 11) & 31, minute = (packed >> 5) & 63, second = (packed & 31) * 2;
+  if (packed == 0 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+    return false;
+  auto two = [&](int at, int v) {
+    text[at] = char('0' + v / 10);
+    text[at + 1] = char('0' + v % 10);
+  };
+  two(0, year / 100);
+  two(2, year % 100);
+  text[4] = text[7] = '-';
+  text[10] = ' ';
+  text[13] = text[16] = ':';
+  two(5, month);
+  two(8, day);
+  two(11, hour);
+  two(14, minute);
+  two(17, second);
+  text[kDateTimeChars] = 0;
+  return true;
+}
+
 QString DosDateTimeText(uint32_t packed) {
-  QDate d;
-  QTime t;
-  if (!DosParts(packed, d, t)) return {};
-  char text[20];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                t.hour(), t.minute(), t.second());
-  return QString::fromLatin1(text, 19);
+  char text[kDateTimeChars + 1];
+  return DosDateTimeChars(packed, text) ? QString::fromLatin1(text, kDateTimeChars) : QString();
 }
 
 double ToDayCount(const QDateTime& local) {

@@ -17,6 +17,9 @@ QTime DosTime(uint32_t packed);
 // "YYYY-MM-DD HH:MM:SS", or an empty string for 0 or a value that is not a real date.
 // Made from the packed fields alone: no time-zone lookup per call.
 QString DosDateTimeText(uint32_t packed);
+// The same text into `text` (NUL-terminated); false, and nothing written, for no date.
+constexpr int kDateTimeChars = 19;
+bool DosDateTimeChars(uint32_t packed, char (&text)[kDateTimeChars + 1]);
 
 double ToDayCount(const QDateTime& local);
 QDateTime FromDayCount(double days);

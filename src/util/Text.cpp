@@ -61,6 +61,11 @@ QString DisplayText(const char* data, qsizetype size) {
   return s;
 }
 
+void AppendDisplayUtf8(QByteArray& out, const char* data, qsizetype size) {
+  if (IsValidUtf8(data, size)) out.append(data, size);
+  else out += DisplayText(data, size).toUtf8();
+}
+
 QString DisplayText(const QByteArray& bytes) {
   return DisplayText(bytes.constData(), bytes.size());
 }

@@ -10,6 +10,8 @@ namespace util {
 // written on older systems).
 QString DisplayText(const QByteArray& bytes);
 QString DisplayText(const char* data, qsizetype size);
+// DisplayText of the bytes, appended to `out` in UTF-8 (valid UTF-8 as it is).
+void AppendDisplayUtf8(QByteArray& out, const char* data, qsizetype size);
 
 // The longest prefix of `bytes` of at most `maxBytes` bytes that does not end inside a
 // UTF-8 sequence. Text that is not UTF-8 is cut at `maxBytes` exactly.

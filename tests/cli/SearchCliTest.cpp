@@ -152,3 +152,27 @@ TEST_F(SearchCliTest, NoHitsAndErrors) {
   auto missing = runCli({"search", dir.filePath("missing.ctf"), "--name", "a"});
   EXPECT_EQ(missing.exitCode, 1);
 }
+
+// Names as the file system gave them: a tab or line break in a cell would split the line,
+// a byte that is not UTF-8 is shown as the old code page has it, an impossible date as none.
+TEST(SearchCliOutput, CellsAreCleanedAndConvertedToUtf8) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("odd.ctf");
+  {
+    DBTree tree;
+    testsupport::CatalogBuilder b(tree, "Odd");
+    DBNode* d = b.disk("USB\tstick");
+    DBNode* folder = b.folder(d, "two\nlines");
+    b.file(folder, "caf\xE9 menu.txt", 7)->WriteTime = 0x01AC0000;  // month 13
+    b.file(folder, "tab\there.txt", 8)->WriteTime =
+        util::PackDosDateTime(QDateTime(QDate(2099, 12, 31), QTime(23, 59, 58)));
+    TWriteStream out(file);
+    WriteCatalog(b.catalog(), out);
+    out.close();
+  }
+  const auto r = runCli({"search", file, "--ext", "txt"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  EXPECT_EQ(r.out, (file + "\tUSB stick\t\\two lines\tcafé menu.txt\t7\t-\n" + file +
+                    "\tUSB stick\t\\two lines\ttab here.txt\t8\t2099-12-31 23:59:58\n")
+                       .toUtf8());
+}

@@ -1,9 +1,14 @@
 // The search window in the main window: the command's enabling, a search with its hits,
 // "No hits", the questions of Find, the refusals while a search runs, the result list's
 // commands and its purge when a catalog closes.
+#include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "GuiFixture.h"
@@ -13,6 +18,14 @@
 namespace {
 
 using search::forms::TSearchForm;
+
+// Stands in for the browser: keeps the topic of each manual page opened.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QStringList topics;
+  Q_INVOKABLE void Open(const QUrl& url) { topics << url.fragment(); }
+};
 
 class SearchWindowTest : public guitest::MainWindowFixture {
  protected:
@@ -162,3 +175,28 @@ TEST_F(SearchWindowTest, ResultListCommandsAndPurge) {
   w->RemoveAll();
   EXPECT_EQ(ui.messages().back().caption, "Delete all items");
 }
+
+// "What is this?" in both windows: the click after it opens the manual at the topic of
+// what was clicked; Escape leaves the mode with nothing opened.
+TEST_F(SearchWindowTest, HelpOpensTheManualAtTheTopicOfTheControlClicked) {
+  TUrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "Open");
+  OpenShelf();
+  TSearchForm* w = Window();
+  QTest::mouseClick(Control<QPushButton>("HelpBtn"), Qt::LeftButton);
+  QTest::mouseClick(Control<QLineEdit>("NameEdit"), Qt::LeftButton);
+  auto* searchButton = qobject_cast<QToolButton*>(
+      form->findChild<QToolBar*>()->widgetForAction(form->Action("MenuSearch")));
+  ASSERT_TRUE(searchButton);
+  form->Action("MenuWhatIsHelp")->trigger();
+  QTest::keyClick(w, Qt::Key_Escape);
+  form->Action("MenuWhatIsHelp")->trigger();
+  QTest::mouseClick(searchButton, Qt::LeftButton);
+  form->Action("MenuWhatIsHelp")->trigger();
+  QTest::mouseClick(form->findChild<QTreeView*>(), Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_EQ(catcher.topics, QStringList({"context-5010", "context-5010", ""}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+#include "SearchWindowTest.moc"

@@ -51,6 +51,7 @@ class FakeMachine final : public media::TSystemAccess {
   std::map<QString, int> notReadyFor;            // folders unreadable for this many looks
   std::set<QString> folders;                     // folders inside volumes that exist
   std::map<QString, QByteArray> devices;         // device contents
+  int deviceReads = 0;                           // ReadDevice calls so far
   std::set<QString> readOnlyDevices;
   int writesBeforeFailure = -1;  // >= 0: later writes fail
   media::EjectOutcome udisks = media::EjectOutcome::Unavailable;
@@ -87,6 +88,7 @@ class FakeMachine final : public media::TSystemAccess {
   }
   std::optional<QByteArray> ReadDevice(const QString& device, qint64 offset,
                                        qint64 length) override {
+    ++deviceReads;
     auto it = devices.find(device);
     if (it == devices.end() || offset + length > it->second.size()) return std::nullopt;
     return it->second.mid(offset, length);

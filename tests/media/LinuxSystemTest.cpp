@@ -116,3 +116,26 @@ TEST(VolumeTagsText, BlkidExportAndUdevNames) {
   EXPECT_EQ(DecodeUdevLinkName("Caf\xC3\xA9"), "Caf\xC3\xA9");
   EXPECT_EQ(DecodeUdevLinkName("a\\xZZ"), "a\\xZZ");
 }
+
+TEST(VolumeTagsText, BlkidExportLabelsBeyondAscii) {
+  // blkid writes a byte with the high bit as "M-" and the rest, a control character as
+  // "^" and its letter; "M-" and "^" of the label itself stand unescaped.
+  const struct {
+    QByteArray written, label;
+  } cases[] = {
+      {"M-CM-^Drger\\ Disc", "\xC3\x84rger Disc"},
+      {"Pure\\ M-CM-^\\df", "Pure \xC3\x9C" "df"},                  // "^\" is not an escape
+      {"M-BM-\\ Z", "\xC2\xA0Z"},                                     // "M-\ ": a shell escape inside
+      {"M-bM-^BM-,\\ M-\\\\M-^P", "\xE2\x82\xAC \xDC\x90"},           // three bytes; "M-\\"
+      {"M-pM-^_M-^XM-^@", "\xF0\x9F\x98\x80"},                        // four bytes
+      {"M-Audio", "M-Audio"},                                          // no UTF-8 character
+      {"a^?b\\ ^A", "a^?b ^A"},                                        // bare "^" is itself
+      {"x\\\\y\\$\\`\\\"\\<", "x\\y$`\"<"},
+      {"cut\\ M-C", "cut M-C"},                                        // ends inside a character
+      {"M-CM-", "M-CM-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written.toStdString());
+    EXPECT_EQ(ParseBlkidExport("LABEL=" + c.written + "\nTYPE=udf\n").label, c.label);
+  }
+}

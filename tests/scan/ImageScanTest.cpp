@@ -5,6 +5,9 @@
 #include <sys/time.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
 #include <map>
 
 #include "ScanFixture.h"
@@ -166,8 +169,7 @@ TEST_F(ImageScanTest, JolietNamesAreReadInAnyLocale) {
 TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
   ONDRAK_REQUIRE_GENISOIMAGE();
   file("a.txt", "a");
-  // Short, longer than Joliet's 16 characters, all capitals (tidied), not ASCII (blkid's
-  // export writes that one in its own escapes, so it is compared with the label itself).
+  // Short, longer than Joliet's 16 characters, all capitals (tidied), not ASCII.
   const struct {
     QString label;
     QByteArray tidied;
@@ -183,10 +185,38 @@ TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
     EXPECT_EQ(+(disk.SerialNumber), *media::IsoVolumeSerial(media::System(), iso));
     EXPECT_EQ(disk.VolumeLabel, c.tidied);
     const media::TVolumeTags tags = media::System().ProbeTags(iso);
-    if (tags.known && c.label.toLatin1() == c.label.toUtf8()) {  // blkid reads a disc's label
+    if (tags.known) {  // blkid reads a disc's label
       EXPECT_EQ(disk.VolumeLabel, media::TidyVolumeLabel(tags.label));
     }
     QFile::remove(iso);
+  }
+}
+
+// The directory records of the extent of `length` bytes from `sector`, by where they lie
+// (a record never crosses a sector: the rest of a sector after a zero is padding).
+std::vector<qint64> DirectoryRecords(const QByteArray& image, qint64 sector, qint64 length) {
+  std::vector<qint64> out;
+  for (qint64 at = sector * 2048, end = at + length; at < end && at < image.size();) {
+    if (image[at] == 0) {
+      at = (at / 2048 + 1) * 2048;
+      continue;
+    }
+    out.push_back(at);
+    at += quint8(image[at]);
+  }
+  return out;
+}
+
+qint64 Le32(const QByteArray& d, qint64 at) {
+  return qint64(quint8(d[at]) | quint8(d[at + 1]) << 8 | quint8(d[at + 2]) << 16 |
+                quint32(quint8(d[at + 3])) << 24);
+}
+
+// A 32-bit field stored in both byte orders.
+void PutBoth(QByteArray& d, qint64 at, quint32 v) {
+  for (int k = 0; k < 4; ++k) {
+    d[at + k] = char(v >> (8 * k));
+    d[at + 7 - k] = char(v >> (8 * k));
   }
 }
 
@@ -194,10 +224,8 @@ TEST_F(ImageScanTest, LabelAndSerialAreWhatTheMediaCodeReadsOfTheImage) {
 // primary tree, and where its record lies; 0 when there is none.
 std::pair<qint64, qint64> DirectoryRecord(const QByteArray& image, qint64 sector,
                                           const QByteArray& name) {
-  for (qint64 at = sector * 2048; at < (sector + 1) * 2048 && image[at] != 0;
-       at += quint8(image[at]))
-    if (image.mid(at + 33, quint8(image[at + 32])) == name)
-      return {qint64(quint8(image[at + 2]) | quint8(image[at + 3]) << 8), at};
+  for (qint64 at : DirectoryRecords(image, sector, 2048))
+    if (image.mid(at + 33, quint8(image[at + 32])) == name) return {Le32(image, at + 2), at};
   return {0, 0};
 }
 
@@ -241,6 +269,131 @@ TEST_F(ImageScanTest, ATruncatedOrDamagedImageIsRefusedWithItsReasonAndAddsNothi
                              : out.failure;
     EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
   }
+}
+
+TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  for (int i = 0; i < 3000; ++i) file(QString("MANY/F%1").arg(i, 4, 10, QChar('0')));
+  // ISO 9660's own names only, which are all there is to forge.
+  const QString made = tmp.path() + "/plain.iso";
+  ASSERT_TRUE(testsupport::MakeIso(root, made, "Many", false, false));
+  const QByteArray whole = testsupport::readFile(made);
+  const qint64 rootSector = Le32(whole, 16 * 2048 + 158);
+  const qint64 rootBytes = Le32(whole, 16 * 2048 + 166);
+  const qint64 manyRecord = DirectoryRecord(whole, rootSector, "MANY").second;
+  ASSERT_GT(manyRecord, 0);
+  const qint64 manySector = Le32(whole, manyRecord + 2);
+  std::vector<qint64> files = DirectoryRecords(whole, manySector, Le32(whole, manyRecord + 10));
+  files.erase(files.begin(), files.begin() + 2);  // "." and ".."
+  ASSERT_EQ(files.size(), 3000u);
+
+  // Every file of MANY named like the first.
+  QByteArray oneName = whole;
+  const QByteArray firstName = whole.mid(files[0] + 33, quint8(whole[files[0] + 32]));
+  for (qint64 at : files) oneName.replace(at + 33, firstName.size(), firstName);
+  // Every record of MANY the root folder again, 3000 times over.
+  QByteArray allRoot = whole;
+  for (qint64 at : files) {
+    PutBoth(allRoot, at + 2, quint32(rootSector));
+    PutBoth(allRoot, at + 10, quint32(rootBytes));
+    allRoot[at + 25] = 2;
+  }
+  // MANY's records run on to the end of the image.
+  QByteArray longFolder = whole;
+  PutBoth(longFolder, manyRecord + 10, quint32(whole.size() - manySector * 2048));
+
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    int manyFiles;  // -1: the image is refused
+    bool incomplete;
+  } cases[] = {
+      {"3000 names alike", oneName, 1, true},
+      {"3000 records of the root", allRoot, -1, false},
+      {"a folder running to the end", longFolder, 3000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString iso = tmp.path() + "/forged.iso";
+    testsupport::writeFile(iso, c.bytes);
+    fakeUi.clear();
+    const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
+    if (c.manyFiles < 0) {
+      EXPECT_FALSE(out.succeeded);
+      EXPECT_TRUE(out.failure.contains("cannot be read")) << out.failure.toStdString();
+      EXPECT_TRUE(cat.catalog()->children().empty());
+      continue;
+    }
+    ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
+    const TDiskRec* d = AsDisk(out.disk->Data);
+    EXPECT_LE(int64_t(d->FileCount) + d->FolderCount, c.bytes.size() / 34);
+    DBNode* many = folderAt(out.disk, "Many");  // capitals tidied, as on a mounted disc
+    ASSERT_TRUE(many);
+    EXPECT_EQ(fileNames(many).size(), c.manyFiles);
+    // What was left out makes the disk incomplete, and the user is told.
+    EXPECT_EQ(out.unreadableFolders, c.incomplete ? 1 : 0);
+    EXPECT_EQ(d->ScanFlags & 1, c.incomplete ? 1 : 0);
+    DeleteItemNode(out.disk);
+  }
+}
+
+TEST_F(ImageScanTest, FoldersDeeperThanPathsMayGoAreLeftOut) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  QString p = "deep";
+  for (int i = 0; i < 200; ++i) p += "/d";
+  file(p + "/leaf.txt", "leaf");
+  file("top.txt", "top");
+  const scan::TScanOutcome out = scanWithArchives(imageRequest(makeImage()));
+  ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
+  DBNode* deepest = folderAt(out.disk, "deep");
+  ASSERT_TRUE(deepest);
+  int depth = 1;
+  while (deepest && !deepest->children().empty()) deepest = deepest->children().front(), ++depth;
+  EXPECT_EQ(depth, 128);
+  EXPECT_TRUE(fileNames(deepest).isEmpty());
+  EXPECT_EQ(fileNames(out.disk), QStringList({"top.txt"}));
+  EXPECT_EQ(out.unreadableFolders, 1);
+  EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+}
+
+TEST_F(ImageScanTest, ReadingAnImageShowsHowMuchOfItWasRead) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  for (int i = 0; i < 400; ++i)
+    file(QString("f%1/file%2.txt").arg(i / 100).arg(i), QByteArray(3000, 'x'));
+  const QString iso = makeImage();
+  // The bar while the top line tells that the image is being read.
+  struct Phases : TRecordingProgress {
+    QList<int> reading;
+    void SetProgress(int p, int64_t files, int64_t bytes) override {
+      if (!tops.isEmpty() && tops.last().startsWith("Reading disk image")) reading << p;
+      TRecordingProgress::SetProgress(p, files, bytes);
+    }
+  } phases;
+  scan::TArchiveListing hooks;
+  scan::TDiskScanner scanner(phases, hooks);
+  ASSERT_TRUE(scanner.ScanDisk(imageRequest(iso)).succeeded);
+  ASSERT_GE(phases.reading.size(), 3);
+  EXPECT_TRUE(std::is_sorted(phases.reading.begin(), phases.reading.end()));
+  EXPECT_EQ(phases.reading.last(), 100);
+  EXPECT_TRUE(std::any_of(phases.reading.begin(), phases.reading.end(),
+                          [](int p) { return p > 10 && p < 90; }));
+  EXPECT_TRUE(phases.barShown);
+}
+
+TEST_F(ImageScanTest, APureUdfImageIsRefusedWithItsReason) {
+  const QString mkudffs = QStandardPaths::findExecutable("mkudffs", {"/usr/sbin", "/sbin", "/usr/bin"});
+  if (mkudffs.isEmpty()) GTEST_SKIP() << "mkudffs (udftools) not installed";
+  const QString image = tmp.path() + "/pure.img";
+  testsupport::writeFile(image, QByteArray(2 << 20, '\0'));
+  QProcess p;
+  p.start(mkudffs, {"--label=Pure", image});
+  ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
+  const scan::TScanOutcome out = scanWithArchives(imageRequest(image));
+  EXPECT_FALSE(out.succeeded);
+  EXPECT_TRUE(cat.catalog()->children().empty());
+  ASSERT_FALSE(fakeUi.messages().empty());
+  EXPECT_TRUE(fakeUi.messages().front().text.contains("UDF volume only"))
+      << fakeUi.messages().front().text.toStdString();
 }
 
 }  // namespace

@@ -10,10 +10,11 @@ namespace testsupport {
 inline bool HaveGenisoimage() { return !QStandardPaths::findExecutable("genisoimage").isEmpty(); }
 
 // Makes the image `iso` of `folder` with the volume label `label`; without `rockRidge`
-// only Joliet names are there.
+// only Joliet names are there, without `joliet` either only ISO 9660's own.
 inline bool MakeIso(const QString& folder, const QString& iso, const QString& label,
-                    bool rockRidge = true) {
-  QStringList args = {"-quiet", "-J", "-V", label, "-o", iso, folder};
+                    bool rockRidge = true, bool joliet = true) {
+  QStringList args = {"-quiet", "-V", label, "-o", iso, folder};
+  if (joliet) args.prepend("-J");
   if (rockRidge) args.prepend("-R");
   QProcess p;
   p.start("genisoimage", args);

@@ -147,3 +147,51 @@ TEST_F(SearchTest, ProgressEndsAtTheTotal) {
   EXPECT_EQ(walk.Total(), 2 + 4 + 36 + 2);
   EXPECT_EQ(last, total);
 }
+
+// Sections are looked at a few folders ahead of the one whose hits are taken. Hits still
+// come in tree order, and a cancel leaves loaded only the chains whose hits were taken.
+TEST(SearchAhead, HitsComeInTreeOrderAndACancelLoadsNothingAhead) {
+  testsupport::FakeUi ui;
+  QTemporaryDir dir;
+  {
+    DBTree build;
+    testsupport::CatalogBuilder b(build, "Many");
+    DBNode* disk = b.disk("Disk");
+    for (int i = 0; i < 40; ++i) {
+      DBNode* folder = b.folder(disk, QByteArray::number(100 + i));
+      b.file(folder, "other.dat", 1);
+      DBNode* deeper = b.folder(folder, "deeper");
+      b.file(deeper, "hit" + QByteArray::number(100 + i) + ".txt", i);
+      b.file(deeper, "more.dat", 2);
+    }
+    TWriteStream out(dir.filePath("many.ctf"));
+    WriteCatalog(b.catalog(), out);
+    out.close();
+  }
+  for (const int cancelAfter : {0, 5}) {
+    DBTree tree;
+    DBNode* catalog = ReadCatalogFile(tree, dir.filePath("many.ctf"));
+    TDirectHost host;
+    TSearchInput in;
+    in.byName = true;
+    in.nameText = "HIT";
+    in.forFolders = false;
+    TSearchWalk walk(FreezeCriteria(in), FreezeScope(tree, true), {}, host);
+    QStringList hits;
+    host.OnHits = [&](std::vector<TItemHeader*> batch) {
+      for (TItemHeader* rec : batch) hits << FoundCellText(rec, fcName);
+      if (cancelAfter > 0 && hits.size() >= cancelAfter) walk.Cancel();
+    };
+    walk.Run();
+    // Hits reach the host in batches: a cancel takes effect after the batch.
+    EXPECT_EQ(hits.size() < 40, cancelAfter > 0);
+    EXPECT_GE(hits.size(), cancelAfter);
+    QStringList expected;
+    for (int i = 0; i < hits.size(); ++i) expected << QString("hit%1.txt").arg(100 + i);
+    EXPECT_EQ(hits, expected) << cancelAfter;
+    int loaded = 0;
+    for (DBNode* folder : catalog->children().front()->children())
+      for (DBNode* deeper : folder->children()) loaded += AsFolder(deeper->Data)->FilesLoaded;
+    EXPECT_EQ(loaded, hits.size()) << cancelAfter;
+  }
+}

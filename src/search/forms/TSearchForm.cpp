@@ -26,6 +26,7 @@
 
 #include "browse/StatusTexts.h"
 #include "lists/UserList.h"
+#include "mainwindow/HelpMode.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemViews.h"
 #include "catalogio/CatalogSession.h"
@@ -118,7 +119,9 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
   connect(cancelBtn_, &QPushButton::clicked, this, &TSearchForm::CancelSearch);
   connect(newSearchBtn_, &QPushButton::clicked, this, &TSearchForm::NewSearch);
   connect(closeBtn_, &QPushButton::clicked, this, &QWidget::hide);
-  helpBtn_->setEnabled(false);
+  connect(helpBtn_, &QPushButton::clicked, this, [] { browse::StartHelpMode(); });
+  // The manual's topic of searching, as for the main window's search button.
+  setProperty("helpContext", 5010);
 
   auto* top = new QHBoxLayout(criteria_);
   top->setContentsMargins(0, 0, 0, 0);
