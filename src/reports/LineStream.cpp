@@ -172,49 +172,61 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
     int catalog = -1, notDisk = 0, disk = -1, folder = -1, file = 0;
     auto operator<=>(const Key&) const = default;
   };
-  std::vector<Key> keys(list_.count);
-  Key lastKey;
-  DBNode* lastChain = nullptr;  // file entries of one chain share their key
-  for (int row : rows_) {
+  // The entries of a chain lie next to each other and share their key: they are sorted as
+  // one run (a stable sort keeps such rows together anyway), so sorting costs per chain,
+  // not per entry. Any other row is a run of its own.
+  struct Run {
+    Key key;
+    size_t first = 0, count = 0;  // rows_[first, first + count)
+  };
+  std::vector<Run> runs;
+  DBNode* lastChain = nullptr;
+  for (size_t i = 0; i < rows_.size(); ++i) {
     DBNode* chain = nullptr;
-    TItemHeader* rec = Peek(row, chain);
-    Key& k = keys[row];
-    if (chain) {
-      if (chain != lastChain) {
-        lastChain = chain;
-        lastKey = {catalogRank.value(chain->rootNode(), -1), 1, -1, folderRank.value(chain, -1), 1};
-        if (DBNode* d = ItemDiskNode(chain->Data)) lastKey.disk = diskRank.value(d, -1);
-      }
-      k = lastKey;
+    TItemHeader* rec = Peek(rows_[i], chain);
+    if (chain && chain == lastChain) {
+      ++runs.back().count;
       continue;
     }
-    if (!rec || !rec->Node) continue;
-    k.catalog = catalogRank.value(rec->Node->rootNode(), -1);
-    k.notDisk = AsDisk(rec) || AsCatalog(rec) ? 0 : 1;
-    if (DBNode* d = ItemDiskNode(rec)) k.disk = diskRank.value(d, -1);
-    if (DBNode* c = ContainerNode(rec)) k.folder = folderRank.value(c, -1);
-    k.file = AsFolder(rec) && !ItemIs(rec, ifArchive) ? 0 : 1;
+    lastChain = chain;
+    Run& r = runs.emplace_back(Run{{}, i, 1});
+    Key& k = r.key;
+    if (chain) {
+      k = {catalogRank.value(chain->rootNode(), -1), 1, -1, folderRank.value(chain, -1), 1};
+      if (DBNode* d = ItemDiskNode(chain->Data)) k.disk = diskRank.value(d, -1);
+    } else if (rec && rec->Node) {
+      k.catalog = catalogRank.value(rec->Node->rootNode(), -1);
+      k.notDisk = AsDisk(rec) || AsCatalog(rec) ? 0 : 1;
+      if (DBNode* d = ItemDiskNode(rec)) k.disk = diskRank.value(d, -1);
+      if (DBNode* c = ContainerNode(rec)) k.folder = folderRank.value(c, -1);
+      k.file = AsFolder(rec) && !ItemIs(rec, ifArchive) ? 0 : 1;
+    }
   }
 
-  // Bottom-up merge sort: stable, and stoppable between runs with every row still there.
-  std::vector<int> buffer(rows_.size());
-  const auto less = [&](int a, int b) { return keys[a] < keys[b]; };
-  const size_t n = rows_.size();
+  // Bottom-up merge sort: stable, and stoppable between merges with every row still there.
+  std::vector<Run> buffer(runs.size());
+  const auto less = [](const Run& a, const Run& b) { return a.key < b.key; };
+  const size_t n = runs.size();
   int sinceAsked = 0;
-  for (size_t width = 1; width < n; width *= 2) {
+  bool halted = false;
+  for (size_t width = 1; width < n && !halted; width *= 2) {
     for (size_t lo = 0; lo < n; lo += 2 * width) {
       const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      std::merge(rows_.begin() + lo, rows_.begin() + mid, rows_.begin() + mid, rows_.begin() + hi,
+      std::merge(runs.begin() + lo, runs.begin() + mid, runs.begin() + mid, runs.begin() + hi,
                  buffer.begin() + lo, less);
-      std::copy(buffer.begin() + lo, buffer.begin() + hi, rows_.begin() + lo);
+      std::copy(buffer.begin() + lo, buffer.begin() + hi, runs.begin() + lo);
       sinceAsked += static_cast<int>(hi - lo);
       if (halt && sinceAsked >= 4096) {
         sinceAsked = 0;
-        if (halt()) return false;
+        if ((halted = halt())) break;
       }
     }
   }
-  return true;
+  std::vector<int> sorted;
+  sorted.reserve(rows_.size());
+  for (const Run& r : runs) sorted.insert(sorted.end(), rows_.begin() + r.first, rows_.begin() + r.first + r.count);
+  rows_ = std::move(sorted);
+  return !halted;
 }
 
 TItemHeader* TLineStream::Peek(int row, DBNode*& chain) const {
