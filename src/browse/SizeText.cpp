@@ -53,7 +53,8 @@ struct TNumberStyle {
 QString Grouped(int64_t n, const TNumberStyle& style) {
   char digits[24];
   const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  const int count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
   QString text;
   text.reserve(count + (count / 3) * style.separator.size() + style.minus.size());
   if (n < 0) text += style.minus;
@@ -68,9 +69,10 @@ TNumberStyle StyleOf(const QLocale& locale) {
   constexpr int64_t kSamples[] = {-1234567890123LL, 9876543, 1234, 12};
   for (const QString& separator : {locale.groupSeparator(), QString()}) {
     const TNumberStyle style{true, separator, locale.negativeSign()};
-    if (std::all_of(std::begin(kSamples), std::end(kSamples),
-                    [&](int64_t n) { return Grouped(n, style) == locale.toString(static_cast<qlonglong>(n)); }))
-      return style;
+    const auto same = [&](int64_t n) {
+      return Grouped(n, style) == locale.toString(static_cast<qlonglong>(n));
+    };
+    if (std::all_of(std::begin(kSamples), std::end(kSamples), same)) return style;
   }
   return {};
 }

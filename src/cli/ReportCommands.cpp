@@ -132,8 +132,8 @@ bool ReportPaints(const QStringList& args) {
 }
 
 // Writes the report as `format` asks to `out` (- for stdout).
-int WriteOut(TLineStream& stream, const TExportOptions& exportOptions, const TReportSettings& reportSettings,
-             const QString& format, const QString& out) {
+int WriteOut(TLineStream& stream, const TExportOptions& exportOptions,
+             const TReportSettings& reportSettings, const QString& format, const QString& out) {
 #ifdef ONDRAK_REPORT_PDF
   if (format == "pdf") return WritePdf(stream, reportSettings, exportOptions.dateTime, out);
 #else
@@ -143,7 +143,8 @@ int WriteOut(TLineStream& stream, const TExportOptions& exportOptions, const TRe
   if (out == "-") {
     QFile stdoutFile;
     stdoutFile.open(stdout, QIODevice::WriteOnly);
-    if (WriteReport(stream, exportOptions, stdoutFile) != TExportResult::Done || !stdoutFile.flush()) {
+    if (WriteReport(stream, exportOptions, stdoutFile) != TExportResult::Done ||
+        !stdoutFile.flush()) {
       PrintErr("Cannot write the report: " + stdoutFile.errorString());
       return kExitError;
     }
@@ -199,7 +200,8 @@ int Report(const QStringList& args) {
     }
     // Chains not in memory are read as the report reaches them and let go after.
     gathered = copy.Gather({}, from, true);
-    const TReportList list = UserListReportList(gathered.items, options.formattedSizes, gathered.onFile);
+    const TReportList list =
+        UserListReportList(gathered.items, options.formattedSizes, gathered.onFile);
     TLineStream stream(list, options);
     if (options.sort) stream.SortBySource();
     rc = WriteOut(stream, exportOptions, reportSettings, format, out);

@@ -184,7 +184,8 @@ TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNod
         const bool wasLoaded = ChainLoaded(rec);
         // Only a chain whose section looks sound is left on file: its count is believable.
         if (!wasLoaded && leaveOnFile && ChainSection(n->source).file) {
-          const int count = std::max(0, AsFolder(rec) ? AsFolder(rec)->FileCount : AsDisk(rec)->RootFileCount);
+          const int count =
+              std::max(0, AsFolder(rec) ? AsFolder(rec)->FileCount : AsDisk(rec)->RootFileCount);
           g.onFile->Add(n->source, static_cast<int>(g.items.size()), count);
           g.items.resize(g.items.size() + count, nullptr);
         } else {

@@ -90,7 +90,8 @@ void TReportSection::AddText(QStringView text) {
   ends_.push_back(static_cast<uint32_t>(used_ - line.at));
   ++line.textCount;
   if (!line.breaks)
-    line.breaks = std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    line.breaks =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
 }
 
 QByteArrayView TReportSection::Utf8(const TReportLine& line, int k) const {
@@ -224,7 +225,8 @@ bool TLineStream::SortBySource(const std::function<bool()>& halt) {
   }
   std::vector<int> sorted;
   sorted.reserve(rows_.size());
-  for (const Run& r : runs) sorted.insert(sorted.end(), rows_.begin() + r.first, rows_.begin() + r.first + r.count);
+  for (const Run& r : runs)
+    sorted.insert(sorted.end(), rows_.begin() + r.first, rows_.begin() + r.first + r.count);
   rows_ = std::move(sorted);
   return !halted;
 }
@@ -261,7 +263,8 @@ TLineStream::Place TLineStream::PlaceOf(int row) const {
 
 void TLineStream::AddDetailLine(int row, TReportSection& section) const {
   section.AddLine(lkDetail, list_.icon ? list_.icon(row) : -1);
-  for (const TPrintedColumn& c : options_.columns) section.AddText(TrimCell(list_.text(row, c.column)));
+  for (const TPrintedColumn& c : options_.columns)
+    section.AddText(TrimCell(list_.text(row, c.column)));
 }
 
 void TLineStream::Count(int row, TSectionTotals& t) const {

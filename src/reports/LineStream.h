@@ -13,10 +13,10 @@
 // A section's lines come in this order: the title (first section only), headings
 // (catalog; disk with its details line right after it; folder), the column headings,
 // the detail rows, and the summary line last. A line's texts live in the section's one
-// buffer (section.Utf8(line, k), section.Text(line, k)), not in strings of their own. Column widths are measured per section over
-// its column headings and detail rows. The summary line carries no text: the renderer asks
-// SummaryText(section.totals) when it draws it. stream.Done() / stream.Count() give the
-// progress in items.
+// buffer (section.Utf8(line, k), section.Text(line, k)), not in strings of their own.
+// Column widths are measured per section over its column headings and detail rows. The
+// summary line carries no text: the renderer asks SummaryText(section.totals) when it
+// draws it. stream.Done() / stream.Count() give the progress in items.
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
@@ -80,8 +80,8 @@ class TReportSection {
   TSectionTotals totals;
 
   void Clear();
-  // Room for `lines` more lines with `texts` texts in all.
-  void Reserve(size_t lines, size_t texts);
+  // Room for `more` lines with `texts` texts in all.
+  void Reserve(size_t more, size_t texts);
   // Adds a line; its texts follow with AddText.
   void AddLine(TLineKind kind, int icon = -1);
   void AddText(QStringView text);

@@ -67,11 +67,13 @@ bool NeedsCsvQuotes(QByteArrayView text) {
 // pieces. Texts are encoded straight into the buffer, so writing a line makes no strings.
 class TUtf8Out {
  public:
-  explicit TUtf8Out(QIODevice& device) : device_(device), buffer_(2 * kFlushBytes, Qt::Uninitialized) {}
+  explicit TUtf8Out(QIODevice& device)
+      : device_(device), buffer_(2 * kFlushBytes, Qt::Uninitialized) {}
 
   bool ok() const { return ok_; }
   void Add(QStringView text) {
-    used_ = encoder_.appendToBuffer(Room(encoder_.requiredSpace(text.size())), text) - buffer_.constData();
+    char* room = Room(encoder_.requiredSpace(text.size()));
+    used_ = encoder_.appendToBuffer(room, text) - buffer_.constData();
   }
   void Add(QByteArrayView utf8) {
     if (utf8.isEmpty()) return;
@@ -239,14 +241,16 @@ class TReportWriter {
   void WriteRow(const TReportSection& section, const TReportLine& line, bool aligned) {
     if (o_.csv) return WriteCsvRow(section, line);
     if (!line.breaks) {
-      for (size_t c = 0; c < align_.size(); ++c) WriteCell(c, section.Utf8(line, static_cast<int>(c)), aligned);
+      for (size_t c = 0; c < align_.size(); ++c)
+        WriteCell(c, section.Utf8(line, static_cast<int>(c)), aligned);
       out_.EndLine();
       return;
     }
     const qsizetype height = SplitRow(section, line);
     for (qsizetype k = 0; k < height; ++k) {
       for (size_t c = 0; c < cellLines_.size(); ++c)
-        WriteCell(c, k < qsizetype(cellLines_[c].size()) ? cellLines_[c][k] : QByteArrayView(), aligned);
+        WriteCell(c, k < qsizetype(cellLines_[c].size()) ? cellLines_[c][k] : QByteArrayView(),
+                  aligned);
       out_.EndLine();
     }
   }

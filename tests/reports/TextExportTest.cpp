@@ -191,5 +191,6 @@ TEST_F(TextExportTest, AChainThatCannotBeReadFailsTheExportAndKeepsTheOldFile) {
   EXPECT_EQ(testsupport::readFile(file), "kept");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.txt"});
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_TRUE(ui.messages()[0].text.endsWith("The medium could not be read.")) << ui.messages()[0].text.toStdString();
+  const QString message = ui.messages()[0].text;
+  EXPECT_TRUE(message.endsWith("The medium could not be read.")) << message.toStdString();
 }

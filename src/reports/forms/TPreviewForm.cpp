@@ -212,7 +212,8 @@ void TPreviewForm::MakeSomePages() {
   if (!composer_) timer_.stop();
   UpdateControls();
   // A chain the report reached could not be read: the pages made so far stay on view.
-  if (!error.isEmpty()) ui::Ui().MessageBox(QStringLiteral("Error"), error, ui::mbOK, ui::MsgIcon::Error);
+  if (!error.isEmpty())
+    ui::Ui().MessageBox(QStringLiteral("Error"), error, ui::mbOK, ui::MsgIcon::Error);
 }
 
 void TPreviewForm::Print() {

@@ -124,7 +124,8 @@ bool TPageComposer::EnsureSection() {
       return false;
     }
     texts_.clear();
-    for (const TReportLine& line : section_.lines) texts_.push_back(NormalisedTexts(section_, line));
+    for (const TReportLine& line : section_.lines)
+      texts_.push_back(NormalisedTexts(section_, line));
     line_ = 0;
     headingsLine_ = -1;
     PlaceColumns();
@@ -187,11 +188,13 @@ double TPageComposer::BandHeight(int index) const {
     case lkColumnHeadings: {
       if (!s.columnHeadings) return 0;
       const TBandStyle& band = style_.bands[rsColumnHeaders];
-      return std::max<double>(band.height, band.labelTop + CellsHeight(texts_[index], headingMetrics_) + 1);
+      return std::max<double>(band.height,
+                              band.labelTop + CellsHeight(texts_[index], headingMetrics_) + 1);
     }
     case lkDetail: {
       const TBandStyle& band = style_.bands[rsReportDetails];
-      return std::max<double>(band.height, band.labelTop + CellsHeight(texts_[index], detailMetrics_));
+      return std::max<double>(band.height,
+                              band.labelTop + CellsHeight(texts_[index], detailMetrics_));
     }
     case lkSummary: return s.sectionSummary ? style_.bands[rsSectionSummary].height : 0;
   }
