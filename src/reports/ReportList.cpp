@@ -7,22 +7,24 @@ TReportList ItemReportList(std::vector<TItemHeader*> items, std::vector<TSourceC
                            std::function<int(TItemHeader* rec)> icon,
                            std::shared_ptr<TChainRows> onFile) {
   auto rows = std::make_shared<std::vector<TItemHeader*>>(std::move(items));
+  if (onFile && onFile->Empty()) onFile.reset();
+  // The record of a row: in the list, or read with its chain for a row left on file.
+  const auto record = [rows, onFile](int row) {
+    TItemHeader* rec = (*rows)[row];
+    return rec || !onFile ? rec : onFile->Item(row);
+  };
   TReportList list;
   list.count = static_cast<int>(rows->size());
-  if (onFile && !onFile->Empty()) {
-    list.item = [rows, onFile](int row) { return (*rows)[row] ? (*rows)[row] : onFile->Item(row); };
-    list.holder = [onFile](int row) { return onFile->Holder(row); };
-  } else {
-    list.item = [rows](int row) { return (*rows)[row]; };
-  }
+  list.item = record;
+  if (onFile) list.holder = [onFile](int row) { return onFile->Holder(row); };
   // An entry its chain no longer holds (the file said more than it has) shows nothing.
-  list.text = [item = list.item, text = std::move(text)](int row, int column) {
-    TItemHeader* rec = item(row);
+  list.text = [record, text = std::move(text)](int row, int column) {
+    TItemHeader* rec = record(row);
     return rec ? text(rec, column) : QString();
   };
   if (icon)
-    list.icon = [item = list.item, icon = std::move(icon)](int row) {
-      TItemHeader* rec = item(row);
+    list.icon = [record, icon = std::move(icon)](int row) {
+      TItemHeader* rec = record(row);
       return rec ? icon(rec) : -1;
     };
   list.columns = std::move(columns);
