@@ -155,7 +155,10 @@ TEST(SummaryText, PartsCountsAndPlurals) {
       {{1, 3, 0, 0, 0, 0}, "Total of 1 disk (0 B), 3 folders (0 B)"},
   };
   for (const Case& c : cases) EXPECT_EQ(SummaryText(c.t), c.text);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_EQ(SummaryText({0, 0, 2, 0, 0, 2048LL * 10000}, false), "Total of 2 files (2,048)");
+  QLocale::setDefault(before);
 }
 
 TEST(SummaryText, WholeBytesAsTheLocaleWritesThem) {

@@ -19,6 +19,8 @@ inline const QByteArray kLongCatalogName =
 
 class ReportFixture : public ::testing::Test {
  protected:
+  // The locale is the process's: given back for the tests that follow.
+  void TearDown() override { QLocale::setDefault(localeBefore); }
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
     testsupport::CatalogBuilder shelf(tree, "Shelf");
@@ -38,6 +40,8 @@ class ReportFixture : public ::testing::Test {
 
   // Items as a custom report of everything gathers them (pre-order, files after their
   // holder).
+  const QLocale localeBefore;
+
   std::vector<TItemHeader*> AllItems() const {
     return {cd->Data, readme, pack->Data, docs->Data, tabbed, notes,     old->Data,
             spare->Data, backup->Data, backupFile};
