@@ -23,7 +23,7 @@ class FakeShell : public fileops::TShell {
   FakeShell() { fileops::SetShell(this); }
   ~FakeShell() override { fileops::SetShell(nullptr); }
   bool OpenDocument(const QString& path) override {
-    calls.push_back({"open", path});
+    calls.push_back({"open", path, {}});
     return result;
   }
   bool StartProgram(const QString& program, const QStringList& args, const QString&) override {

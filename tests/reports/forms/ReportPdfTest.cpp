@@ -61,7 +61,9 @@ TEST_F(ReportPdfTest, FewHundredLinesInOrderWithHeadingsAndPageNumbers) {
       ++next;
     }
     // A page the rows run onto starts with the column headings.
-    if (firstRow >= 0) EXPECT_TRUE(headings >= 0 && headings < firstRow) << "page " << p + 1;
+    if (firstRow >= 0) {
+      EXPECT_TRUE(headings >= 0 && headings < firstRow) << "page " << p + 1;
+    }
   }
   EXPECT_EQ(next, 300);
   EXPECT_EQ(described, 40);  // the long description, every word in order
@@ -172,7 +174,9 @@ TEST_F(ReportPdfTest, OneItemSectionsKeepHeadingRowAndSummaryOnOnePage) {
         firstRow = std::min(firstRow, w.yMin);
       if (w.text == "Total") firstTotal = std::min(firstTotal, w.yMin);
     }
-    if (p > 0 && firstTotal < 1e9) EXPECT_LT(firstRow, firstTotal) << "page " << p + 1;
+    if (p > 0 && firstTotal < 1e9) {
+      EXPECT_LT(firstRow, firstTotal) << "page " << p + 1;
+    }
   }
 }
 
@@ -188,7 +192,9 @@ TEST_F(ReportPdfTest, CancelledReportLeavesNoFileAndKeepsTheOldOne) {
     QString error;
     EXPECT_EQ(WriteReportPdf(stream, options, pdf(), &error), TExportResult::Cancelled);
     EXPECT_EQ(QFile::exists(pdf()), existing);
-    if (existing) EXPECT_EQ(testsupport::readFile(pdf()), "old bytes");
+    if (existing) {
+      EXPECT_EQ(testsupport::readFile(pdf()), "old bytes");
+    }
   }
 }
 
