@@ -11,11 +11,6 @@ namespace browse {
 
 namespace {
 
-bool ChainLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
-  return AsDisk(rec)->FilesLoaded;
-}
-
 // The number of entries the catalog says the chain holds.
 int32_t ChainCount(TItemHeader* rec) {
   if (auto* f = AsFolder(rec)) return f->FileCount;

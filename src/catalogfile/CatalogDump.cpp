@@ -113,7 +113,7 @@ class Dumper {
   // "files" and "folders" of a disk or folder node.
   void contents(DBNode* node) {
     TItemHeader* rec = node->Data;
-    const bool wasLoaded = AsFolder(rec) ? AsFolder(rec)->FilesLoaded : AsDisk(rec)->FilesLoaded;
+    const bool wasLoaded = ChainLoaded(rec);
     EnsureFiles(node);
     w_.Key("files");
     w_.StartArray();

@@ -167,9 +167,7 @@ void ReadChain(DBNode* node, const NodeSource& src, QByteArrayView given) {
 
 TChainSection ChainSection(DBNode* node) {
   TItemHeader* rec = node->Data;
-  TFolderRec* folder = AsFolder(rec);
-  TDiskRec* diskRec = AsDisk(rec);
-  if ((!folder && !diskRec) || (folder ? folder->FilesLoaded : diskRec->FilesLoaded)) return {};
+  if (ChainLoaded(rec)) return {};
   const NodeSource src = SourceOf(node);
   if (!src.stream) return {};
   const Section sec = SectionOf(rec);
@@ -189,10 +187,7 @@ TChainSection ChainSection(DBNode* node) {
 
 TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
   TItemHeader* rec = node->Data;
-  TFolderRec* folder = AsFolder(rec);
-  TDiskRec* diskRec = AsDisk(rec);
-  if (!folder && !diskRec) return rec;
-  if (folder ? folder->FilesLoaded : diskRec->FilesLoaded) return rec;
+  if (ChainLoaded(rec)) return rec;
   NodeSource src = SourceOf(node);
   if (!src.stream) return nullptr;
   try {

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int64_t kFourGiB = int64_t(1) << 32;
 
-bool ChainLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
-  return AsDisk(rec)->FilesLoaded;
-}
-
 // A disk needs 64-bit sizes when a file reaches 4 GiB or the folders pass 65535.
 bool NeedsWide(DBNode* node) {
   for (TFileEntryRec* e = node->Data->Next; e; e = e->Next)

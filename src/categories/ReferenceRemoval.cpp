@@ -26,8 +26,7 @@ struct Remover {
   void Visit(DBNode* node) {
     EnsureSubfolders(node, false, false);
     TItemHeader* rec = node->Data;
-    const TFolderRec* folder = AsFolder(rec);
-    const bool wasLoaded = folder ? folder->FilesLoaded : AsDisk(rec)->FilesLoaded;
+    const bool wasLoaded = ChainLoaded(rec);
     EnsureFiles(node);
     bool chainChanged = false;
     for (TFileEntryRec* e = rec->Next; e; e = e->Next) chainChanged |= Clean(e->Category);

@@ -92,13 +92,17 @@ std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& f
 }
 
 namespace {
-// A cell of a text line: tabs and line breaks become spaces (ASCII in UTF-8 too, so the
-// bytes can be replaced).
+// Tabs and line breaks in the cell that ends `out` from `from` on become spaces (they
+// are ASCII in UTF-8 too, so the bytes can be replaced).
+void BlankBreaks(QByteArray& out, qsizetype from) {
+  for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
+    if (*p == '\t' || *p == '\n' || *p == '\r') *p = ' ';
+}
+
 void AppendCell(QByteArray& out, const char* data, qsizetype size) {
   const qsizetype from = out.size();
   util::AppendDisplayUtf8(out, data, size);
-  for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
-    if (*p == '\t' || *p == '\n' || *p == '\r') *p = ' ';
+  BlankBreaks(out, from);
 }
 }  // namespace
 
@@ -112,8 +116,7 @@ void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
   if (rec->Node != folder_) {
     folder_ = rec->Node;
     prefix_ = files_.value(rec->Node->rootNode()).toUtf8();
-    for (char& c : prefix_)
-      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    BlankBreaks(prefix_, 0);
     prefix_ += '\t';
     if (const DBNode* disk = ItemDiskNode(rec))
       AppendCell(prefix_, disk->Text.constData(), disk->Text.size());

@@ -104,6 +104,12 @@ TFileEntryRec* AppendFileEntry(DBNode* holder, TFileEntryRec* entry, TFileEntryR
   return entry;
 }
 
+bool ChainLoaded(TItemHeader* rec) {
+  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
+  if (auto* d = AsDisk(rec)) return d->FilesLoaded;
+  return true;
+}
+
 void SetHolderFileBlock(TItemHeader* holder, TFileBlock* block) {
   if (auto* f = AsFolder(holder))
     f->FileBlock = block;

@@ -33,6 +33,8 @@ TTreeIcon DiskIcon(const TDiskRec* disk);
 // the caller knows it (builders appending many entries); else the chain is walked.
 // Returns the entry, the new tail.
 TFileEntryRec* AppendFileEntry(DBNode* holder, TFileEntryRec* entry, TFileEntryRec* tail = nullptr);
+// Whether a disk's or folder's file chain is in memory (true for other records).
+bool ChainLoaded(TItemHeader* rec);
 // Gives a disk or folder the block its chain was read into (ifFileBlock).
 void SetHolderFileBlock(TItemHeader* holder, TFileBlock* block);
 // Moves a chain of individually allocated entries into one block, as a chain read from

@@ -6,12 +6,6 @@
 
 namespace reports {
 
-bool ChainLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
-  if (auto* d = AsDisk(rec)) return d->FilesLoaded;
-  return true;
-}
-
 void TChainRows::Add(DBNode* holder, int first, int count) {
   if (count > 0) chains_.push_back({holder, first, count});
 }

@@ -11,9 +11,6 @@
 
 namespace reports {
 
-// Whether a disk's or folder's file chain is in memory (true for other records).
-bool ChainLoaded(TItemHeader* rec);
-
 class TChainRows {
  public:
   // The rows [first, first + count) are the entries of `holder`'s chain, in chain order.

@@ -29,14 +29,14 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   const bool undescribed = c.DescriptionOnly && cat && cat->FileIsCurrent &&
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
-  const bool loaded = folder ? folder->FilesLoaded : disk->FilesLoaded;
+  const bool loaded = ChainLoaded(rec);
   if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
   if (v.examineFiles && !loaded && !v.section.file) {
     try {
       EnsureFiles(node, section);
     } catch (...) {
     }
-    v.loadedBySearch = folder ? folder->FilesLoaded : disk->FilesLoaded;
+    v.loadedBySearch = ChainLoaded(rec);
   }
   try {
     EnsureSubfolders(node, false, false);

@@ -187,9 +187,11 @@ TEST_F(CompareForms, ColumnLayoutAndToolbarPlaceOutliveTheWindow) {
   const lists::TColumnLayout saved = lists::ColumnLayouts()[lists::liCompare];
   EXPECT_EQ(saved.Order[0], ccDescription);
   EXPECT_EQ(saved.Order[2], ccSize);
-  for (int p = 0; p < lists::kLayoutColumns; ++p)
-    if (saved.Order[p] == ccFolder || saved.Order[p] == ccMediaName)
+  for (int p = 0; p < lists::kLayoutColumns; ++p) {
+    if (saved.Order[p] == ccFolder || saved.Order[p] == ccMediaName) {
       EXPECT_EQ(+saved.Visible[p], 1) << saved.Order[p];  // "Media Name" was not read back
+    }
+  }
   lists::TColumnLayouts stored;
   stored.Load(settings::Live().Store());
   EXPECT_EQ(stored[lists::liCompare], saved);
