@@ -18,6 +18,12 @@ QString TColumnTable::CellText(TItemHeader* rec, int column, bool formattedSizes
   return CellText(rec, column, options);
 }
 
+void TColumnTable::AppendCellText(QByteArray& out, TItemHeader* rec, int column,
+                                  const TItemTextOptions& options) const {
+  const int code = FieldCode(column, AsDisk(rec) != nullptr);
+  if (code >= 0) AppendItemText(out, rec, code, options);
+}
+
 int TColumnTable::ColumnOfKey(QStringView key) const {
   for (int i = 0; i < count; ++i)
     if (columns[i].key && key.compare(QLatin1StringView(columns[i].key), Qt::CaseInsensitive) == 0) return i;

@@ -24,6 +24,8 @@ struct TColumnTable {
   int FieldCode(int column, bool disk) const;
   QString CellText(TItemHeader* rec, int column, const TItemTextOptions& options) const;
   QString CellText(TItemHeader* rec, int column, bool formattedSizes = true) const;
+  // The cell text appended to `out` in UTF-8.
+  void AppendCellText(QByteArray& out, TItemHeader* rec, int column, const TItemTextOptions& options) const;
   // The column named by `key` (without regard to case); -1 when none is.
   int ColumnOfKey(QStringView key) const;
 };

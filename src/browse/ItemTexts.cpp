@@ -10,12 +10,19 @@
 
 namespace browse {
 
-QString DateText(DosDateTime t) {
+void AppendDateText(QByteArray& out, DosDateTime t) {
   const QDate d = util::DosDate(t);
-  if (!d.isValid()) return {};
+  if (!d.isValid()) return;
   // A catalog's items share few dates (a packed stamp holds no more than 65,536).
-  thread_local TLocaleMemo<qint64> dates(4096);
-  return dates.Text(d.toJulianDay(), [d](const QLocale& locale) { return locale.toString(d, QLocale::ShortFormat); });
+  thread_local TLocaleMemo<qint64, QByteArray> dates(4096);
+  out += dates.Get(d.toJulianDay(),
+                   [d](const QLocale& locale) { return locale.toString(d, QLocale::ShortFormat).toUtf8(); });
+}
+
+QString DateText(DosDateTime t) {
+  QByteArray text;
+  AppendDateText(text, t);
+  return QString::fromUtf8(text);
 }
 
 namespace {
@@ -25,104 +32,144 @@ QString TimeText(DosDateTime t) {
   return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
 }
 
-QString DiskSizeText(const TDiskRec* disk, int selector) {
-  return FormatSize(static_cast<double>(DiskSize(disk, selector) / 10000));
+void Append(QByteArray& out, const QString& text) { out += text.toUtf8(); }
+
+void AppendDisplay(QByteArray& out, QByteArrayView bytes) {
+  util::AppendDisplayUtf8(out, bytes.data(), bytes.size());
+}
+
+// The catalog's bytes of a name and a description, shown through util::DisplayText.
+QByteArrayView NameBytes(TItemHeader* rec) {
+  if (auto* f = AsFile(rec)) return f->name();
+  return rec->Node ? QByteArrayView(rec->Node->Text) : QByteArrayView();
+}
+
+QByteArrayView DescriptionBytes(TItemHeader* rec) {
+  if (auto* f = AsFile(rec)) return PText(f->Description);
+  if (auto* f = AsFolder(rec)) return PText(f->Description);
+  if (auto* d = AsDisk(rec)) return d->Description;
+  if (auto* c = AsCatalog(rec)) return c->Description;
+  return {};
+}
+
+// The category's name bytes; empty for 0 or a number the catalog does not define.
+QByteArrayView CategoryBytes(const TCatalogRec* catalog, uint8_t category) {
+  const uint8_t number = category & 31;
+  if (!catalog || number == 0) return {};
+  for (const TCategory& c : catalog->Categories)
+    if (c.Number == number) return c.Name;
+  return {};
+}
+
+void AppendDiskSize(QByteArray& out, const TDiskRec* disk, int selector) {
+  AppendFormatSize(out, static_cast<double>(DiskSize(disk, selector) / 10000));
 }
 
 QString MediaTypeOf(const TDiskRec* disk) {
   return disk ? media::MediaKindName(disk->MediaKind, disk->Kind) : QString();
 }
 
-QString DescriptionCell(TItemHeader* rec, const TItemTextOptions& options) {
-  const QString d = ItemDescription(rec);
-  return options.fullDescription ? d : DescriptionLine(d);
+void AppendDescription(QByteArray& out, TItemHeader* rec, const TItemTextOptions& options) {
+  if (options.fullDescription) AppendDisplay(out, DescriptionBytes(rec));
+  else Append(out, DescriptionLine(ItemDescription(rec)));
 }
 
 // Positions shared by file entries and folders.
-QString EntryText(TItemHeader* rec, int position, const TItemTextOptions& options) {
+void AppendEntryText(QByteArray& out, TItemHeader* rec, int position, const TItemTextOptions& options) {
   auto* file = AsFile(rec);
   auto* folder = AsFolder(rec);
   const DosDateTime written = file ? file->WriteTime : folder->WriteTime;
   switch (position) {
     case cpName:
-      return ItemName(rec);
-    case cpExt:
-      return ExtensionOf(ItemName(rec));
-    case cpSize:
-      if (rec == UpItem()) return {};
-      return SizeText(ItemBytes(rec), options.formattedSizes);
-    case cpDate:
-      return DateText(written);
-    case cpTime:
-      return TimeText(written);
-    case cpAttr:
-      return AttributeLetters(file ? file->Attributes : folder->Attributes);
-    case cpDescription:
-      return DescriptionCell(rec, options);
-    case cpCategory:
-      return CategoryName(NodeCatalog(rec->Node), file ? file->Category : folder->Category);
-    case cpDiskName: {
-      DBNode* disk = ItemDiskNode(rec);
-      return disk ? util::DisplayText(disk->Text) : QString();
+      return AppendDisplay(out, NameBytes(rec));
+    case cpExt: {
+      const qsizetype start = out.size();
+      AppendDisplay(out, NameBytes(rec));
+      const QByteArrayView ext = ExtensionOf(QByteArrayView(out).sliced(start));
+      out.remove(start, out.size() - start - ext.size());
+      return;
     }
+    case cpSize:
+      if (rec == UpItem()) return;
+      return AppendSizeText(out, ItemBytes(rec), options.formattedSizes);
+    case cpDate:
+      return AppendDateText(out, written);
+    case cpTime:
+      return Append(out, TimeText(written));
+    case cpAttr:
+      return Append(out, AttributeLetters(file ? file->Attributes : folder->Attributes));
+    case cpDescription:
+      return AppendDescription(out, rec, options);
+    case cpCategory:
+      return AppendDisplay(out, CategoryBytes(NodeCatalog(rec->Node), file ? file->Category : folder->Category));
+    case cpDiskName:
+      if (DBNode* disk = ItemDiskNode(rec)) AppendDisplay(out, disk->Text);
+      return;
     case cpMediaType:
-      return MediaTypeOf(ItemDisk(rec));
+      return Append(out, MediaTypeOf(ItemDisk(rec)));
     case cpPath:
-      return util::DisplayText(ItemPath(rec, file != nullptr, false));
+      return AppendDisplay(out, ItemPath(rec, file != nullptr, false));
     default:
-      return {};
+      return;
   }
 }
 
-QString DiskText(TDiskRec* disk, int position, const TItemTextOptions& options) {
+void AppendDiskText(QByteArray& out, TDiskRec* disk, int position, const TItemTextOptions& options) {
   switch (position) {
     case cpName:
-      return ItemName(disk);
+      return AppendDisplay(out, NameBytes(disk));
     case cpExt:
-      return MediaTypeOf(disk);
+      return Append(out, MediaTypeOf(disk));
     case cpSize:
-      return util::DisplayText(disk->VolumeLabel);
+      return AppendDisplay(out, disk->VolumeLabel);
     case cpDate:
     case cpMediaType:
-      return DiskSizeText(disk, dsTotal);
+      return AppendDiskSize(out, disk, dsTotal);
     case cpTime:
     case cpPath:
-      return DiskSizeText(disk, dsFree);
+      return AppendDiskSize(out, disk, dsFree);
     case cpAttr:
-      return CatalogedOnText(disk->CatalogedOn);
+      return Append(out, CatalogedOnText(disk->CatalogedOn));
     case cpDescription:
     case cpDiskDescription:
-      return DescriptionCell(disk, options);
+      return AppendDescription(out, disk, options);
     case cpDiskName:
-      return disk->Node ? util::DisplayText(disk->Node->rootNode()->Text) : QString();
+      if (disk->Node) AppendDisplay(out, disk->Node->rootNode()->Text);
+      return;
     default:
-      return {};
+      return;
   }
 }
 
-QString CatalogText(TItemHeader* rec, int position) {
+void AppendCatalogText(QByteArray& out, TItemHeader* rec, int position) {
   switch (position) {
     case cpName:
-      return ItemName(rec);
+      return AppendDisplay(out, NameBytes(rec));
     case cpSize:
-      return FormatSize(static_cast<double>(CatalogBytes(rec->Node)));
+      return AppendFormatSize(out, static_cast<double>(CatalogBytes(rec->Node)));
     case cpDiskName:
-      return QString::number(rec->Node ? rec->Node->childCount() : 0);
+      out += QByteArray::number(rec->Node ? rec->Node->childCount() : 0);
+      return;
     default:
-      return {};
+      return;
   }
 }
 
 }  // namespace
 
 QString ItemName(TItemHeader* rec) {
-  if (auto* f = AsFile(rec)) return util::DisplayText(f->Name, f->NameLength);
-  return rec->Node ? util::DisplayText(rec->Node->Text) : QString();
+  const QByteArrayView name = NameBytes(rec);
+  return util::DisplayText(name.data(), name.size());
 }
 
 QString ExtensionOf(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');
   return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QByteArrayView ExtensionOf(QByteArrayView name) {
+  const qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? QByteArrayView() : name.sliced(dot + 1);
 }
 
 QString AttributeLetters(uint8_t attributes) {
@@ -137,11 +184,8 @@ QString AttributeLetters(uint8_t attributes) {
 }
 
 QString CategoryName(const TCatalogRec* catalog, uint8_t category) {
-  const uint8_t number = category & 31;
-  if (!catalog || number == 0) return {};
-  for (const TCategory& c : catalog->Categories)
-    if (c.Number == number) return util::DisplayText(c.Name);
-  return {};
+  const QByteArrayView name = CategoryBytes(catalog, category);
+  return util::DisplayText(name.data(), name.size());
 }
 
 QString CatalogedOnText(double catalogedOn) {
@@ -155,11 +199,8 @@ QString CatalogedOnText(double catalogedOn) {
 }
 
 QString ItemDescription(TItemHeader* rec) {
-  if (auto* f = AsFile(rec)) return util::DisplayText(PText(f->Description).toByteArray());
-  if (auto* f = AsFolder(rec)) return util::DisplayText(PText(f->Description).toByteArray());
-  if (auto* d = AsDisk(rec)) return util::DisplayText(d->Description);
-  if (auto* c = AsCatalog(rec)) return util::DisplayText(c->Description);
-  return {};
+  const QByteArrayView description = DescriptionBytes(rec);
+  return util::DisplayText(description.data(), description.size());
 }
 
 int64_t ItemBytes(TItemHeader* rec) {
@@ -178,12 +219,18 @@ int64_t CatalogBytes(DBNode* catalogNode) {
   return sum;
 }
 
+void AppendItemText(QByteArray& out, TItemHeader* rec, int position, const TItemTextOptions& options) {
+  if (!rec) return;
+  if (AsFile(rec) || AsFolder(rec)) return AppendEntryText(out, rec, position, options);
+  if (auto* d = AsDisk(rec)) return AppendDiskText(out, d, position, options);
+  if (AsCatalog(rec)) return AppendCatalogText(out, rec, position);
+}
+
 QString ItemText(TItemHeader* rec, int position, const TItemTextOptions& options) {
-  if (!rec) return {};
-  if (AsFile(rec) || AsFolder(rec)) return EntryText(rec, position, options);
-  if (auto* d = AsDisk(rec)) return DiskText(d, position, options);
-  if (AsCatalog(rec)) return CatalogText(rec, position);
-  return {};
+  thread_local QByteArray text;
+  text.resize(0);
+  AppendItemText(text, rec, position, options);
+  return QString::fromUtf8(text);
 }
 
 }  // namespace browse

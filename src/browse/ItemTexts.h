@@ -31,13 +31,17 @@ struct TItemTextOptions {
 
 // The cell text of `rec` at `position`; empty for positions a record has no text at.
 QString ItemText(TItemHeader* rec, int position, const TItemTextOptions& options = {});
+// The same text appended to `out` in UTF-8: reports write their cells as bytes.
+void AppendItemText(QByteArray& out, TItemHeader* rec, int position, const TItemTextOptions& options = {});
 
 // The date of a packed stamp as the lists show it; empty for 0.
 QString DateText(DosDateTime t);
+void AppendDateText(QByteArray& out, DosDateTime t);
 // The item's name as shown: the entry's own name, or the text of the record's node.
 QString ItemName(TItemHeader* rec);
 // The part of a name after its last full stop; empty without one.
 QString ExtensionOf(const QString& name);
+QByteArrayView ExtensionOf(QByteArrayView utf8Name);
 // "d", "r", "h", "s", "a" for the attribute bits that are set, in that order.
 QString AttributeLetters(uint8_t attributes);
 // The name of the category in bits 0-4 of `category` in the catalog's list; empty for 0

@@ -1,5 +1,5 @@
 #pragma once
-// Texts the locale makes, kept until the default locale changes. Formatting through the
+// Texts the locale makes (as QString or UTF-8), kept until the default locale changes. Formatting through the
 // system locale asks the platform for its settings on every call, and the lists (reports
 // above all) format the same dates and size fractions thousands of times over.
 #include <QHash>
@@ -8,7 +8,7 @@
 
 namespace browse {
 
-template <typename Key>
+template <typename Key, typename Text = QString>
 class TLocaleMemo {
  public:
   // At most `limit` texts are kept; the memo starts afresh beyond that.
@@ -16,7 +16,7 @@ class TLocaleMemo {
 
   // The text for `key`, made by make(locale) the first time under the current locale.
   template <typename Make>
-  const QString& Text(Key key, Make make) {
+  const Text& Get(Key key, Make make) {
     const QLocale current;
     if (current != locale_ || texts_.size() >= limit_) {
       locale_ = current;
@@ -30,7 +30,7 @@ class TLocaleMemo {
  private:
   qsizetype limit_;
   QLocale locale_;
-  QHash<Key, QString> texts_;
+  QHash<Key, Text> texts_;
 };
 
 }  // namespace browse

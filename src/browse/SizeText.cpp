@@ -9,7 +9,7 @@
 
 namespace browse {
 
-QString FormatSize(double bytes) {
+void AppendFormatSize(QByteArray& out, double bytes) {
   static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};
   float x = static_cast<float>(bytes);
   float r = 0;
@@ -21,23 +21,28 @@ QString FormatSize(double bytes) {
     ++i;
   }
   char digits[24];
-  const qsizetype count = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(x)).ptr - digits;
-  QString text;
-  text.reserve(count + 7);
-  text += QLatin1StringView(digits, count);
+  const int count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(x)).ptr - digits);
+  out.append(digits, count);
   if (count <= 2 && x != 0 && i > 0 && r > 0) {
     // "0.29..." as the locale writes it: keep its separator and one or two digits, so
     // that the result has three significant digits. The remainder is a whole number below
-    // 1024, so there are few of these texts to make.
-    thread_local TLocaleMemo<float> fractions(1024);
-    const QString& fraction = fractions.Text(r, [r](const QLocale& locale) {
-      return locale.toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
+    // 1024, so there are few of these pieces to make.
+    thread_local TLocaleMemo<int, QByteArray> fractions(4096);
+    const int key = static_cast<int>(r) * 4 + count;
+    out += fractions.Get(key, [r, count](const QLocale& locale) {
+      const QString fraction = locale.toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
+      return QStringView(fraction).mid(1, 4 - count).toUtf8();
     });
-    text += QStringView(fraction).mid(1, 4 - count);
   }
-  text += u' ';
-  text += QLatin1StringView(kUnits[i]);
-  return text;
+  out += ' ';
+  out += kUnits[i];
+}
+
+QString FormatSize(double bytes) {
+  QByteArray text;
+  AppendFormatSize(text, bytes);
+  return QString::fromUtf8(text);
 }
 
 namespace {
@@ -47,30 +52,29 @@ namespace {
 // separator (empty when it does not group) and minus sign do the work.
 struct TNumberStyle {
   bool simple = false;
-  QString separator, minus;
+  QByteArray separator, minus;  // UTF-8
 };
 
-QString Grouped(int64_t n, const TNumberStyle& style) {
+void AppendGrouped(QByteArray& out, int64_t n, const TNumberStyle& style) {
   char digits[24];
   const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   const int count =
       static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-  QString text;
-  text.reserve(count + (count / 3) * style.separator.size() + style.minus.size());
-  if (n < 0) text += style.minus;
+  if (n < 0) out += style.minus;
   for (int i = 0; i < count; ++i) {
-    if (i > 0 && (count - i) % 3 == 0) text += style.separator;
-    text += QLatin1Char(digits[i]);
+    if (i > 0 && (count - i) % 3 == 0) out += style.separator;
+    out += digits[i];
   }
-  return text;
 }
 
 TNumberStyle StyleOf(const QLocale& locale) {
   constexpr int64_t kSamples[] = {-1234567890123LL, 9876543, 1234, 12};
   for (const QString& separator : {locale.groupSeparator(), QString()}) {
-    const TNumberStyle style{true, separator, locale.negativeSign()};
+    const TNumberStyle style{true, separator.toUtf8(), locale.negativeSign().toUtf8()};
     const auto same = [&](int64_t n) {
-      return Grouped(n, style) == locale.toString(static_cast<qlonglong>(n));
+      QByteArray grouped;
+      AppendGrouped(grouped, n, style);
+      return grouped == locale.toString(static_cast<qlonglong>(n)).toUtf8();
     };
     if (std::all_of(std::begin(kSamples), std::end(kSamples), same)) return style;
   }
@@ -79,7 +83,7 @@ TNumberStyle StyleOf(const QLocale& locale) {
 
 }  // namespace
 
-QString FormatBytes(int64_t bytes) {
+void AppendFormatBytes(QByteArray& out, int64_t bytes) {
   thread_local QLocale known;
   thread_local TNumberStyle style = StyleOf(known);
   const QLocale current;
@@ -87,7 +91,19 @@ QString FormatBytes(int64_t bytes) {
     known = current;
     style = StyleOf(current);
   }
-  return style.simple ? Grouped(bytes, style) : current.toString(static_cast<qlonglong>(bytes));
+  if (style.simple) AppendGrouped(out, bytes, style);
+  else out += current.toString(static_cast<qlonglong>(bytes)).toUtf8();
+}
+
+QString FormatBytes(int64_t bytes) {
+  QByteArray text;
+  AppendFormatBytes(text, bytes);
+  return QString::fromUtf8(text);
+}
+
+void AppendSizeText(QByteArray& out, int64_t bytes, bool formatted) {
+  if (formatted) AppendFormatSize(out, static_cast<double>(bytes));
+  else AppendFormatBytes(out, bytes);
 }
 
 QString SizeText(int64_t bytes, bool formatted) {

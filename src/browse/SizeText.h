@@ -1,6 +1,7 @@
 #pragma once
 // The short texts the lists show for sizes and descriptions. QtCore only: every list of
 // the program (file list, search results, user list, reports) uses them.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -13,6 +14,10 @@ QString FormatSize(double bytes);
 QString FormatBytes(int64_t bytes);
 // A file or folder size as the settings ask: FormatSize, or the whole number.
 QString SizeText(int64_t bytes, bool formatted);
+// The same texts appended to `out` in UTF-8, for reports, which write their cells as bytes.
+void AppendFormatSize(QByteArray& out, double bytes);
+void AppendFormatBytes(QByteArray& out, int64_t bytes);
+void AppendSizeText(QByteArray& out, int64_t bytes, bool formatted);
 
 // The one-line form of a description: its first line (at most 69 characters) followed by
 // " (more...)" when anything was left out.

@@ -145,10 +145,12 @@ void TMainForm::RegisterCompareReportSources() {
       list.count = lists.Count(shown);
       list.item = [&lists, shown](int row) { return lists.Record(shown, row); };
       // Printed descriptions are whole, not their first lines.
-      list.text = [&lists, shown, formatted = settings_.FormattedSizesCheck](int row, int column) {
+      list.text = [&lists, shown, formatted = settings_.FormattedSizesCheck](int row, int column,
+                                                                             QByteArray& utf8) {
         TItemHeader* rec = lists.Record(shown, row);
-        return column == compare::ccDescription && rec ? browse::ItemDescription(rec)
-                                                       : lists.CellText(shown, row, column, formatted);
+        utf8 += (column == compare::ccDescription && rec ? browse::ItemDescription(rec)
+                                                          : lists.CellText(shown, row, column, formatted))
+                    .toUtf8();
       };
       list.icon = [this, &lists, shown](int row) {
         TItemHeader* rec = lists.Record(shown, row);

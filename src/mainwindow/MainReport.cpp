@@ -54,8 +54,8 @@ void TMainForm::RegisterReportSources() {
     options.fullDescription = true;
     reports::TReportList list = reports::ItemReportList(
         listModel_->Records(), std::move(columns),
-        [positions, options](TItemHeader* rec, int column) {
-          return browse::ItemText(rec, positions[column], options);
+        [positions, options](TItemHeader* rec, int column, QByteArray& utf8) {
+          browse::AppendItemText(utf8, rec, positions[column], options);
         },
         [this](TItemHeader* rec) { return iconCache_->RecordIcon(rec); });
     TakeViewColumns(details_->header(), list);
@@ -73,9 +73,9 @@ void TMainForm::RegisterReportSources() {
     options.fullDescription = true;
     reports::TReportList list = reports::ItemReportList(
         searchForm_->Current().list.items(), std::move(columns),
-        [options](TItemHeader* rec, int column) {
+        [options](TItemHeader* rec, int column, QByteArray& utf8) {
           const int code = search::FoundFieldCode(column, AsDisk(rec) != nullptr);
-          return code < 0 ? QString() : browse::ItemText(rec, code, options);
+          if (code >= 0) browse::AppendItemText(utf8, rec, code, options);
         },
         [this](TItemHeader* rec) { return iconCache_->RecordIcon(rec); });
     TakeViewColumns(searchForm_->FoundView()->header(), list);

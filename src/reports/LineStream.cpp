@@ -17,15 +17,15 @@ QString SizeOf(Currency size, bool formatted) {
 }
 
 // Cell texts lose what would only pad a printed row: trailing blanks, tabs, line breaks
-// and end-of-file characters.
-QStringView TrimCell(QStringView text) {
-  qsizetype n = text.size();
-  while (n > 0) {
-    const QChar c = text[n - 1];
-    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != QChar(0x1A)) break;
+// and end-of-file characters (ASCII, so the UTF-8 bytes are cut).
+void TrimCell(QByteArray& utf8, qsizetype from) {
+  qsizetype n = utf8.size();
+  while (n > from) {
+    const char c = utf8[n - 1];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1A') break;
     --n;
   }
-  return text.first(n);
+  utf8.truncate(n);
 }
 
 DBNode* ContainerNode(TItemHeader* rec) {
@@ -64,7 +64,7 @@ QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes) {
 void TReportSection::Clear() {
   lines.clear();
   totals = {};
-  used_ = 0;  // the buffer keeps its room for the next section
+  buffer_.resize(0);  // keeps its room for the next section
   ends_.clear();
 }
 
@@ -78,20 +78,25 @@ void TReportSection::AddLine(TLineKind kind, int icon) {
   line.kind = kind;
   line.icon = icon;
   line.firstText = static_cast<int>(ends_.size());
-  line.at = used_;
+  line.at = buffer_.size();
   lines.push_back(line);
 }
 
 void TReportSection::AddText(QStringView text) {
+  AddUtf8([&](QByteArray& utf8) {
+    const qsizetype from = utf8.size();
+    utf8.resize(from + encoder_.requiredSpace(text.size()));
+    utf8.truncate(encoder_.appendToBuffer(utf8.data() + from, text) - utf8.constData());
+  });
+}
+
+void TReportSection::EndText(qsizetype from) {
   TReportLine& line = lines.back();
-  const qsizetype need = used_ + encoder_.requiredSpace(text.size());
-  if (need > buffer_.size()) buffer_.resize(std::max(need, 2 * buffer_.size()));
-  used_ = encoder_.appendToBuffer(buffer_.data() + used_, text) - buffer_.constData();
-  ends_.push_back(static_cast<uint32_t>(used_ - line.at));
+  ends_.push_back(static_cast<uint32_t>(buffer_.size() - line.at));
   ++line.textCount;
   if (!line.breaks)
-    line.breaks =
-        std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    line.breaks = std::any_of(buffer_.cbegin() + from, buffer_.cend(),
+                              [](char c) { return c == '\r' || c == '\n'; });
 }
 
 QByteArrayView TReportSection::Utf8(const TReportLine& line, int k) const {
@@ -264,7 +269,11 @@ TLineStream::Place TLineStream::PlaceOf(int row) const {
 void TLineStream::AddDetailLine(int row, TReportSection& section) const {
   section.AddLine(lkDetail, list_.icon ? list_.icon(row) : -1);
   for (const TPrintedColumn& c : options_.columns)
-    section.AddText(TrimCell(list_.text(row, c.column)));
+    section.AddUtf8([&](QByteArray& utf8) {
+      const qsizetype from = utf8.size();
+      list_.text(row, c.column, utf8);
+      TrimCell(utf8, from);
+    });
 }
 
 void TLineStream::Count(int row, TSectionTotals& t) const {

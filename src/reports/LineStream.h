@@ -82,9 +82,17 @@ class TReportSection {
   void Clear();
   // Room for `more` lines with `texts` texts in all.
   void Reserve(size_t more, size_t texts);
-  // Adds a line; its texts follow with AddText.
+  // Adds a line; its texts follow with AddText or AddUtf8.
   void AddLine(TLineKind kind, int icon = -1);
   void AddText(QStringView text);
+  // Adds the text that write(QByteArray& utf8) appends to the buffer it is handed (it may
+  // drop what it appended from where it started, never anything before).
+  template <typename Write>
+  void AddUtf8(Write write) {
+    const qsizetype from = buffer_.size();
+    write(buffer_);
+    EndText(from);
+  }
 
   // The k-th text of a line; empty past its last.
   QByteArrayView Utf8(const TReportLine& line, int k) const;
@@ -92,8 +100,10 @@ class TReportSection {
   QStringList Texts(const TReportLine& line) const;
 
  private:
-  QByteArray buffer_;  // its size is its room; `used_` bytes hold texts
-  qsizetype used_ = 0;
+  // Ends the line's text that was appended to the buffer from `from` on.
+  void EndText(qsizetype from);
+
+  QByteArray buffer_;  // the section's texts back to back; it keeps its room when cleared
   std::vector<uint32_t> ends_;  // where each text ends, counted from its line's start
   QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };

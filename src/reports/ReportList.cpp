@@ -3,7 +3,7 @@
 namespace reports {
 
 TReportList ItemReportList(std::vector<TItemHeader*> items, std::vector<TSourceColumn> columns,
-                           std::function<QString(TItemHeader* rec, int column)> text,
+                           TRecordCellText text,
                            std::function<int(TItemHeader* rec)> icon,
                            std::shared_ptr<TChainRows> onFile) {
   auto rows = std::make_shared<std::vector<TItemHeader*>>(std::move(items));
@@ -18,9 +18,8 @@ TReportList ItemReportList(std::vector<TItemHeader*> items, std::vector<TSourceC
   list.item = record;
   if (onFile) list.holder = [onFile](int row) { return onFile->Holder(row); };
   // An entry its chain no longer holds (the file said more than it has) shows nothing.
-  list.text = [record, text = std::move(text)](int row, int column) {
-    TItemHeader* rec = record(row);
-    return rec ? text(rec, column) : QString();
+  list.text = [record, text = std::move(text)](int row, int column, QByteArray& utf8) {
+    if (TItemHeader* rec = record(row)) text(rec, column, utf8);
   };
   if (icon)
     list.icon = [record, icon = std::move(icon)](int row) {

@@ -41,8 +41,9 @@ struct TReportList {
   // chain holds the row, nullptr for other rows; empty when every record is in memory.
   // Asking `item` for such a row reads its chain; sorting and grouping ask this instead.
   std::function<DBNode*(int row)> holder;
-  // The cell text of a row in a column (0-based index of `columns`), as the list shows it.
-  std::function<QString(int row, int column)> text;
+  // Appends the cell text of a row in a column (0-based index of `columns`), as the list
+  // shows it, to `utf8`: reports write their texts as bytes, without a string per cell.
+  std::function<void(int row, int column, QByteArray& utf8)> text;
   // The icon index of a row in the program's icon table; -1 or empty = none.
   std::function<int(int row)> icon;
   // Bytes of a row that is no catalog record; empty = 0.
@@ -57,11 +58,13 @@ struct TReportList {
   QString name;
 };
 
-// A list of catalog records with a cell-text routine taking the record: what every list
-// of catalog items passes in one line. Rows of `onFile` stand for entries read when the
-// report reaches them (their place in `items` is empty).
+// A list of catalog records with a cell-text routine taking the record (appending UTF-8,
+// as TReportList::text): what every list of catalog items passes in one line. Rows of
+// `onFile` stand for entries read when the report reaches them (their place in `items`
+// is empty).
+using TRecordCellText = std::function<void(TItemHeader* rec, int column, QByteArray& utf8)>;
 TReportList ItemReportList(std::vector<TItemHeader*> items, std::vector<TSourceColumn> columns,
-                           std::function<QString(TItemHeader* rec, int column)> text,
+                           TRecordCellText text,
                            std::function<int(TItemHeader* rec)> icon = {},
                            std::shared_ptr<TChainRows> onFile = {});
 

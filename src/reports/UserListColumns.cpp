@@ -12,11 +12,11 @@ std::vector<TSourceColumn> UserListColumns() {
   return columns;
 }
 
-QString UserListCellText(TItemHeader* rec, int column, bool formattedSizes) {
+void AppendUserListCell(QByteArray& utf8, TItemHeader* rec, int column, bool formattedSizes) {
   browse::TItemTextOptions options;
   options.formattedSizes = formattedSizes;
   options.fullDescription = true;
-  return browse::UserColumns().CellText(rec, column, options);
+  browse::UserColumns().AppendCellText(utf8, rec, column, options);
 }
 
 TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSizes,
@@ -25,20 +25,22 @@ TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSi
   // made once per folder, not once per file.
   struct THolderTexts {
     DBNode* holder = nullptr;
-    QString texts[3];
+    QByteArray texts[3];
   };
   constexpr int kFirst = browse::ucLocation, kLast = browse::ucFolder;
   auto cache = std::make_shared<THolderTexts>();
   return ItemReportList(std::move(items), UserListColumns(),
-                        [formattedSizes, cache](TItemHeader* rec, int column) {
+                        [formattedSizes, cache](TItemHeader* rec, int column, QByteArray& utf8) {
                           const bool perHolder = column >= kFirst && column <= kLast && AsFile(rec);
-                          if (!perHolder) return UserListCellText(rec, column, formattedSizes);
+                          if (!perHolder) return AppendUserListCell(utf8, rec, column, formattedSizes);
                           if (cache->holder != rec->Node) {
                             cache->holder = rec->Node;
-                            for (int c = kFirst; c <= kLast; ++c)
-                              cache->texts[c - kFirst] = UserListCellText(rec, c, formattedSizes);
+                            for (int c = kFirst; c <= kLast; ++c) {
+                              cache->texts[c - kFirst].resize(0);
+                              AppendUserListCell(cache->texts[c - kFirst], rec, c, formattedSizes);
+                            }
                           }
-                          return cache->texts[column - kFirst];
+                          utf8 += cache->texts[column - kFirst];
                         },
                         {}, std::move(onFile));
 }

@@ -9,8 +9,9 @@
 namespace reports {
 
 std::vector<TSourceColumn> UserListColumns();
-// The cell of `rec` in a user-list column; descriptions whole (a report shows every line).
-QString UserListCellText(TItemHeader* rec, int column, bool formattedSizes);
+// Appends the cell of `rec` in a user-list column; descriptions whole (a report shows
+// every line).
+void AppendUserListCell(QByteArray& utf8, TItemHeader* rec, int column, bool formattedSizes);
 
 // A list of catalog records shown with the user list's columns; `onFile` as in
 // ItemReportList.

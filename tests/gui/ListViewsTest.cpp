@@ -156,8 +156,11 @@ TEST_F(ListViewsTest, CompareReportOffersTheShownListWithWholeDescriptions) {
   bool whole = false;
   for (int row = 0; row < offered->count; ++row) {
     EXPECT_NE(offered->item(row), nullptr);
-    if (offered->item(row) == described)
-      whole = offered->text(row, compare::ccDescription).contains("Second line");
+    if (offered->item(row) == described) {
+      QByteArray text;
+      offered->text(row, compare::ccDescription, text);
+      whole = text.contains("Second line");
+    }
   }
   EXPECT_TRUE(whole);
   // The window is gone: nothing to report from.
