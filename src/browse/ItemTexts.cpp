@@ -11,12 +11,14 @@
 namespace browse {
 
 void AppendDateText(QByteArray& out, DosDateTime t) {
-  const QDate d = util::DosDate(t);
-  if (!d.isValid()) return;
-  // A catalog's items share few dates (a packed stamp holds no more than 65,536).
-  thread_local TLocaleMemo<qint64, QByteArray> dates(4096);
-  out += dates.Get(d.toJulianDay(),
-                   [d](const QLocale& locale) { return locale.toString(d, QLocale::ShortFormat).toUtf8(); });
+  if (t == 0 || !util::DosTimeValid(t)) return;
+  // A catalog's items share few dates (a packed stamp holds no more than 65,536): looked up
+  // by the stamp's date half, without making a date first.
+  thread_local TLocaleMemo<uint16_t, QByteArray> dates(4096);
+  out += dates.Get(static_cast<uint16_t>(t >> 16), [t](const QLocale& locale) {
+    const QDate d = util::DosDate(t);
+    return d.isValid() ? locale.toString(d, QLocale::ShortFormat).toUtf8() : QByteArray();
+  });
 }
 
 QString DateText(DosDateTime t) {

@@ -1,12 +1,38 @@
 #pragma once
-// Texts the locale makes (as QString or UTF-8), kept until the default locale changes. Formatting through the
-// system locale asks the platform for its settings on every call, and the lists (reports
-// above all) format the same dates and size fractions thousands of times over.
+// Texts the locale makes (as QString or UTF-8), kept until the default locale changes.
+// Formatting through the system locale asks the platform for its settings on every call,
+// and the lists (reports above all) format the same dates and size fractions thousands of
+// times over.
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <atomic>
 
 namespace browse {
+
+// While a scope lives, the memos of its thread take the locale they found when first
+// asked in it instead of asking for the current one on every text: a long run of texts
+// made without returning to the event loop (a report section) cannot see the locale
+// change, and asking costs more than looking a text up. Scopes nest.
+class TLocaleScope {
+ public:
+  TLocaleScope() {
+    if (depth_++ == 0) current_ = ++count_;
+  }
+  ~TLocaleScope() {
+    if (--depth_ == 0) current_ = 0;
+  }
+  TLocaleScope(const TLocaleScope&) = delete;
+  TLocaleScope& operator=(const TLocaleScope&) = delete;
+
+  // The number of the thread's outermost scope in progress; 0 outside any.
+  static int Current() { return current_; }
+
+ private:
+  static inline std::atomic<int> count_{0};
+  static inline thread_local int depth_ = 0;
+  static inline thread_local int current_ = 0;
+};
 
 template <typename Key, typename Text = QString>
 class TLocaleMemo {
@@ -17,19 +43,25 @@ class TLocaleMemo {
   // The text for `key`, made by make(locale) the first time under the current locale.
   template <typename Make>
   const Text& Get(Key key, Make make) {
-    const QLocale current;
-    if (current != locale_ || texts_.size() >= limit_) {
-      locale_ = current;
-      texts_.clear();
+    const int scope = TLocaleScope::Current();
+    if (scope == 0 || scope != scope_) {
+      scope_ = scope;
+      const QLocale current;
+      if (current != locale_) {
+        locale_ = current;
+        texts_.clear();
+      }
     }
+    if (texts_.size() >= limit_) texts_.clear();
     auto it = texts_.constFind(key);
-    if (it == texts_.constEnd()) it = texts_.insert(key, make(current));
+    if (it == texts_.constEnd()) it = texts_.insert(key, make(locale_));
     return *it;
   }
 
  private:
   qsizetype limit_;
   QLocale locale_;
+  int scope_ = 0;  // the scope in which the locale was last asked for
   QHash<Key, Text> texts_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "browse/LocaleMemo.h"
 
@@ -20,23 +21,27 @@ void AppendFormatSize(QByteArray& out, double bytes) {
     x = std::floor(q);
     ++i;
   }
-  char digits[24];
+  // Made in one piece and appended once: a report appends millions of these.
+  char text[48];
   const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(x)).ptr - digits);
-  out.append(digits, count);
+      static_cast<int>(std::to_chars(text, text + 24, static_cast<qint64>(x)).ptr - text);
+  int n = count;
   if (count <= 2 && x != 0 && i > 0 && r > 0) {
     // "0.29..." as the locale writes it: keep its separator and one or two digits, so
-    // that the result has three significant digits. The remainder is a whole number below
-    // 1024, so there are few of these pieces to make.
+    // that the result has three significant digits (at most 3 UTF-16 units, 9 bytes). The
+    // remainder is a whole number below 1024, so there are few of these pieces to make.
     thread_local TLocaleMemo<int, QByteArray> fractions(4096);
     const int key = static_cast<int>(r) * 4 + count;
-    out += fractions.Get(key, [r, count](const QLocale& locale) {
+    const QByteArray& piece = fractions.Get(key, [r, count](const QLocale& locale) {
       const QString fraction = locale.toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);
       return QStringView(fraction).mid(1, 4 - count).toUtf8();
     });
+    std::memcpy(text + n, piece.constData(), piece.size());
+    n += static_cast<int>(piece.size());
   }
-  out += ' ';
-  out += kUnits[i];
+  text[n++] = ' ';
+  for (const char* unit = kUnits[i]; *unit; ++unit) text[n++] = *unit;
+  out.append(text, n);
 }
 
 QString FormatSize(double bytes) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "browse/ItemTexts.h"
+#include "browse/LocaleMemo.h"
 #include "browse/SizeText.h"
 #include "media/MediaKinds.h"
 #include "util/Text.h"
@@ -299,6 +300,7 @@ void TLineStream::Count(int row, TSectionTotals& t) const {
 }
 
 bool TLineStream::NextSection(TReportSection& section) {
+  const browse::TLocaleScope sameLocale;  // a section is made in one go
   section.Clear();
   if (next_ >= Count()) return false;
   // Without sorting every row is in this one section: its lines are made room for at once.

@@ -19,13 +19,21 @@ uint32_t PackDosDateTime(const QDateTime& local) {
 }
 
 namespace {
+int DosHour(uint32_t packed) { return (packed >> 11) & 31; }
+int DosMinute(uint32_t packed) { return (packed >> 5) & 63; }
+int DosSecond(uint32_t packed) { return (packed & 31) * 2; }
+
 bool DosParts(uint32_t packed, QDate& d, QTime& t) {
   if (packed == 0) return false;
   d = QDate(1980 + (packed >> 25), (packed >> 21) & 15, (packed >> 16) & 31);
-  t = QTime((packed >> 11) & 31, (packed >> 5) & 63, (packed & 31) * 2);
+  t = QTime(DosHour(packed), DosMinute(packed), DosSecond(packed));
   return d.isValid() && t.isValid();
 }
 }  // namespace
+
+bool DosTimeValid(uint32_t packed) {
+  return QTime::isValid(DosHour(packed), DosMinute(packed), DosSecond(packed));
+}
 
 QDateTime UnpackDosDateTime(uint32_t packed) {
   QDate d;

@@ -14,6 +14,9 @@ QDateTime UnpackDosDateTime(uint32_t packed);
 // No QDateTime is made, so no time-zone lookup happens: for texts of many items.
 QDate DosDate(uint32_t packed);
 QTime DosTime(uint32_t packed);
+// Whether the time half of a packed value is a time of day: with a valid date half, the
+// value is a valid stamp (a date text can then be looked up by the date half alone).
+bool DosTimeValid(uint32_t packed);
 // "YYYY-MM-DD HH:MM:SS", or an empty string for 0 or a value that is not a real date.
 // Made from the packed fields alone: no time-zone lookup per call.
 QString DosDateTimeText(uint32_t packed);

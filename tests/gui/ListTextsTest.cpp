@@ -6,10 +6,12 @@
 
 #include "browse/ItemCompare.h"
 #include "browse/ItemTexts.h"
+#include "browse/LocaleMemo.h"
 #include "browse/SizeText.h"
 #include "browse/StatusTexts.h"
 #include "model/DiskNames.h"
 #include "support/CatalogBuilder.h"
+#include "util/DateTime.h"
 
 using namespace browse;
 
@@ -28,6 +30,28 @@ TEST(SizeText, FormatSizeKeepsThreeSignificantDigits) {
                 {1536, "1.5 kB"},    {10540, "10.2 kB"}, {125952, "123 kB"}, {1048576, "1 MB"},
                 {1572864, "1.5 MB"}, {5e12, "4.54 TB"},  {1.2e18, "1.04 EB"}};
   for (const auto& c : kCases) EXPECT_EQ(FormatSize(c.bytes), c.text) << c.bytes;
+}
+
+TEST(SizeText, TextsFollowTheLocaleBetweenScopesAndKeepItWithinOne) {
+  const DosDateTime stamp = util::PackDosDateTime(QDateTime(QDate(2024, 3, 9), QTime(12, 0)));
+  const QLocale before;
+  {
+    const TLocaleScope scope;
+    EXPECT_EQ(DateText(stamp), "3/9/24");
+    EXPECT_EQ(FormatSize(1536), "1.5 kB");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(DateText(stamp), "3/9/24");  // a scope's texts are made in one go
+  }
+  EXPECT_EQ(DateText(stamp), "09.03.24");
+  {
+    const TLocaleScope scope;
+    EXPECT_EQ(FormatSize(1536), "1,5 kB");
+  }
+  QLocale::setDefault(before);
+  // A stamp whose time half is no time of day, or whose date half is none, shows no date.
+  EXPECT_EQ(DateText((stamp & 0xFFFF0000u) | (31u << 11)), "");
+  EXPECT_EQ(DateText(stamp & 0xFFFFu), "");
+  EXPECT_EQ(DateText(0), "");
 }
 
 TEST(SizeText, DescriptionLineShowsTheFirstLine) {
