@@ -201,7 +201,7 @@ int Report(const QStringList& args) {
     // Chains not in memory are read as the report reaches them and let go after.
     gathered = copy.Gather({}, from, true);
     const TReportList list =
-        UserListReportList(gathered.items, options.formattedSizes, gathered.onFile);
+        UserListReportList(std::move(gathered.items), options.formattedSizes, gathered.onFile);
     TLineStream stream(list, options);
     if (options.sort) stream.SortBySource();
     rc = WriteOut(stream, exportOptions, reportSettings, format, out);

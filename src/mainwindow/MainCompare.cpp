@@ -145,9 +145,8 @@ void TMainForm::RegisterCompareReportSources() {
       list.count = lists.Count(shown);
       list.item = [&lists, shown](int row) { return lists.Record(shown, row); };
       // Printed descriptions are whole, not their first lines.
-      list.text = [&lists, shown, formatted = settings_.FormattedSizesCheck](int row, int column,
-                                                                             QByteArray& utf8) {
-        TItemHeader* rec = lists.Record(shown, row);
+      list.text = [&lists, shown, formatted = settings_.FormattedSizesCheck](
+                      int row, TItemHeader* rec, int column, QByteArray& utf8) {
         utf8 += (column == compare::ccDescription && rec ? browse::ItemDescription(rec)
                                                           : lists.CellText(shown, row, column, formatted))
                     .toUtf8();

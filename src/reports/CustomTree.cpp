@@ -1,6 +1,7 @@
 #include "reports/CustomTree.h"
 
 #include <QList>
+#include <algorithm>
 #include <optional>
 
 #include "catalogfile/CatalogReader.h"
@@ -163,9 +164,39 @@ void TCustomTree::SetFilesIncluded(TCustomNode* node, int levels, bool include) 
   });
 }
 
+namespace {
+
+// At most as many items as the disks below `from` (or the one holding it) count, and
+// no more than a sane bound when a damaged catalog counts wildly.
+size_t ItemsBound(const std::vector<std::unique_ptr<TCustomNode>>& roots, TCustomNode* from) {
+  while (from && from->level > 1) from = from->parent;
+  std::vector<TCustomNode*> disks;
+  const auto addDisksOf = [&](TCustomNode* catalog) {
+    for (auto& d : catalog->children) disks.push_back(d.get());
+  };
+  if (!from) {
+    for (auto& r : roots) addDisksOf(r.get());
+  } else if (from->level == 0) {
+    addDisksOf(from);
+  } else {
+    disks.push_back(from);
+  }
+  int64_t bound = 0;
+  for (TCustomNode* d : disks)
+    if (const TDiskRec* disk = d->source->Data ? AsDisk(d->source->Data) : nullptr)
+      bound += 1 + int64_t(disk->FolderCount) + std::max(0, disk->FileCount) +
+               std::max(0, disk->ArchivedFileCount);
+  return static_cast<size_t>(std::min<int64_t>(bound, int64_t(1) << 24));
+}
+
+}  // namespace
+
 TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNode* from,
                               bool leaveOnFile) {
   TGathered g;
+  // Room for every item at once: a vector of millions grown step by step is copied over
+  // and over into memory the system must hand out afresh each time.
+  g.items.reserve(ItemsBound(roots_, from));
   std::function<void(TCustomNode*)> visit = [&](TCustomNode* n) {
     if (g.cancelled || (cancelled && cancelled())) {
       g.cancelled = true;
@@ -202,6 +233,7 @@ TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNod
   } else {
     for (auto& r : roots_) visit(r.get());
   }
+  if (g.items.capacity() > 2 * g.items.size()) g.items.shrink_to_fit();  // a part was chosen
   return g;
 }
 

@@ -267,18 +267,17 @@ TLineStream::Place TLineStream::PlaceOf(int row) const {
   return p;
 }
 
-void TLineStream::AddDetailLine(int row, TReportSection& section) const {
+void TLineStream::AddDetailLine(int row, TItemHeader* rec, TReportSection& section) const {
   section.AddLine(lkDetail, list_.icon ? list_.icon(row) : -1);
   for (const TPrintedColumn& c : options_.columns)
     section.AddUtf8([&](QByteArray& utf8) {
       const qsizetype from = utf8.size();
-      list_.text(row, c.column, utf8);
+      list_.text(row, rec, c.column, utf8);
       TrimCell(utf8, from);
     });
 }
 
-void TLineStream::Count(int row, TSectionTotals& t) const {
-  TItemHeader* rec = list_.item ? list_.item(row) : nullptr;
+void TLineStream::Count(int row, TItemHeader* rec, TSectionTotals& t) const {
   if (!rec) {
     ++t.files;
     t.fileSize += (list_.bytes ? list_.bytes(row) : 0) * 10000;
@@ -320,9 +319,10 @@ bool TLineStream::NextSection(TReportSection& section) {
       // Headings open a new section; the one in progress ends before them.
       if ((p.catalog || p.disk || p.folder) && headingsDone) break;
     }
+    TItemHeader* rec = list_.item ? list_.item(row) : nullptr;
     // An entry left on file that its chain turned out not to hold (a damaged chain keeps
     // fewer entries than its count) is no row, as if its chain had been read up front.
-    if (list_.holder && list_.holder(row) && !list_.item(row)) {
+    if (!rec && list_.holder && list_.holder(row)) {
       ++next_;
       continue;
     }
@@ -355,8 +355,8 @@ bool TLineStream::NextSection(TReportSection& section) {
       for (const TPrintedColumn& c : options_.columns) section.AddText(c.caption);
       headingsDone = true;
     }
-    AddDetailLine(row, section);
-    Count(row, section.totals);
+    AddDetailLine(row, rec, section);
+    Count(row, rec, section.totals);
     ++next_;
   }
   if (!headingsDone) return false;

@@ -98,6 +98,10 @@ class TReportSection {
   QByteArrayView Utf8(const TReportLine& line, int k) const;
   QString Text(const TReportLine& line, int k) const { return QString::fromUtf8(Utf8(line, k)); }
   QStringList Texts(const TReportLine& line) const;
+  // The bytes of all the texts of a line.
+  qsizetype LineBytes(const TReportLine& line) const {
+    return line.textCount > 0 ? ends_[line.firstText + line.textCount - 1] : 0;
+  }
 
  private:
   // Ends the line's text that was appended to the buffer from `from` on.
@@ -150,8 +154,8 @@ class TLineStream {
   TItemHeader* Peek(int row, DBNode*& chain) const;
   DBNode* ContainerOf(int row) const;  // the disk or folder holding the row's item
   Place PlaceOf(int row) const;
-  void AddDetailLine(int row, TReportSection& section) const;
-  void Count(int row, TSectionTotals& totals) const;
+  void AddDetailLine(int row, TItemHeader* rec, TReportSection& section) const;
+  void Count(int row, TItemHeader* rec, TSectionTotals& totals) const;
 
   const TReportList& list_;
   TStreamOptions options_;

@@ -18,8 +18,8 @@ TReportList ItemReportList(std::vector<TItemHeader*> items, std::vector<TSourceC
   list.item = record;
   if (onFile) list.holder = [onFile](int row) { return onFile->Holder(row); };
   // An entry its chain no longer holds (the file said more than it has) shows nothing.
-  list.text = [record, text = std::move(text)](int row, int column, QByteArray& utf8) {
-    if (TItemHeader* rec = record(row)) text(rec, column, utf8);
+  list.text = [text = std::move(text)](int, TItemHeader* rec, int column, QByteArray& utf8) {
+    if (rec) text(rec, column, utf8);
   };
   if (icon)
     list.icon = [record, icon = std::move(icon)](int row) {

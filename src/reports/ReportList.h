@@ -43,7 +43,9 @@ struct TReportList {
   std::function<DBNode*(int row)> holder;
   // Appends the cell text of a row in a column (0-based index of `columns`), as the list
   // shows it, to `utf8`: reports write their texts as bytes, without a string per cell.
-  std::function<void(int row, int column, QByteArray& utf8)> text;
+  // `rec` is the row's record as `item` gave it (nullptr for a row that is none), handed
+  // in so that a row's record is looked up once, not once per cell.
+  std::function<void(int row, TItemHeader* rec, int column, QByteArray& utf8)> text;
   // The icon index of a row in the program's icon table; -1 or empty = none.
   std::function<int(int row)> icon;
   // Bytes of a row that is no catalog record; empty = 0.

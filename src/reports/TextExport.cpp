@@ -93,6 +93,12 @@ class TUtf8Out {
     Add(QByteArrayView("\r\n"));
     if (used_ >= kFlushBytes) Flush();
   }
+  // Writes at most `most` bytes at once: put(char* at) writes them and returns their end.
+  template <typename Writer>
+  void Put(qsizetype most, Writer put) {
+    char* start = Room(most);
+    used_ = put(start) - buffer_.constData();
+  }
   void Flush() {
     if (ok_ && used_ > 0) ok_ = device_.write(buffer_.constData(), used_) == used_;
     used_ = 0;
@@ -201,6 +207,8 @@ class TReportWriter {
       for (size_t c = 0; c < cellLines_.size(); ++c)
         for (QByteArrayView l : cellLines_[c]) widths_[c] = std::max(widths_[c], WrittenChars(l));
     }
+    widthsTotal_ = 0;
+    for (int w : widths_) widthsTotal_ += w;
   }
 
   void WriteCsvRow(const TReportSection& section, const TReportLine& line) {
@@ -223,15 +231,25 @@ class TReportWriter {
     out_.EndLine();
   }
 
+  // One line of column c's cell padded to the column's width, and the blank after it, at
+  // `at`: at most part.size() + widths_[c] + 1 bytes (a width counts characters, each at
+  // least a byte). Returns the end.
+  char* PutAligned(char* at, size_t c, QByteArrayView part, bool aligned) const {
+    const int gap = std::max(0, widths_[c] - Chars(part));
+    const TColumnAlign align = aligned ? align_[c] : caLeft;
+    const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
+    std::memset(at, ' ', before);
+    at += before;
+    if (!part.isEmpty()) std::memcpy(at, part.data(), part.size());
+    at += part.size();
+    std::memset(at, ' ', gap - before + 1);
+    return at + gap - before + 1;
+  }
+
   // One line of column c's cell in a row.
   void WriteCell(size_t c, QByteArrayView part, bool aligned) {
     if (o_.sep == asSpaces) {
-      const int gap = std::max(0, widths_[c] - Chars(part));
-      const TColumnAlign align = aligned ? align_[c] : caLeft;
-      const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
-      out_.Add(' ', before);
-      out_.Add(part);
-      out_.Add(' ', gap - before + 1);
+      out_.Put(part.size() + widths_[c] + 1, [&](char* at) { return PutAligned(at, c, part, aligned); });
     } else {
       if (c > 0) out_.Add(delimiter_);
       AddCellLine(part);
@@ -240,6 +258,16 @@ class TReportWriter {
 
   void WriteRow(const TReportSection& section, const TReportLine& line, bool aligned) {
     if (o_.csv) return WriteCsvRow(section, line);
+    if (!line.breaks && o_.sep == asSpaces) {
+      // The whole row in one go: its texts, and the widths for the padding.
+      out_.Put(section.LineBytes(line) + widthsTotal_ + qsizetype(align_.size()), [&](char* at) {
+        for (size_t c = 0; c < align_.size(); ++c)
+          at = PutAligned(at, c, section.Utf8(line, static_cast<int>(c)), aligned);
+        return at;
+      });
+      out_.EndLine();
+      return;
+    }
     if (!line.breaks) {
       for (size_t c = 0; c < align_.size(); ++c)
         WriteCell(c, section.Utf8(line, static_cast<int>(c)), aligned);
@@ -335,6 +363,7 @@ class TReportWriter {
   bool replacing_ = false;
   std::vector<TColumnAlign> align_;
   std::vector<int> widths_;
+  qsizetype widthsTotal_ = 0;
   std::vector<std::vector<QByteArrayView>> cellLines_;  // the row in hand, split into lines
   int64_t rows_ = 0;
   bool cancelled_ = false;

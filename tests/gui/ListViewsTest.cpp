@@ -158,7 +158,7 @@ TEST_F(ListViewsTest, CompareReportOffersTheShownListWithWholeDescriptions) {
     EXPECT_NE(offered->item(row), nullptr);
     if (offered->item(row) == described) {
       QByteArray text;
-      offered->text(row, compare::ccDescription, text);
+      offered->text(row, described, compare::ccDescription, text);
       whole = text.contains("Second line");
     }
   }

@@ -132,7 +132,7 @@ TEST_F(ReportFixture, UpItemIsLeftOutAndForeignRowsCountAsFiles) {
   TReportList foreign;
   foreign.count = 2;
   foreign.item = [](int) { return nullptr; };
-  foreign.text = [](int row, int, QByteArray& utf8) { utf8 += QString("row %1 \t\r\n\x1a").arg(row).toUtf8(); };
+  foreign.text = [](int row, TItemHeader*, int, QByteArray& utf8) { utf8 += QString("row %1 \t\r\n\x1a").arg(row).toUtf8(); };
   foreign.bytes = [](int row) { return int64_t(100 * (row + 1)); };
   foreign.columns = {{"Name"}};
   TLineStream rows(foreign, Sorted(true, true, true));

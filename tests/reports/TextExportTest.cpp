@@ -177,9 +177,9 @@ TEST_F(TextExportTest, AChainThatCannotBeReadFailsTheExportAndKeepsTheOldFile) {
   testsupport::FakeUi ui;
   TReportList list = List(AllItems());
   // Rows whose entries are read as the report reaches them fail as reading fails.
-  list.text = [text = list.text](int row, int column, QByteArray& utf8) {
+  list.text = [text = list.text](int row, TItemHeader* rec, int column, QByteArray& utf8) {
     if (row == 5) throw EOSReadError("The medium could not be read.");
-    text(row, column, utf8);
+    text(row, rec, column, utf8);
   };
   TStreamOptions so;
   so.columns = Columns();

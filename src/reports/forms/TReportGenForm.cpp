@@ -477,7 +477,7 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
       ReleaseGathered(p.gathered);
       return std::nullopt;
     }
-    p.list = UserListReportList(p.gathered.items, context_.formattedSizes, p.gathered.onFile);
+    p.list = UserListReportList(std::move(p.gathered.items), context_.formattedSizes, p.gathered.onFile);
     p.list.icon = [icons = &context_.icons, item = p.list.item](int row) {
       TItemHeader* rec = item(row);
       return rec ? icons->RecordIcon(rec) : -1;

@@ -73,9 +73,9 @@ TEST_F(PreviewFormTest, AChainThatCannotBeReadEndsThePagesWithAMessage) {
   std::vector<TItemHeader*> items{cd->Data};
   for (int i = 0; i < 600; ++i) items.push_back(shelf.file(cd, "file" + QByteArray::number(i), i));
   TReportList list = UserListReportList(items, true);
-  list.text = [text = list.text](int row, int column, QByteArray& utf8) {
+  list.text = [text = list.text](int row, TItemHeader* rec, int column, QByteArray& utf8) {
     if (row == 500) throw EOSReadError("The medium could not be read.");
-    text(row, column, utf8);
+    text(row, rec, column, utf8);
   };
   TPreviewForm form;
   form.Preview(std::make_shared<TReportJob>(std::move(list), StreamOptions(), ComposeOptions()));

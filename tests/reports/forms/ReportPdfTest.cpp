@@ -200,9 +200,9 @@ TEST_F(ReportPdfTest, CancelledReportLeavesNoFileAndKeepsTheOldOne) {
 
 TEST_F(ReportPdfTest, AChainThatCannotBeReadFailsThePdfAndKeepsTheOldOne) {
   TReportList list = UserListReportList(Shelf(200, "short"), true);
-  list.text = [text = list.text](int row, int column, QByteArray& utf8) {
+  list.text = [text = list.text](int row, TItemHeader* rec, int column, QByteArray& utf8) {
     if (row == 150) throw EOSReadError("The medium could not be read.");
-    text(row, column, utf8);
+    text(row, rec, column, utf8);
   };
   testsupport::writeFile(pdf(), "old bytes");
   TLineStream stream(list, StreamOptions());
