@@ -15,10 +15,10 @@ void AppendDateText(QByteArray& out, DosDateTime t) {
   // A catalog's items share few dates (a packed stamp holds no more than 65,536): looked up
   // by the stamp's date half, without making a date first.
   thread_local TLocaleMemo<uint16_t, QByteArray> dates(4096);
-  out += dates.Get(static_cast<uint16_t>(t >> 16), [t](const QLocale& locale) {
+  util::AppendBytes(out, dates.Get(static_cast<uint16_t>(t >> 16), [t](const QLocale& locale) {
     const QDate d = util::DosDate(t);
     return d.isValid() ? locale.toString(d, QLocale::ShortFormat).toUtf8() : QByteArray();
-  });
+  }));
 }
 
 QString DateText(DosDateTime t) {

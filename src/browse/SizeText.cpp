@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "browse/LocaleMemo.h"
+#include "util/Text.h"
 
 namespace browse {
 
@@ -41,7 +42,7 @@ void AppendFormatSize(QByteArray& out, double bytes) {
   }
   text[n++] = ' ';
   for (const char* unit = kUnits[i]; *unit; ++unit) text[n++] = *unit;
-  out.append(text, n);
+  util::AppendBytes(out, QByteArrayView(text, n));
 }
 
 QString FormatSize(double bytes) {

@@ -40,15 +40,3 @@ TFileBlock* HolderFileBlock(TItemHeader* holder) {
   return nullptr;
 }
 
-TCatalogRec* AsCatalog(TItemHeader* rec) {
-  return rec && ItemKind(rec->Kind) == ikCatalog ? static_cast<TCatalogRec*>(rec) : nullptr;
-}
-TDiskRec* AsDisk(TItemHeader* rec) {
-  return rec && ItemKind(rec->Kind) == ikDisk ? static_cast<TDiskRec*>(rec) : nullptr;
-}
-TFolderRec* AsFolder(TItemHeader* rec) {
-  return rec && ItemKind(rec->Kind) == ikFolder ? static_cast<TFolderRec*>(rec) : nullptr;
-}
-TFileEntryRec* AsFile(TItemHeader* rec) {
-  return rec && ItemKind(rec->Kind) == ikFile ? static_cast<TFileEntryRec*>(rec) : nullptr;
-}

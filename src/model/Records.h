@@ -143,8 +143,17 @@ void SetEntryDescription(TFileEntryRec* entry, QByteArrayView text);
 // The block of a disk or folder record (nullptr for other records or none).
 TFileBlock* HolderFileBlock(TItemHeader* holder);
 
-// Record casts by kind; nullptr when the record is of another kind.
-TCatalogRec* AsCatalog(TItemHeader* rec);
-TDiskRec* AsDisk(TItemHeader* rec);
-TFolderRec* AsFolder(TItemHeader* rec);
-TFileEntryRec* AsFile(TItemHeader* rec);
+// Record casts by kind; nullptr when the record is of another kind. Inline: every list
+// and report asks them several times per item.
+inline TCatalogRec* AsCatalog(TItemHeader* rec) {
+  return rec && ItemKind(rec->Kind) == ikCatalog ? static_cast<TCatalogRec*>(rec) : nullptr;
+}
+inline TDiskRec* AsDisk(TItemHeader* rec) {
+  return rec && ItemKind(rec->Kind) == ikDisk ? static_cast<TDiskRec*>(rec) : nullptr;
+}
+inline TFolderRec* AsFolder(TItemHeader* rec) {
+  return rec && ItemKind(rec->Kind) == ikFolder ? static_cast<TFolderRec*>(rec) : nullptr;
+}
+inline TFileEntryRec* AsFile(TItemHeader* rec) {
+  return rec && ItemKind(rec->Kind) == ikFile ? static_cast<TFileEntryRec*>(rec) : nullptr;
+}

@@ -75,12 +75,27 @@ void TReportSection::Reserve(size_t more, size_t texts) {
 }
 
 void TReportSection::AddLine(TLineKind kind, int icon) {
+  if (!lines.empty()) Seal(lines.back());
   TReportLine line;
   line.kind = kind;
   line.icon = icon;
   line.firstText = static_cast<int>(ends_.size());
   line.at = buffer_.size();
   lines.push_back(line);
+}
+
+void TReportSection::Seal(TReportLine& line) const {
+  // One pass without branches over the line's bytes, which the compiler takes many at a
+  // time: a line at once, not text by text, as most texts are a few bytes long.
+  unsigned char high = 0, breaks = 0;
+  for (const char *p = buffer_.constData() + line.at, *end = buffer_.constData() + buffer_.size();
+       p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    high |= c;
+    breaks |= (c == '\r') | (c == '\n');
+  }
+  line.breaks = breaks != 0;
+  line.ascii = high < 0x80;
 }
 
 void TReportSection::AddText(QStringView text) {
@@ -91,19 +106,10 @@ void TReportSection::AddText(QStringView text) {
   });
 }
 
-void TReportSection::EndText(qsizetype from) {
+void TReportSection::EndText() {
   TReportLine& line = lines.back();
   ends_.push_back(static_cast<uint32_t>(buffer_.size() - line.at));
   ++line.textCount;
-  if (!line.breaks)
-    line.breaks = std::any_of(buffer_.cbegin() + from, buffer_.cend(),
-                              [](char c) { return c == '\r' || c == '\n'; });
-}
-
-QByteArrayView TReportSection::Utf8(const TReportLine& line, int k) const {
-  if (k < 0 || k >= line.textCount) return {};
-  const uint32_t start = k > 0 ? ends_[line.firstText + k - 1] : 0;
-  return QByteArrayView(buffer_.constData() + line.at + start, ends_[line.firstText + k] - start);
 }
 
 QStringList TReportSection::Texts(const TReportLine& line) const {

@@ -56,6 +56,7 @@ struct TReportLine {
   int firstText = 0;  // its first text's place in the section's table of text ends
   TLineKind kind = lkDetail;
   bool breaks = false;  // a text of the line holds a CR or LF
+  bool ascii = true;    // every text of the line is ASCII: its characters are its bytes
 };
 
 // What a section's summary counts: disks, folders and files with their sizes
@@ -82,20 +83,25 @@ class TReportSection {
   void Clear();
   // Room for `more` lines with `texts` texts in all.
   void Reserve(size_t more, size_t texts);
-  // Adds a line; its texts follow with AddText or AddUtf8.
+  // Adds a line; its texts follow with AddText or AddUtf8. A line's `breaks` and `ascii`
+  // are set when the next line is added (a section ends with its summary line, which
+  // holds no texts).
   void AddLine(TLineKind kind, int icon = -1);
   void AddText(QStringView text);
   // Adds the text that write(QByteArray& utf8) appends to the buffer it is handed (it may
   // drop what it appended from where it started, never anything before).
   template <typename Write>
   void AddUtf8(Write write) {
-    const qsizetype from = buffer_.size();
     write(buffer_);
-    EndText(from);
+    EndText();
   }
 
   // The k-th text of a line; empty past its last.
-  QByteArrayView Utf8(const TReportLine& line, int k) const;
+  QByteArrayView Utf8(const TReportLine& line, int k) const {
+    if (k < 0 || k >= line.textCount) return {};
+    const uint32_t start = k > 0 ? ends_[line.firstText + k - 1] : 0;
+    return QByteArrayView(buffer_.constData() + line.at + start, ends_[line.firstText + k] - start);
+  }
   QString Text(const TReportLine& line, int k) const { return QString::fromUtf8(Utf8(line, k)); }
   QStringList Texts(const TReportLine& line) const;
   // The bytes of all the texts of a line.
@@ -104,8 +110,10 @@ class TReportSection {
   }
 
  private:
-  // Ends the line's text that was appended to the buffer from `from` on.
-  void EndText(qsizetype from);
+  // Ends the text of the last line that was appended to the buffer.
+  void EndText();
+  // Sets a line's `breaks` and `ascii` from its texts.
+  void Seal(TReportLine& line) const;
 
   QByteArray buffer_;  // the section's texts back to back; it keeps its room when cleared
   std::vector<uint32_t> ends_;  // where each text ends, counted from its line's start

@@ -168,9 +168,10 @@ class TReportWriter {
     Rule('=');
   }
 
-  // A line of a cell as written: with the delimiter replaced where asked.
-  int WrittenChars(QByteArrayView line) const {
-    int n = Chars(line);
+  // A line of a cell as written: with the delimiter replaced where asked. `ascii`: the
+  // text is known to be ASCII.
+  int WrittenChars(QByteArrayView line, bool ascii = false) const {
+    int n = ascii ? static_cast<int>(line.size()) : Chars(line);
     if (replacing_) n += static_cast<int>(line.count(delimiter_)) * (Chars(replacement_) - 1);
     return n;
   }
@@ -200,7 +201,7 @@ class TReportWriter {
       if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
       if (!line.breaks) {
         for (size_t c = 0; c < widths_.size(); ++c)
-          widths_[c] = std::max(widths_[c], WrittenChars(section.Utf8(line, static_cast<int>(c))));
+          widths_[c] = std::max(widths_[c], WrittenChars(section.Utf8(line, static_cast<int>(c)), line.ascii));
         continue;
       }
       SplitRow(section, line);
@@ -234,8 +235,8 @@ class TReportWriter {
   // One line of column c's cell padded to the column's width, and the blank after it, at
   // `at`: at most part.size() + widths_[c] + 1 bytes (a width counts characters, each at
   // least a byte). Returns the end.
-  char* PutAligned(char* at, size_t c, QByteArrayView part, bool aligned) const {
-    const int gap = std::max(0, widths_[c] - Chars(part));
+  char* PutAligned(char* at, size_t c, QByteArrayView part, bool aligned, bool ascii = false) const {
+    const int gap = std::max(0, widths_[c] - (ascii ? static_cast<int>(part.size()) : Chars(part)));
     const TColumnAlign align = aligned ? align_[c] : caLeft;
     const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
     std::memset(at, ' ', before);
@@ -262,7 +263,7 @@ class TReportWriter {
       // The whole row in one go: its texts, and the widths for the padding.
       out_.Put(section.LineBytes(line) + widthsTotal_ + qsizetype(align_.size()), [&](char* at) {
         for (size_t c = 0; c < align_.size(); ++c)
-          at = PutAligned(at, c, section.Utf8(line, static_cast<int>(c)), aligned);
+          at = PutAligned(at, c, section.Utf8(line, static_cast<int>(c)), aligned, line.ascii);
         return at;
       });
       out_.EndLine();

@@ -1,6 +1,7 @@
 #include "reports/UserListColumns.h"
 
 #include "browse/UserColumns.h"
+#include "util/Text.h"
 
 namespace reports {
 
@@ -40,7 +41,7 @@ TReportList UserListReportList(std::vector<TItemHeader*> items, bool formattedSi
                               AppendUserListCell(cache->texts[c - kFirst], rec, c, formattedSizes);
                             }
                           }
-                          utf8 += cache->texts[column - kFirst];
+                          util::AppendBytes(utf8, cache->texts[column - kFirst]);
                         },
                         {}, std::move(onFile));
 }

@@ -43,6 +43,10 @@ int Utf8SequenceLength(const unsigned char* p, qsizetype left) {
 bool IsValidUtf8(const char* data, qsizetype size) {
   auto p = reinterpret_cast<const unsigned char*>(data);
   for (qsizetype i = 0; i < size;) {
+    if (p[i] < 0x80) {  // most catalog text is ASCII
+      ++i;
+      continue;
+    }
     int n = Utf8SequenceLength(p + i, size - i);
     if (n == 0) return false;
     i += n;
@@ -62,8 +66,8 @@ QString DisplayText(const char* data, qsizetype size) {
 }
 
 void AppendDisplayUtf8(QByteArray& out, const char* data, qsizetype size) {
-  if (IsValidUtf8(data, size)) out.append(data, size);
-  else out += DisplayText(data, size).toUtf8();
+  if (IsValidUtf8(data, size)) AppendBytes(out, QByteArrayView(data, size));
+  else AppendBytes(out, DisplayText(data, size).toUtf8());
 }
 
 QString DisplayText(const QByteArray& bytes) {

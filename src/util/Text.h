@@ -3,6 +3,7 @@
 // to a byte limit without splitting a character.
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 
 namespace util {
 
@@ -12,6 +13,15 @@ QString DisplayText(const QByteArray& bytes);
 QString DisplayText(const char* data, qsizetype size);
 // DisplayText of the bytes, appended to `out` in UTF-8 (valid UTF-8 as it is).
 void AppendDisplayUtf8(QByteArray& out, const char* data, qsizetype size);
+
+// Appends bytes to `out` (QByteArray's own append takes the general insertion path, which
+// costs several times more for the short pieces reports append by the million).
+inline void AppendBytes(QByteArray& out, QByteArrayView bytes) {
+  if (bytes.isEmpty()) return;
+  const qsizetype at = out.size();
+  out.resize(at + bytes.size());
+  std::memcpy(out.data() + at, bytes.data(), static_cast<size_t>(bytes.size()));
+}
 
 // The longest prefix of `bytes` of at most `maxBytes` bytes that does not end inside a
 // UTF-8 sequence. Text that is not UTF-8 is cut at `maxBytes` exactly.
