@@ -2,11 +2,6 @@
 
 namespace browse {
 
-int TColumnTable::FieldCode(int column, bool disk) const {
-  if (column < 0 || column >= count) return -1;
-  return disk ? columns[column].diskCode : columns[column].fileCode;
-}
-
 QString TColumnTable::CellText(TItemHeader* rec, int column, const TItemTextOptions& options) const {
   const int code = FieldCode(column, AsDisk(rec) != nullptr);
   return code < 0 ? QString() : ItemText(rec, code, options);

@@ -21,7 +21,10 @@ struct TColumnTable {
   int nameColumn, sizeColumn;  // the size column is aligned to the right
   QString Caption(int column) const { return columns[column].caption; }
   // The item-text field shown in a column for disks or for other items; -1 when empty.
-  int FieldCode(int column, bool disk) const;
+  int FieldCode(int column, bool disk) const {
+    if (column < 0 || column >= count) return -1;
+    return disk ? columns[column].diskCode : columns[column].fileCode;
+  }
   QString CellText(TItemHeader* rec, int column, const TItemTextOptions& options) const;
   QString CellText(TItemHeader* rec, int column, bool formattedSizes = true) const;
   // The cell text appended to `out` in UTF-8.

@@ -85,8 +85,11 @@ void AppendEntryText(QByteArray& out, TItemHeader* rec, int position, const TIte
     case cpName:
       return AppendDisplay(out, NameBytes(rec));
     case cpExt: {
+      const QByteArrayView name = NameBytes(rec);
+      // A UTF-8 name's extension is its own bytes; another name is shown, then cut.
+      if (util::IsValidUtf8(name.data(), name.size())) return util::AppendBytes(out, ExtensionOf(name));
       const qsizetype start = out.size();
-      AppendDisplay(out, NameBytes(rec));
+      AppendDisplay(out, name);
       const QByteArrayView ext = ExtensionOf(QByteArrayView(out).sliced(start));
       out.remove(start, out.size() - start - ext.size());
       return;

@@ -20,13 +20,14 @@ QString SizeOf(Currency size, bool formatted) {
 // Cell texts lose what would only pad a printed row: trailing blanks, tabs, line breaks
 // and end-of-file characters (ASCII, so the UTF-8 bytes are cut).
 void TrimCell(QByteArray& utf8, qsizetype from) {
+  const char* bytes = utf8.constData();
   qsizetype n = utf8.size();
   while (n > from) {
-    const char c = utf8[n - 1];
+    const char c = bytes[n - 1];
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1A') break;
     --n;
   }
-  utf8.truncate(n);
+  if (n < utf8.size()) utf8.truncate(n);
 }
 
 DBNode* ContainerNode(TItemHeader* rec) {
@@ -82,6 +83,10 @@ void TReportSection::AddLine(TLineKind kind, int icon) {
   line.firstText = static_cast<int>(ends_.size());
   line.at = buffer_.size();
   lines.push_back(line);
+}
+
+void TReportSection::Finish() {
+  if (!lines.empty()) Seal(lines.back());
 }
 
 void TReportSection::Seal(TReportLine& line) const {
@@ -305,15 +310,52 @@ void TLineStream::Count(int row, TItemHeader* rec, TSectionTotals& t) const {
 }
 
 bool TLineStream::NextSection(TReportSection& section) {
-  const browse::TLocaleScope sameLocale;  // a section is made in one go
+  const browse::TLocaleScope sameLocale;  // a part is made in one go
   section.Clear();
-  if (next_ >= Count()) return false;
-  // Without sorting every row is in this one section: its lines are made room for at once.
+  if (pass_ == spWhole) {
+    if (next_ >= Count()) return false;
+    start_ = {next_, titleDone_, lastCatalog_, lastDisk_, lastFolder_};
+  }
+  const bool opening = pass_ == spWhole || drawNext_;
+  if (drawNext_) {
+    pass_ = spWrite;
+    drawNext_ = false;
+  }
+  if (opening) totals_ = {};
+  // Without sorting every row is in one section: room for a part's lines at once.
   if (!options_.sort) {
-    const size_t rows = static_cast<size_t>(Count() - next_);
+    const size_t rows = static_cast<size_t>(std::min(Count() - next_, std::max(1, options_.partRows)));
     section.Reserve(rows + 3, (rows + 1) * options_.columns.size() + 1);
   }
-  bool headingsDone = false;
+  bool any = false;
+  const bool ended = FillPart(section, opening, any);
+  if (pass_ == spWhole && !any) return false;  // only rows that turned out to be none
+  if (pass_ == spWhole && !ended) pass_ = spMeasure;
+  section.pass = pass_;
+  section.opens = opening;
+  section.Finish();
+  if (!ended) return true;
+  if (pass_ == spMeasure) {
+    // Measured to its end: drawn next, from its beginning.
+    next_ = start_.next;
+    titleDone_ = start_.titleDone;
+    lastCatalog_ = start_.catalog;
+    lastDisk_ = start_.disk;
+    lastFolder_ = start_.folder;
+    drawNext_ = true;
+    return true;
+  }
+  section.totals = totals_;
+  section.AddLine(lkSummary);
+  section.Finish();
+  pass_ = spWhole;
+  return true;
+}
+
+bool TLineStream::FillPart(TReportSection& section, bool opening, bool& any) {
+  const int most = std::max(1, options_.partRows);
+  int rows = 0;
+  bool headingsDone = !opening;
   while (next_ < Count()) {
     const int row = rows_[next_];
     Place p;
@@ -323,8 +365,9 @@ bool TLineStream::NextSection(TReportSection& section) {
       if (!options_.diskHeadings || p.disk == lastDisk_) p.disk = nullptr;
       if (!options_.folderHeadings || p.folder == lastFolder_) p.folder = nullptr;
       // Headings open a new section; the one in progress ends before them.
-      if ((p.catalog || p.disk || p.folder) && headingsDone) break;
+      if ((p.catalog || p.disk || p.folder) && headingsDone) return true;
     }
+    if (rows == most) return false;  // the part is full; its section goes on
     TItemHeader* rec = list_.item ? list_.item(row) : nullptr;
     // An entry left on file that its chain turned out not to hold (a damaged chain keeps
     // fewer entries than its count) is no row, as if its chain had been read up front.
@@ -362,11 +405,11 @@ bool TLineStream::NextSection(TReportSection& section) {
       headingsDone = true;
     }
     AddDetailLine(row, rec, section);
-    Count(row, rec, section.totals);
+    Count(row, rec, totals_);
     ++next_;
+    ++rows;
+    any = true;
   }
-  if (!headingsDone) return false;
-  section.AddLine(lkSummary);
   return true;
 }
 

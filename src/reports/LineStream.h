@@ -73,20 +73,30 @@ QString SummaryText(const TSectionTotals& totals, bool formattedSizes = true);
 // "Type: Hard disk, total 1.5 GB (free 200 MB)": the details line of a disk heading.
 QString DiskDetailsText(const TDiskRec* disk, bool formattedSizes = true);
 
-// One section of the stream. Its texts are kept back to back in one UTF-8 buffer: a report
-// of many rows costs a few bytes per cell beyond its text, not a string per cell.
+// How a section comes out of the stream: whole, or, when it has more rows than
+// TStreamOptions::partRows, in parts of at most that many rows, twice over: every part
+// first to be measured (a renderer takes the column widths from it and draws nothing),
+// then every part again to be drawn. So a renderer holds one part of a long section, never
+// the whole of it.
+enum TSectionPass : uint8_t { spWhole, spMeasure, spWrite };
+
+// One section of the stream (or a part of one). Its texts are kept back to back in one
+// UTF-8 buffer: a report of many rows costs a few bytes per cell beyond its text, not a
+// string per cell.
 class TReportSection {
  public:
   std::vector<TReportLine> lines;
-  TSectionTotals totals;
+  TSectionTotals totals;  // whole sections and the last part: what the summary line counts
+  TSectionPass pass = spWhole;
+  bool opens = true;  // the part that begins its pass: it holds the section's headings
 
   void Clear();
   // Room for `more` lines with `texts` texts in all.
   void Reserve(size_t more, size_t texts);
   // Adds a line; its texts follow with AddText or AddUtf8. A line's `breaks` and `ascii`
-  // are set when the next line is added (a section ends with its summary line, which
-  // holds no texts).
+  // are set when the next line is added, or by Finish for the last one.
   void AddLine(TLineKind kind, int icon = -1);
+  void Finish();
   void AddText(QStringView text);
   // Adds the text that write(QByteArray& utf8) appends to the buffer it is handed (it may
   // drop what it appended from where it started, never anything before).
@@ -136,6 +146,7 @@ struct TStreamOptions {
   bool diskHeadings = true;
   bool folderHeadings = false;
   bool formattedSizes = true;  // sizes in heading and summary texts
+  int partRows = 4096;         // the most rows of a section handed out at once
 };
 
 class TLineStream {
@@ -148,11 +159,12 @@ class TLineStream {
   // true the sort stops and the rows stay partly sorted (false is returned).
   bool SortBySource(const std::function<bool()>& halt = {});
 
-  // The next section; false when every row has been handed out.
+  // The next section or part of one; false when every row has been handed out.
   bool NextSection(TReportSection& section);
 
   int Count() const { return static_cast<int>(rows_.size()); }
-  int Done() const { return next_; }
+  // Rows handed out to be drawn.
+  int Done() const { return pass_ == spMeasure ? start_.next : next_; }
   const TStreamOptions& options() const { return options_; }
 
  private:
@@ -162,8 +174,19 @@ class TLineStream {
   TItemHeader* Peek(int row, DBNode*& chain) const;
   DBNode* ContainerOf(int row) const;  // the disk or folder holding the row's item
   Place PlaceOf(int row) const;
+  // Adds the rows of the section in progress to `section`, at most options_.partRows of
+  // them, after the headings when `opening`. Returns whether the section ended; `any`
+  // tells whether a line was added.
+  bool FillPart(TReportSection& section, bool opening, bool& any);
   void AddDetailLine(int row, TItemHeader* rec, TReportSection& section) const;
   void Count(int row, TItemHeader* rec, TSectionTotals& totals) const;
+
+  // Where the section in progress began, for its drawing pass after the measuring one.
+  struct TSectionStart {
+    int next = 0;
+    bool titleDone = false;
+    DBNode *catalog = nullptr, *disk = nullptr, *folder = nullptr;
+  };
 
   const TReportList& list_;
   TStreamOptions options_;
@@ -173,6 +196,10 @@ class TLineStream {
   DBNode* lastCatalog_ = nullptr;
   DBNode* lastDisk_ = nullptr;
   DBNode* lastFolder_ = nullptr;
+  TSectionPass pass_ = spWhole;  // of the long section in progress; spWhole: none is
+  bool drawNext_ = false;        // its measuring pass ended: the drawing pass begins next
+  TSectionStart start_;
+  TSectionTotals totals_;  // of the section in progress
 };
 
 }  // namespace reports

@@ -194,9 +194,10 @@ class TReportWriter {
     return height;
   }
 
-  // The columns' widths over the section's column headings and detail rows.
-  void MeasureSection(const TReportSection& section) {
-    widths_.assign(align_.size(), 0);
+  // The columns' widths over the section's column headings and detail rows: a long
+  // section's parts widen what its first part began with.
+  void MeasureSection(const TReportSection& section, bool fresh) {
+    if (fresh) widths_.assign(align_.size(), 0);
     for (const TReportLine& line : section.lines) {
       if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
       if (!line.breaks) {
@@ -285,7 +286,12 @@ class TReportWriter {
   }
 
   void WriteSection(const TReportSection& section) {
-    if (!o_.csv) MeasureSection(section);
+    if (section.pass == spMeasure) {
+      if (feedback_.cancelled && feedback_.cancelled()) cancelled_ = true;
+      else if (!o_.csv) MeasureSection(section, section.opens);
+      return;
+    }
+    if (!o_.csv && section.pass == spWhole) MeasureSection(section, true);
     for (size_t i = 0; i < section.lines.size() && out_.ok(); ++i) {
       const TReportLine& line = section.lines[i];
       const QString text = line.kind == lkDetail ? QString() : section.Text(line, 0);

@@ -1,5 +1,8 @@
 #include "util/Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace util {
 
 namespace {
@@ -43,7 +46,13 @@ int Utf8SequenceLength(const unsigned char* p, qsizetype left) {
 bool IsValidUtf8(const char* data, qsizetype size) {
   auto p = reinterpret_cast<const unsigned char*>(data);
   for (qsizetype i = 0; i < size;) {
-    if (p[i] < 0x80) {  // most catalog text is ASCII
+    // Most catalog text is ASCII: eight bytes at a time while it is.
+    uint64_t word;
+    if (i + 8 <= size && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (p[i] < 0x80) {
       ++i;
       continue;
     }

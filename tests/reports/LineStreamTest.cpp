@@ -1,6 +1,8 @@
 // The logical line stream: sections and their headings, sorting by source, summaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ReportFixture.h"
 
 using namespace reports;
@@ -120,8 +122,54 @@ TEST_F(ReportFixture, AHaltedSortKeepsEveryRow) {
   TLineStream stream(list, Sorted(false, false, false));
   EXPECT_FALSE(stream.SortBySource([] { return true; }));
   TReportSection s;
-  ASSERT_TRUE(stream.NextSection(s));
-  EXPECT_EQ(s.totals.files, 10000);
+  int64_t files = 0;  // the one section comes in parts; its last one counts them all
+  while (stream.NextSection(s)) files += s.totals.files;
+  EXPECT_EQ(files, 10000);
+}
+
+TEST_F(ReportFixture, ALongSectionComesInPartsMeasuredThenDrawn) {
+  std::vector<TItemHeader*> many;
+  for (int i = 0; i < 10; ++i) many.push_back(readme);
+  const TReportList list = List(many);
+  TStreamOptions o = Sorted(false, false, false);
+  o.sort = false;
+  o.partRows = 3;
+  TLineStream stream(list, o);
+  struct Part {
+    TSectionPass pass;
+    bool opens;
+    int rows;
+    bool summary;
+    auto operator<=>(const Part&) const = default;
+  };
+  std::vector<Part> parts;
+  std::vector<int> done;
+  TReportSection s;
+  while (stream.NextSection(s)) {
+    int rows = 0;
+    for (const TReportLine& l : s.lines) rows += l.kind == lkDetail;
+    parts.push_back({s.pass, s.opens, rows, !s.lines.empty() && s.lines.back().kind == lkSummary});
+    done.push_back(stream.Done());
+    if (parts.back().summary) EXPECT_EQ(s.totals.files, 10);
+  }
+  const std::vector<Part> expected{
+      {spMeasure, true, 3, false}, {spMeasure, false, 3, false}, {spMeasure, false, 3, false},
+      {spMeasure, false, 1, false}, {spWrite, true, 3, false},   {spWrite, false, 3, false},
+      {spWrite, false, 3, false},   {spWrite, false, 1, true}};
+  EXPECT_EQ(parts, expected);
+  // Progress counts rows handed out to be drawn: it never goes back.
+  EXPECT_EQ(done, (std::vector<int>{0, 0, 0, 0, 3, 6, 9, 10}));
+
+  // Sorted: a section within the limit comes whole between long ones.
+  const TReportList mixed = List({readme, readme, readme, readme, backupFile});
+  TStreamOptions sorted = Sorted(false, true, true);
+  sorted.partRows = 3;
+  TLineStream byFolder(mixed, sorted);
+  byFolder.SortBySource();
+  std::vector<TSectionPass> passes;
+  while (byFolder.NextSection(s)) passes.push_back(s.pass);
+  EXPECT_EQ(passes.back(), spWhole);
+  EXPECT_EQ(std::count(passes.begin(), passes.end(), spMeasure), 2);
 }
 
 TEST_F(ReportFixture, UpItemIsLeftOutAndForeignRowsCountAsFiles) {

@@ -51,9 +51,11 @@ class TFullDevice : public QIODevice {
 class TextExportTest : public ReportFixture {
  protected:
   QByteArray Export(const TExportOptions& o, bool sort = true, const QString& title = "Everything on the shelf",
-                    const TExportFeedback& feedback = {}, TExportResult expected = TExportResult::Done) {
+                    const TExportFeedback& feedback = {}, TExportResult expected = TExportResult::Done,
+                    int partRows = TStreamOptions().partRows) {
     const TReportList list = List(AllItems());
     TStreamOptions so;
+    so.partRows = partRows;
     so.title = title;
     so.columns = Columns();
     so.sort = sort;
@@ -66,6 +68,20 @@ class TextExportTest : public ReportFixture {
     return out.data();
   }
 };
+
+TEST_F(TextExportTest, SectionsInPartsGiveTheLayoutOfWholeOnes) {
+  // One row per part: a row's width, line breaks or wide characters still set its column
+  // for the whole section.
+  for (const bool sort : {true, false}) {
+    for (TExportOptions o : {Options(asSpaces), Options(asTab), Options(asComma)}) {
+      for (const bool csv : {false, true}) {
+        o.csv = csv;
+        EXPECT_EQ(Export(o, sort, "T", {}, TExportResult::Done, 1), Export(o, sort, "T"))
+            << sort << " " << o.sep << " " << csv;
+      }
+    }
+  }
+}
 
 TEST_F(TextExportTest, LayoutsForEachDelimiter) {
   ExpectGolden(Export(Options(asSpaces)), "spaces.txt");

@@ -127,23 +127,38 @@ bool TPageComposer::EnsureSection() {
     for (const TReportLine& line : section_.lines)
       texts_.push_back(NormalisedTexts(section_, line));
     line_ = 0;
-    headingsLine_ = -1;
-    PlaceColumns();
+    // A long section's parts come twice: measured first, then painted.
+    if (section_.pass != spWrite) MeasureColumns(section_.opens);
+    if (section_.pass == spMeasure) {
+      section_.Clear();
+      texts_.clear();
+      continue;
+    }
+    if (section_.opens) {
+      headingsShown_ = false;
+      PlaceColumns();
+    }
   }
   return true;
 }
 
-void TPageComposer::PlaceColumns() {
+void TPageComposer::MeasureColumns(bool fresh) {
   const size_t count = stream_.options().columns.size();
-  std::vector<double> widths(count, 0);
+  if (fresh) widths_.assign(count, 0);
   for (size_t i = 0; i < section_.lines.size(); ++i) {
     const TReportLine& line = section_.lines[i];
     if (line.kind != lkDetail && line.kind != lkColumnHeadings) continue;
     const QFontMetricsF& metrics = line.kind == lkDetail ? detailMetrics_ : headingMetrics_;
     const QStringList& texts = texts_[i];
     for (size_t k = 0; k < count && k < static_cast<size_t>(texts.size()); ++k)
-      widths[k] = std::max(widths[k], TextWidth(texts[k], metrics) + kMeasureSlack);
+      widths_[k] = std::max(widths_[k], TextWidth(texts[k], metrics) + kMeasureSlack);
   }
+}
+
+void TPageComposer::PlaceColumns() {
+  const size_t count = stream_.options().columns.size();
+  std::vector<double> widths = widths_;
+  widths.resize(count, 0);
   const bool icons = options_.settings.icons && options_.icon;
   iconSize_ = icons ? std::nearbyint(style_.bands[rsReportDetails].height * 0.8) : 0;
   double left = icons ? iconSize_ + 8 : 0;
@@ -176,6 +191,11 @@ double TPageComposer::CellsHeight(const QStringList& texts, const QFontMetricsF&
   return height;
 }
 
+double TPageComposer::HeadingsHeight(const QStringList& texts) const {
+  const TBandStyle& band = style_.bands[rsColumnHeaders];
+  return std::max<double>(band.height, band.labelTop + CellsHeight(texts, headingMetrics_) + 1);
+}
+
 double TPageComposer::BandHeight(int index) const {
   const TReportLine& line = section_.lines[index];
   const TReportSettings& s = options_.settings;
@@ -185,12 +205,7 @@ double TPageComposer::BandHeight(int index) const {
     case lkDiskHeading: return style_.bands[rsDiskHeading].height;
     case lkDiskDetails: return 0;  // printed in the disk heading's band
     case lkFolderHeading: return style_.bands[rsFolderHeading].height;
-    case lkColumnHeadings: {
-      if (!s.columnHeadings) return 0;
-      const TBandStyle& band = style_.bands[rsColumnHeaders];
-      return std::max<double>(band.height,
-                              band.labelTop + CellsHeight(texts_[index], headingMetrics_) + 1);
-    }
+    case lkColumnHeadings: return s.columnHeadings ? HeadingsHeight(texts_[index]) : 0;
     case lkDetail: {
       const TBandStyle& band = style_.bands[rsReportDetails];
       return std::max<double>(band.height,
@@ -223,10 +238,12 @@ bool TPageComposer::NextPage(QPainter& p) {
     y = style_.bands[rsPageHeader].height;
   }
   const double bottom = size_.height() - (s.pageFooter ? style_.bands[rsPageFooter].height : 0);
-  if (headingsLine_ >= 0 && s.columnHeadings && line_ < static_cast<int>(section_.lines.size()) &&
-      section_.lines[line_].kind == lkDetail) {
-    const double h = BandHeight(headingsLine_);
-    PaintBand(p, headingsLine_, y, h);
+  // A part of a long section holds no headings: the section's are kept.
+  if (headingsShown_ && s.columnHeadings && EnsureSection() && section_.lines[line_].kind == lkDetail) {
+    const double h = HeadingsHeight(headings_);
+    const TBandStyle& band = style_.bands[rsColumnHeaders];
+    FillBand(p, band, y, h);
+    PaintCells(p, headings_, band, y, y + h, true);
     y += h;
   }
   bool placed = false;  // something of the stream is on this page
@@ -253,7 +270,10 @@ bool TPageComposer::NextPage(QPainter& p) {
         y += h;
         placed = true;
       }
-      if (lines[i].kind == lkColumnHeadings) headingsLine_ = i;
+      if (lines[i].kind == lkColumnHeadings) {
+        headings_ = texts_[i];
+        headingsShown_ = true;
+      }
       line_ = i + 1;
     }
     if (full) break;

@@ -57,7 +57,11 @@ class TPageComposer {
   };
 
   bool EnsureSection();
+  // Widens the columns to the column headings and rows of the part in hand (from nothing
+  // when `fresh`).
+  void MeasureColumns(bool fresh);
   void PlaceColumns();
+  double HeadingsHeight(const QStringList& texts) const;
   int GroupEnd(int from) const;
   double BandHeight(int index) const;
   double CellsHeight(const QStringList& texts, const QFontMetricsF& metrics) const;
@@ -74,9 +78,11 @@ class TPageComposer {
   QFontMetricsF detailMetrics_, headingMetrics_;
   QSizeF size_;
   TReportSection section_;
-  std::vector<QStringList> texts_;  // the section's texts by line, as painted
+  std::vector<QStringList> texts_;  // the section's (or part's) texts by line, as painted
   int line_ = 0;
-  int headingsLine_ = -1;  // the current section's column headings, once printed
+  QStringList headings_;        // the current section's column headings
+  bool headingsShown_ = false;  // printed once: pages its rows run onto repeat them
+  std::vector<double> widths_;  // the current section's columns, as measured
   std::vector<TColumn> columns_;
   double iconSize_ = 0;
   int page_ = 0;

@@ -14,7 +14,8 @@ namespace {
 class ReportPdfTest : public printtest::PrintFixture {
  protected:
   // A disk with a described file at its root and `count` files in \docs.
-  std::vector<TItemHeader*> Shelf(int count, const QByteArray& description) {
+  // `lastName`: a file added after them.
+  std::vector<TItemHeader*> Shelf(int count, const QByteArray& description, const QByteArray& lastName = {}) {
     testsupport::CatalogBuilder shelf(tree, "Shelf");
     DBNode* cd = shelf.disk("CD 1", 10);
     std::vector<TItemHeader*> items{cd->Data, shelf.file(cd, "readme", 1234, description)};
@@ -22,6 +23,7 @@ class ReportPdfTest : public printtest::PrintFixture {
     items.push_back(docs->Data);
     for (int i = 0; i < count; ++i)
       items.push_back(shelf.file(docs, QByteArray("file") + QByteArray::number(i).rightJustified(3, '0'), 100 + i));
+    if (!lastName.isEmpty()) items.push_back(shelf.file(docs, lastName, 1));
     return items;
   }
 };
@@ -68,6 +70,26 @@ TEST_F(ReportPdfTest, FewHundredLinesInOrderWithHeadingsAndPageNumbers) {
   EXPECT_EQ(next, 300);
   EXPECT_EQ(described, 40);  // the long description, every word in order
   EXPECT_TRUE(pages.back().Text().contains("Total of"));
+}
+
+TEST_F(ReportPdfTest, ASectionInPartsPrintsAsOneSection) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  // The widest name comes last: the first page's columns are already as wide as it needs.
+  const std::vector<TItemHeader*> items = Shelf(150, Words(40), "the widest name of them all.txt");
+  const auto whole = Render(items, ComposeOptions(), StreamOptions());
+  reports::TStreamOptions parts = StreamOptions();
+  parts.partRows = 7;
+  const auto inParts = Render(items, ComposeOptions(), parts);
+  ASSERT_EQ(inParts.size(), whole.size());
+  ASSERT_GT(whole.size(), 2u);
+  for (size_t p = 0; p < whole.size(); ++p) {
+    ASSERT_EQ(inParts[p].words.size(), whole[p].words.size()) << p;
+    for (size_t w = 0; w < whole[p].words.size(); ++w) {
+      EXPECT_EQ(inParts[p].words[w].text, whole[p].words[w].text);
+      EXPECT_DOUBLE_EQ(inParts[p].words[w].xMin, whole[p].words[w].xMin);
+      EXPECT_DOUBLE_EQ(inParts[p].words[w].yMin, whole[p].words[w].yMin);
+    }
+  }
 }
 
 TEST_F(ReportPdfTest, PaperAndOrientationGiveThePageSize) {
