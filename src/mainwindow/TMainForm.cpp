@@ -32,6 +32,7 @@
 #include "mainwindow/TDescriptionTips.h"
 #include "mainwindow/TFileListModel.h"
 #include "lists/forms/ItemViews.h"
+#include "lists/forms/TUserListForm.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TTipsForm.h"
 #include "model/ItemLists.h"
@@ -246,6 +247,10 @@ TMainForm::~TMainForm() {
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);
+  // After closing, the catalogs' records are gone and the user list must not touch them
+  // when it goes: it goes now, while the flag still tells it so, not among the children
+  // after the flag is reset.
+  delete userListForm_;
   SetShuttingDown(false);
   delete iconCache_;
 }
