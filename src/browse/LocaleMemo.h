@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 #include <atomic>
+#include <vector>
 
 namespace browse {
 
@@ -34,6 +35,26 @@ class TLocaleScope {
   static inline thread_local int current_ = 0;
 };
 
+// Tells a memo when the locale its texts were made under is no longer the current one.
+class TLocaleWatch {
+ public:
+  // True when the current locale differs from the one seen before (it is taken instead).
+  bool Changed() {
+    const int scope = TLocaleScope::Current();
+    if (scope != 0 && scope == scope_) return false;
+    scope_ = scope;
+    const QLocale current;
+    if (current == locale_) return false;
+    locale_ = current;
+    return true;
+  }
+  const QLocale& locale() const { return locale_; }
+
+ private:
+  QLocale locale_;
+  int scope_ = 0;  // the scope in which the locale was last asked for
+};
+
 template <typename Key, typename Text = QString>
 class TLocaleMemo {
  public:
@@ -43,26 +64,45 @@ class TLocaleMemo {
   // The text for `key`, made by make(locale) the first time under the current locale.
   template <typename Make>
   const Text& Get(Key key, Make make) {
-    const int scope = TLocaleScope::Current();
-    if (scope == 0 || scope != scope_) {
-      scope_ = scope;
-      const QLocale current;
-      if (current != locale_) {
-        locale_ = current;
-        texts_.clear();
-      }
-    }
-    if (texts_.size() >= limit_) texts_.clear();
+    if (watch_.Changed() || texts_.size() >= limit_) texts_.clear();
     auto it = texts_.constFind(key);
-    if (it == texts_.constEnd()) it = texts_.insert(key, make(locale_));
+    if (it == texts_.constEnd()) it = texts_.insert(key, make(watch_.locale()));
     return *it;
   }
 
  private:
   qsizetype limit_;
-  QLocale locale_;
-  int scope_ = 0;  // the scope in which the locale was last asked for
+  TLocaleWatch watch_;
   QHash<Key, Text> texts_;
+};
+
+// The same for the keys 0 to size - 1, in a table: no hashing, for the texts asked most.
+template <typename Text>
+class TLocaleTable {
+ public:
+  explicit TLocaleTable(int size) : size_(size) {}
+
+  template <typename Make>
+  const Text& Get(int key, Make make) {
+    if (watch_.Changed()) made_.assign(made_.size(), false);
+    if (key < 0 || key >= size_) return other_ = make(watch_.locale());
+    if (made_.empty()) {
+      texts_.resize(size_);
+      made_.resize(size_, false);
+    }
+    if (!made_[key]) {
+      texts_[key] = make(watch_.locale());
+      made_[key] = true;
+    }
+    return texts_[key];
+  }
+
+ private:
+  int size_;
+  TLocaleWatch watch_;
+  std::vector<Text> texts_;
+  std::vector<bool> made_;
+  Text other_;  // a key outside the table: made each time
 };
 
 }  // namespace browse

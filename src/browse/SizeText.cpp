@@ -31,7 +31,7 @@ void AppendFormatSize(QByteArray& out, double bytes) {
     // "0.29..." as the locale writes it: keep its separator and one or two digits, so
     // that the result has three significant digits (at most 3 UTF-16 units, 9 bytes). The
     // remainder is a whole number below 1024, so there are few of these pieces to make.
-    thread_local TLocaleMemo<int, QByteArray> fractions(4096);
+    thread_local TLocaleTable<QByteArray> fractions(4096);
     const int key = static_cast<int>(r) * 4 + count;
     const QByteArray& piece = fractions.Get(key, [r, count](const QLocale& locale) {
       const QString fraction = locale.toString(r / 1024.0, 'g', QLocale::FloatingPointShortest);

@@ -111,12 +111,6 @@ void TReportSection::AddText(QStringView text) {
   });
 }
 
-void TReportSection::EndText() {
-  TReportLine& line = lines.back();
-  ends_.push_back(static_cast<uint32_t>(buffer_.size() - line.at));
-  ++line.textCount;
-}
-
 QStringList TReportSection::Texts(const TReportLine& line) const {
   QStringList texts;
   for (int k = 0; k < line.textCount; ++k) texts << Text(line, k);

@@ -121,7 +121,11 @@ class TReportSection {
 
  private:
   // Ends the text of the last line that was appended to the buffer.
-  void EndText();
+  void EndText() {
+    TReportLine& line = lines.back();
+    ends_.push_back(static_cast<uint32_t>(buffer_.size() - line.at));
+    ++line.textCount;
+  }
   // Sets a line's `breaks` and `ascii` from its texts.
   void Seal(TReportLine& line) const;
 

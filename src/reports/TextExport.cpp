@@ -233,25 +233,30 @@ class TReportWriter {
     out_.EndLine();
   }
 
-  // One line of column c's cell padded to the column's width, and the blank after it, at
-  // `at`: at most part.size() + widths_[c] + 1 bytes (a width counts characters, each at
-  // least a byte). Returns the end.
-  char* PutAligned(char* at, size_t c, QByteArrayView part, bool aligned, bool ascii = false) const {
+  // The room one line of column c's cell takes padded to the column's width, with the
+  // blank after it: at most this many bytes (a width counts characters, each a byte or
+  // more).
+  qsizetype CellRoom(size_t c, QByteArrayView part) const { return part.size() + widths_[c] + 1; }
+
+  // Places one line of column c's cell at `at`, in room already filled with blanks: it is
+  // padded to the column's width and followed by a blank. Returns the end.
+  char* PlaceAligned(char* at, size_t c, QByteArrayView part, bool aligned, bool ascii = false) const {
     const int gap = std::max(0, widths_[c] - (ascii ? static_cast<int>(part.size()) : Chars(part)));
     const TColumnAlign align = aligned ? align_[c] : caLeft;
     const int before = align == caRight ? gap : align == caCenter ? gap / 2 : 0;
-    std::memset(at, ' ', before);
     at += before;
     if (!part.isEmpty()) std::memcpy(at, part.data(), part.size());
-    at += part.size();
-    std::memset(at, ' ', gap - before + 1);
-    return at + gap - before + 1;
+    return at + part.size() + gap - before + 1;
   }
 
   // One line of column c's cell in a row.
   void WriteCell(size_t c, QByteArrayView part, bool aligned) {
     if (o_.sep == asSpaces) {
-      out_.Put(part.size() + widths_[c] + 1, [&](char* at) { return PutAligned(at, c, part, aligned); });
+      const qsizetype room = CellRoom(c, part);
+      out_.Put(room, [&](char* at) {
+        std::memset(at, ' ', room);
+        return PlaceAligned(at, c, part, aligned);
+      });
     } else {
       if (c > 0) out_.Add(delimiter_);
       AddCellLine(part);
@@ -261,10 +266,12 @@ class TReportWriter {
   void WriteRow(const TReportSection& section, const TReportLine& line, bool aligned) {
     if (o_.csv) return WriteCsvRow(section, line);
     if (!line.breaks && o_.sep == asSpaces) {
-      // The whole row in one go: its texts, and the widths for the padding.
-      out_.Put(section.LineBytes(line) + widthsTotal_ + qsizetype(align_.size()), [&](char* at) {
+      // The whole row in one go: blanks over all its room, then its texts in their places.
+      const qsizetype room = section.LineBytes(line) + widthsTotal_ + qsizetype(align_.size());
+      out_.Put(room, [&](char* at) {
+        std::memset(at, ' ', room);
         for (size_t c = 0; c < align_.size(); ++c)
-          at = PutAligned(at, c, section.Utf8(line, static_cast<int>(c)), aligned, line.ascii);
+          at = PlaceAligned(at, c, section.Utf8(line, static_cast<int>(c)), aligned, line.ascii);
         return at;
       });
       out_.EndLine();
