@@ -2,7 +2,7 @@
 // every heading, and unsorted: one section) next to ondrak-cli dump --json of the same
 // catalog, all end to end with their peak memory; and the line stream with the text
 // export in process, chains read as the report reaches them, with the peak number of
-// lines one section held.
+// lines one section (or part of a long one) held.
 //
 //   build/bench/ReportBench [--benchmark_filter=...]
 // The catalog is generated once into $TMPDIR.
@@ -101,7 +101,7 @@ void BM_CliTextReportUnsorted(benchmark::State& state) {
   RunProgram(state, {"report", Generated(), "Disk", "-"});
 }
 
-// Gathering, sorting and exporting in process; counts the largest section.
+// Gathering, sorting and exporting in process; counts the largest section or part.
 void BM_StreamAndExport(benchmark::State& state) {
   DBTree tree;
   ReadCatalogFile(tree, Generated());
