@@ -1,22 +1,26 @@
 #pragma once
 // The logical line stream of a report: one stream, two renderers (the printed layout and
 // the text export). A producer walks a TReportList in report order (sorted by source when
-// asked) and hands out one section at a time, so a renderer holds at most one section.
+// asked) and hands out one section at a time, a long one in parts, so a renderer holds at
+// most one section or part.
 //
 // How a renderer consumes it:
 //   TLineStream stream(list, options);
 //   stream.SortBySource(halt);                 // only when options.sort
 //   TReportSection section;
 //   while (!cancelled && stream.NextSection(section)) {
+//     if (section.pass == spMeasure) { widen the columns to its lines; continue; }
+//     if (section.pass == spWhole) measure its lines;
 //     for (const TReportLine& line : section.lines) switch (line.kind) { ... }
 //   }
 // A section's lines come in this order: the title (first section only), headings
 // (catalog; disk with its details line right after it; folder), the column headings,
-// the detail rows, and the summary line last. A line's texts live in the section's one
-// buffer (section.Utf8(line, k), section.Text(line, k)), not in strings of their own.
-// Column widths are measured per section over its column headings and detail rows. The
-// summary line carries no text: the renderer asks SummaryText(section.totals) when it
-// draws it. stream.Done() / stream.Count() give the progress in items.
+// the detail rows, and the summary line last; a long section's headings are in its first
+// part, its summary line in its last. A line's texts live in the section's one buffer
+// (section.Utf8(line, k), section.Text(line, k)), not in strings of their own. Column
+// widths are measured per section over its column headings and detail rows (of every
+// part). The summary line carries no text: the renderer asks SummaryText(section.totals)
+// when it draws it. stream.Done() / stream.Count() give the progress in items drawn.
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
