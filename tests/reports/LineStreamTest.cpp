@@ -150,7 +150,9 @@ TEST_F(ReportFixture, ALongSectionComesInPartsMeasuredThenDrawn) {
     for (const TReportLine& l : s.lines) rows += l.kind == lkDetail;
     parts.push_back({s.pass, s.opens, rows, !s.lines.empty() && s.lines.back().kind == lkSummary});
     done.push_back(stream.Done());
-    if (parts.back().summary) EXPECT_EQ(s.totals.files, 10);
+    if (parts.back().summary) {
+      EXPECT_EQ(s.totals.files, 10);
+    }
   }
   const std::vector<Part> expected{
       {spMeasure, true, 3, false}, {spMeasure, false, 3, false}, {spMeasure, false, 3, false},
