@@ -76,7 +76,8 @@ class TLocaleMemo {
   QHash<Key, Text> texts_;
 };
 
-// The same for the keys 0 to size - 1, in a table: no hashing, for the texts asked most.
+// The same for the keys 0 to size - 1 (no other), in a table: no hashing, for the texts
+// asked most.
 template <typename Text>
 class TLocaleTable {
  public:
@@ -84,8 +85,8 @@ class TLocaleTable {
 
   template <typename Make>
   const Text& Get(int key, Make make) {
+    Q_ASSERT(key >= 0 && key < size_);
     if (watch_.Changed()) made_.assign(made_.size(), false);
-    if (key < 0 || key >= size_) return other_ = make(watch_.locale());
     if (made_.empty()) {
       texts_.resize(size_);
       made_.resize(size_, false);
@@ -102,7 +103,6 @@ class TLocaleTable {
   TLocaleWatch watch_;
   std::vector<Text> texts_;
   std::vector<bool> made_;
-  Text other_;  // a key outside the table: made each time
 };
 
 }  // namespace browse

@@ -90,15 +90,11 @@ TNumberStyle StyleOf(const QLocale& locale) {
 }  // namespace
 
 void AppendFormatBytes(QByteArray& out, int64_t bytes) {
-  thread_local QLocale known;
-  thread_local TNumberStyle style = StyleOf(known);
-  const QLocale current;
-  if (current != known) {
-    known = current;
-    style = StyleOf(current);
-  }
+  thread_local TLocaleWatch watch;
+  thread_local TNumberStyle style = StyleOf(watch.locale());
+  if (watch.Changed()) style = StyleOf(watch.locale());
   if (style.simple) AppendGrouped(out, bytes, style);
-  else out += current.toString(static_cast<qlonglong>(bytes)).toUtf8();
+  else out += watch.locale().toString(static_cast<qlonglong>(bytes)).toUtf8();
 }
 
 QString FormatBytes(int64_t bytes) {

@@ -233,13 +233,9 @@ class TReportWriter {
     out_.EndLine();
   }
 
-  // The room one line of column c's cell takes padded to the column's width, with the
-  // blank after it: at most this many bytes (a width counts characters, each a byte or
-  // more).
-  qsizetype CellRoom(size_t c, QByteArrayView part) const { return part.size() + widths_[c] + 1; }
-
   // Places one line of column c's cell at `at`, in room already filled with blanks: it is
-  // padded to the column's width and followed by a blank. Returns the end.
+  // padded to the column's width and followed by a blank, at most part.size() +
+  // widths_[c] + 1 bytes (a width counts characters, each a byte or more). Returns the end.
   char* PlaceAligned(char* at, size_t c, QByteArrayView part, bool aligned, bool ascii = false) const {
     const int gap = std::max(0, widths_[c] - (ascii ? static_cast<int>(part.size()) : Chars(part)));
     const TColumnAlign align = aligned ? align_[c] : caLeft;
@@ -252,7 +248,7 @@ class TReportWriter {
   // One line of column c's cell in a row.
   void WriteCell(size_t c, QByteArrayView part, bool aligned) {
     if (o_.sep == asSpaces) {
-      const qsizetype room = CellRoom(c, part);
+      const qsizetype room = part.size() + widths_[c] + 1;
       out_.Put(room, [&](char* at) {
         std::memset(at, ' ', room);
         return PlaceAligned(at, c, part, aligned);
@@ -265,21 +261,20 @@ class TReportWriter {
 
   void WriteRow(const TReportSection& section, const TReportLine& line, bool aligned) {
     if (o_.csv) return WriteCsvRow(section, line);
-    if (!line.breaks && o_.sep == asSpaces) {
-      // The whole row in one go: blanks over all its room, then its texts in their places.
-      const qsizetype room = section.LineBytes(line) + widthsTotal_ + qsizetype(align_.size());
-      out_.Put(room, [&](char* at) {
-        std::memset(at, ' ', room);
-        for (size_t c = 0; c < align_.size(); ++c)
-          at = PlaceAligned(at, c, section.Utf8(line, static_cast<int>(c)), aligned, line.ascii);
-        return at;
-      });
-      out_.EndLine();
-      return;
-    }
     if (!line.breaks) {
-      for (size_t c = 0; c < align_.size(); ++c)
-        WriteCell(c, section.Utf8(line, static_cast<int>(c)), aligned);
+      if (o_.sep == asSpaces) {
+        // The whole row in one go: blanks over all its room, then its texts in their places.
+        const qsizetype room = section.LineBytes(line) + widthsTotal_ + qsizetype(align_.size());
+        out_.Put(room, [&](char* at) {
+          std::memset(at, ' ', room);
+          for (size_t c = 0; c < align_.size(); ++c)
+            at = PlaceAligned(at, c, section.Utf8(line, static_cast<int>(c)), aligned, line.ascii);
+          return at;
+        });
+      } else {
+        for (size_t c = 0; c < align_.size(); ++c)
+          WriteCell(c, section.Utf8(line, static_cast<int>(c)), aligned);
+      }
       out_.EndLine();
       return;
     }

@@ -19,15 +19,24 @@ uint32_t PackDosDateTime(const QDateTime& local) {
 }
 
 namespace {
+int DosYear(uint32_t packed) { return 1980 + int(packed >> 25); }
+int DosMonth(uint32_t packed) { return (packed >> 21) & 15; }
+int DosDay(uint32_t packed) { return (packed >> 16) & 31; }
 int DosHour(uint32_t packed) { return (packed >> 11) & 31; }
 int DosMinute(uint32_t packed) { return (packed >> 5) & 63; }
 int DosSecond(uint32_t packed) { return (packed & 31) * 2; }
 
+// Checked field by field: a date object per item would cost more than most texts of it.
+bool DosValid(uint32_t packed) {
+  return packed != 0 && QDate::isValid(DosYear(packed), DosMonth(packed), DosDay(packed)) &&
+         DosTimeValid(packed);
+}
+
 bool DosParts(uint32_t packed, QDate& d, QTime& t) {
-  if (packed == 0) return false;
-  d = QDate(1980 + (packed >> 25), (packed >> 21) & 15, (packed >> 16) & 31);
+  if (!DosValid(packed)) return false;
+  d = QDate(DosYear(packed), DosMonth(packed), DosDay(packed));
   t = QTime(DosHour(packed), DosMinute(packed), DosSecond(packed));
-  return d.isValid() && t.isValid();
+  return true;
 }
 }  // namespace
 
@@ -54,25 +63,21 @@ QTime DosTime(uint32_t packed) {
 }
 
 bool DosDateTimeChars(uint32_t packed, char (&text)[kDateTimeChars + 1]) {
-  // Checked field by field: a date object per item would cost more than the text.
-  const int year = 1980 + int(packed >> 25), month = (packed >> 21) & 15, day = (packed >> 16) & 31;
-  const int hour = (packed >> 11) & 31, minute = (packed >> 5) & 63, second = (packed & 31) * 2;
-  if (packed == 0 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
-    return false;
+  if (!DosValid(packed)) return false;
   auto two = [&](int at, int v) {
     text[at] = char('0' + v / 10);
     text[at + 1] = char('0' + v % 10);
   };
-  two(0, year / 100);
-  two(2, year % 100);
+  two(0, DosYear(packed) / 100);
+  two(2, DosYear(packed) % 100);
   text[4] = text[7] = '-';
   text[10] = ' ';
   text[13] = text[16] = ':';
-  two(5, month);
-  two(8, day);
-  two(11, hour);
-  two(14, minute);
-  two(17, second);
+  two(5, DosMonth(packed));
+  two(8, DosDay(packed));
+  two(11, DosHour(packed));
+  two(14, DosMinute(packed));
+  two(17, DosSecond(packed));
   text[kDateTimeChars] = 0;
   return true;
 }

@@ -241,9 +241,9 @@ bool TPageComposer::NextPage(QPainter& p) {
   // A part of a long section holds no headings: the section's are kept.
   if (headingsShown_ && s.columnHeadings && EnsureSection() && section_.lines[line_].kind == lkDetail) {
     const double h = HeadingsHeight(headings_);
-    const TBandStyle& band = style_.bands[rsColumnHeaders];
-    FillBand(p, band, y, h);
-    PaintCells(p, headings_, band, y, y + h, true);
+    p.save();
+    PaintHeadings(p, headings_, y, h);
+    p.restore();
     y += h;
   }
   bool placed = false;  // something of the stream is on this page
@@ -308,6 +308,12 @@ void TPageComposer::PaintCells(QPainter& p, const QStringList& texts, const TBan
   }
 }
 
+void TPageComposer::PaintHeadings(QPainter& p, const QStringList& texts, double y, double height) {
+  const TBandStyle& band = style_.bands[rsColumnHeaders];
+  FillBand(p, band, y, height);
+  PaintCells(p, texts, band, y, y + height, true);
+}
+
 void TPageComposer::PaintBand(QPainter& p, int index, double y, double height) {
   const TReportLine& line = section_.lines[index];
   const double width = size_.width();
@@ -349,12 +355,9 @@ void TPageComposer::PaintBand(QPainter& p, int index, double y, double height) {
                  QStringLiteral("Folder: ") + texts.value(0));
       break;
     }
-    case lkColumnHeadings: {
-      const TBandStyle& band = style_.bands[rsColumnHeaders];
-      FillBand(p, band, y, height);
-      PaintCells(p, texts, band, y, y + height, true);
+    case lkColumnHeadings:
+      PaintHeadings(p, texts, y, height);
       break;
-    }
     case lkDetail: {
       const TBandStyle& band = style_.bands[rsReportDetails];
       FillBand(p, band, y, height);

@@ -66,6 +66,7 @@ class TPageComposer {
   double BandHeight(int index) const;
   double CellsHeight(const QStringList& texts, const QFontMetricsF& metrics) const;
   void PaintBand(QPainter& p, int index, double y, double height);
+  void PaintHeadings(QPainter& p, const QStringList& texts, double y, double height);
   void PaintCells(QPainter& p, const QStringList& texts, const TBandStyle& band, double y,
                   double bottom, bool headings);
   void PaintPageHeader(QPainter& p);
