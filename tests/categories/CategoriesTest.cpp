@@ -11,20 +11,16 @@
 #include "categories/CategorySetup.h"
 #include "support/CatalogBuilder.h"
 #include "support/FakeUi.h"
+#include "support/TreeNodes.h"
 
 using categories::FlagBit;
 using categories::TCategoryAssign;
 using categories::TCategorySetup;
 using categories::TCheck;
 
-namespace {
+using testsupport::ChildNamed;
 
-DBNode* Child(DBNode* n, const QByteArray& text) {
-  EnsureSubfolders(n, false, false);
-  for (DBNode* c : n->children())
-    if (c->Text == text) return c;
-  return nullptr;
-}
+namespace {
 
 TFileEntryRec* Entry(DBNode* holder, const QByteArray& name) {
   TItemHeader* h = EnsureFiles(holder);
@@ -119,11 +115,11 @@ TEST_F(CategoriesTest, DeletedNumberReusedAndTakenOffEveryItem) {
   EXPECT_EQ(ui.callsOf("status")[0].caption, "Updating categories and flags, please wait...");
   EXPECT_FALSE(ui.waitShowing);
 
-  DBNode* music = Child(disk, "Music");
-  DBNode* jazz = Child(music, "Jazz");
+  DBNode* music = ChildNamed(disk, "Music");
+  DBNode* jazz = ChildNamed(music, "Jazz");
   EXPECT_EQ(+Entry(disk, "root.txt")->Category, 0);
   EXPECT_EQ(+Entry(jazz, "take5.mp3")->Category, FlagBit(1) | FlagBit(2));  // flags stay
-  EXPECT_EQ(+Entry(Child(disk, "pack.zip"), "in.txt")->Category, 0);
+  EXPECT_EQ(+Entry(ChildNamed(disk, "pack.zip"), "in.txt")->Category, 0);
   EXPECT_EQ(+Entry(music, "a.mp3")->Category, 3);  // another category stays
   EXPECT_EQ(+AsFolder(music->Data)->Category, 3 | FlagBit(1));
   EXPECT_TRUE(AsDisk(disk->Data)->Modified);
@@ -141,7 +137,7 @@ TEST_F(CategoriesTest, UnchangedChainsReadForTheRemovalAreReleasedAgain) {
   ASSERT_TRUE(setup.Delete(setup.IndexOfNumber(6)));  // no item has category 6
   setup.Accept();
   EXPECT_FALSE(AsDisk(disk->Data)->Modified);
-  EXPECT_FALSE(AsFolder(Child(disk, "Music")->Data)->FilesLoaded);
+  EXPECT_FALSE(AsFolder(ChildNamed(disk, "Music")->Data)->FilesLoaded);
   EXPECT_FALSE(AsDisk(disk->Data)->FilesLoaded);
 }
 
@@ -183,11 +179,11 @@ TEST_F(CategoriesTest, FlagsRenamedClearedOrRemoved) {
                 "catalog.\r\rAre you really sure you want to do this?");
     }
     setup.Accept();
-    DBNode* music = Child(disk, "Music");
+    DBNode* music = ChildNamed(disk, "Music");
     const uint8_t bit = FlagBit(1);
     EXPECT_EQ((AsFolder(music->Data)->Category & bit) != 0, k.bitsStay);
-    EXPECT_EQ((Entry(Child(music, "Jazz"), "take5.mp3")->Category & bit) != 0, k.bitsStay);
-    EXPECT_EQ(Entry(Child(music, "Jazz"), "take5.mp3")->Category & FlagBit(2), FlagBit(2));
+    EXPECT_EQ((Entry(ChildNamed(music, "Jazz"), "take5.mp3")->Category & bit) != 0, k.bitsStay);
+    EXPECT_EQ(Entry(ChildNamed(music, "Jazz"), "take5.mp3")->Category & FlagBit(2), FlagBit(2));
     EXPECT_EQ(AsCatalog(cat->Data)->FlagNames[0], k.storedName);
     ui.clear();
   }

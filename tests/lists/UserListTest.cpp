@@ -9,6 +9,7 @@
 #include "support/CatalogBuilder.h"
 #include "support/FakeUi.h"
 #include "support/WindowSession.h"
+#include "support/TreeNodes.h"
 
 using namespace lists;
 using namespace browse;
@@ -48,12 +49,7 @@ class UserListTest : public ::testing::Test {
       if (e->name() == name) return e;
     return nullptr;
   }
-  DBNode* Child(DBNode* parent, const char* name) {
-    EnsureSubfolders(parent, false, false);
-    for (DBNode* c : parent->children())
-      if (c->Text == name) return c;
-    return nullptr;
-  }
+  DBNode* Child(DBNode* parent, const char* name) { return testsupport::ChildNamed(parent, name); }
   QStringList Names() const {
     QStringList names;
     for (TItemHeader* rec : list.list.items()) names << UserColumns().CellText(rec, ucName);

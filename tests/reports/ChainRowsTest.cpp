@@ -10,18 +10,14 @@
 #include "catalogfile/CatalogWriter.h"
 #include "reports/CustomTree.h"
 #include "reports/TextExport.h"
+#include "support/TreeNodes.h"
 
 using namespace reports;
 using reporttest::ReportFixture;
 
-namespace {
+using testsupport::ChildNamed;
 
-DBNode* Child(DBNode* n, const QByteArray& name) {
-  EnsureSubfolders(n, false, false);
-  for (DBNode* c : n->children())
-    if (c->Text == name) return c;
-  return nullptr;
-}
+namespace {
 
 QString Export(const TReportList& list, const TStreamOptions& o, const TExportOptions& e) {
   TLineStream stream(list, o);
@@ -46,7 +42,7 @@ class ChainRowsTest : public ReportFixture {
     out.close();
     ReadCatalogFile(loaded, path);
     cdNode = loaded.roots()[0]->children()[0];
-    docsNode = Child(cdNode, "docs");
+    docsNode = ChildNamed(cdNode, "docs");
   }
 
   // The report of the whole catalog, gathered with every chain read up front or with the

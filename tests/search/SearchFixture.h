@@ -12,6 +12,7 @@
 #include "search/SearchWalk.h"
 #include "support/CatalogBuilder.h"
 #include "support/FakeUi.h"
+#include "support/TreeNodes.h"
 
 namespace searchtest {
 
@@ -49,12 +50,7 @@ class SearchTest : public ::testing::Test {
       if (d->Text == name) return d;
     return nullptr;
   }
-  DBNode* Child(DBNode* parent, const char* name) const {
-    EnsureSubfolders(parent, false, false);
-    for (DBNode* c : parent->children())
-      if (c->Text == name) return c;
-    return nullptr;
-  }
+  DBNode* Child(DBNode* parent, const char* name) const { return testsupport::ChildNamed(parent, name); }
 
   // Runs a walk on this thread; its hits are appended to the result list.
   int Search(const search::TSearchInput& in, std::function<void(search::TSearchWalk&)> onProgress = {}) {
