@@ -392,6 +392,7 @@ DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName) {
   cat->Kind = ikCatalog | ifInSearch;
   cat->Version = QByteArray(signature + 8, 4);
   cat->FileName = QFileInfo(fileName).absoluteFilePath();
+  cat->FileIdentity = s.identity();
   cat->Modified = cat->Version == kVersionOld;
   cat->FileIsCurrent = !cat->Modified;
   cat->Stream = std::move(stream);

@@ -93,6 +93,15 @@ QString ReasonOf(const std::exception& e) {
   return streamError ? streamError->message() : QString();
 }
 
+// Whether the file at `target` is no longer the one the catalog was read from or last
+// saved to: another program put its own version there. A file that is gone loses nothing.
+bool ChangedByAnother(const TCatalogRec* cat, const QString& target) {
+  if (cat->FileIdentity == TFileIdentity() || !SameCatalogFile(target, cat->FileName))
+    return false;
+  const std::optional<TFileIdentity> now = IdentityOfPath(target);
+  return now && *now != cat->FileIdentity;
+}
+
 }  // namespace
 
 bool TCatalogSession::SaveCatalog(DBNode* catalogNode, bool saveAs) {
@@ -101,12 +110,29 @@ bool TCatalogSession::SaveCatalog(DBNode* catalogNode, bool saveAs) {
   if (!cat) return false;
   if (!cat->Modified && !saveAs) return true;
   TOperation saving(*this);
-  QString target = cat->FileName;
-  if (saveAs || target.isEmpty()) {
-    target = ChooseSaveName(catalogNode, saveAs);
-    if (target.isEmpty()) return false;
+  for (;;) {
+    QString target = cat->FileName;
+    if (saveAs || target.isEmpty()) {
+      target = ChooseSaveName(catalogNode, saveAs);
+      if (target.isEmpty()) return false;
+    }
+    // The check and the save under one lock, so that no other writer comes between them.
+    std::unique_ptr<TCatalogLock> own;
+    if (!HeldLock(target) && !(own = AcquireLock(target))) return false;
+    if (ChangedByAnother(cat, target)) {
+      const ui::MsgButton answer = ui::Ui().MessageBox(
+          "Catalog changed",
+          target + " was changed by another program since you opened it. Save your version "
+                 "over it (their changes are lost), save yours under another name, or cancel?",
+          ui::mbYes | ui::mbNo | ui::mbCancel, ui::MsgIcon::Warning);
+      if (answer == ui::mbNo) {
+        saveAs = true;
+        continue;
+      }
+      if (answer != ui::mbYes) return false;
+    }
+    return WriteCatalogFile(catalogNode, target);
   }
-  return WriteCatalogFile(catalogNode, target);
 }
 
 QString TCatalogSession::ChooseSaveName(DBNode* catalogNode, bool saveAs) {
@@ -156,6 +182,7 @@ bool TCatalogSession::WriteCatalogFile(DBNode* catalogNode, const QString& chose
   const std::optional<int64_t> free = freeSpace_(folder);
   const bool beside = !free || double(*free) > 1.5 * double(EstimateCatalogSize(catalogNode));
   const QString oldStreamFile = cat->Stream ? cat->Stream->fileName() : QString();
+  const TFileIdentity oldStreamId = cat->Stream ? cat->Stream->identity() : TFileIdentity();
 
   TOperation saving(*this);
   ui::Ui().SetStatus("Saving catalog...", true);
@@ -210,12 +237,15 @@ bool TCatalogSession::WriteCatalogFile(DBNode* catalogNode, const QString& chose
       } catch (const std::exception& e) {
         temp.keep();
         CommitSave(shadow);
+        cat->FileIdentity = TFileIdentity();
         cat->Stream = std::move(written);
         throw EKeptTemporary(temp.filePath(), ReasonOf(e));
       }
     }
     SyncFolder(folder);
     CommitSave(shadow);
+    written->rememberIdentity();  // the rename itself changed the file's status time
+    cat->FileIdentity = written->identity();
     cat->Stream = std::move(written);
     cat->FileName = target;
     MarkCatalogModified(catalogNode, false);
@@ -234,7 +264,10 @@ bool TCatalogSession::WriteCatalogFile(DBNode* catalogNode, const QString& chose
   if (!message.isEmpty()) ui::Ui().MessageBox(kSaveError, message, ui::mbOK, ui::MsgIcon::Error);
   if (!cat->Stream && !oldStreamFile.isEmpty()) {
     try {
-      cat->Stream = OpenForReading(oldStreamFile);
+      // Only the very file the catalog was read from: another version would mix with
+      // what is loaded.
+      auto reopened = OpenForReading(oldStreamFile);
+      if (reopened->identity() == oldStreamId) cat->Stream = std::move(reopened);
     } catch (const EStreamError&) {
       // Only what is loaded can be shown now; a later save says what is missing.
     }

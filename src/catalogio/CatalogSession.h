@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "catalogio/CatalogLock.h"
 #include "catalogio/RecentFiles.h"
 #include "model/DBTree.h"
 
@@ -105,6 +106,19 @@ class TCatalogSession {
   // cancelled or a save failed, else crClosed.
   int AskSaveAll();
 
+  // --- one writer at a time (CatalogLock.h)
+  // How long a save, or LockCatalogFiles, waits for another program's lock (0: not at
+  // all), and what it says once it has waited a second (by default the status bar and the
+  // wait window show it).
+  static constexpr int kDefaultLockWaitSeconds = 30;
+  void SetLockWait(int seconds) { lockWaitSeconds_ = seconds; }
+  void SetLockNotice(std::function<void(const QString&)> notice) { lockNotice_ = std::move(notice); }
+  // Locks these catalog files (in one fixed order, so that two programs locking the same
+  // pair never wait for each other) and holds the locks until the session ends: a command
+  // that reads, changes and saves them keeps every other writer out from the reading on.
+  // False, after showing why, when one of them cannot be locked (none is held then).
+  bool LockCatalogFiles(const QStringList& files);
+
   // Where free space is measured (tests give their own figures).
   using TFreeSpaceProbe = std::function<std::optional<int64_t>(const QString& folder)>;
   void SetFreeSpaceProbe(TFreeSpaceProbe probe) { freeSpace_ = std::move(probe); }
@@ -130,6 +144,11 @@ class TCatalogSession {
   QString SaveNameError(DBNode* catalogNode, const QString& chosen) const;
   // Writes the catalog through a temporary file and puts it in place at `target`.
   bool WriteCatalogFile(DBNode* catalogNode, const QString& target);
+  // The lock of `file` held by the session, or nullptr.
+  const TCatalogLock* HeldLock(const QString& file) const;
+  // Waits for the lock of `file` as SetLockWait says; nullptr (after showing why) when it
+  // cannot be had.
+  std::unique_ptr<TCatalogLock> AcquireLock(const QString& file) const;
 
   DBTree& tree_;
   settings::TSettings& settings_;
@@ -140,6 +159,9 @@ class TCatalogSession {
   bool searchRunning_ = false;
   int operations_ = 0;
   QString lastDialogFolder_;
+  int lockWaitSeconds_ = kDefaultLockWaitSeconds;
+  std::function<void(const QString&)> lockNotice_;
+  std::vector<std::unique_ptr<TCatalogLock>> heldLocks_;
 };
 
 class TCatalogSession::TOperation {

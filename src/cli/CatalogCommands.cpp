@@ -171,7 +171,10 @@ int Resave(const QStringList& args) {
   ParsedArgs a = ParseArgs(args, {"--full", "--yes"});
   if (a.positional.size() != 2) throw UsageError("a catalog file and an output file expected");
   if (a.has("--yes")) Terminal().AnswerYes(true);
+  const bool saveAs = !catalogio::SameCatalogFile(a.positional[1], a.positional[0]);
   CliSession s;
+  // Made anew in place: no other writer between the reading and the save.
+  if (!saveAs && !s.session.LockCatalogFiles({a.positional[0]})) return kExitError;
   QStringList files{a.positional[0]};
   s.session.OpenCatalogFiles(&files, catalogio::TOpenMode::Silent);
   if (s.tree.roots().empty()) return kExitError;
@@ -180,7 +183,6 @@ int Resave(const QStringList& args) {
   MarkCatalogModified(cat, true);
   if (a.has("--full"))
     for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = 1;
-  const bool saveAs = !catalogio::SameCatalogFile(a.positional[1], a.positional[0]);
   if (saveAs) Terminal().QueuePath(a.positional[1]);
   return s.session.SaveCatalog(cat, saveAs) ? kExitOk : kExitError;
 }

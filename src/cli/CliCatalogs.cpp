@@ -8,10 +8,22 @@
 
 namespace cli {
 
+namespace {
+int g_lockWaitSeconds = catalogio::TCatalogSession::kDefaultLockWaitSeconds;
+}  // namespace
+
+void SetLockWaitSeconds(int seconds) { g_lockWaitSeconds = seconds; }
+
+void UseCliLocking(catalogio::TCatalogSession& session) {
+  session.SetLockWait(g_lockWaitSeconds);
+  session.SetLockNotice([](const QString& text) { PrintErr(text); });
+}
+
 DBNode* OpenOrCreateCatalog(catalogio::TCatalogSession& session, const QString& file,
                             bool createMissing) {
   const QString path = QFileInfo(file).absoluteFilePath();
   DBTree& tree = session.Tree();
+  if (!session.LockCatalogFiles({path})) return nullptr;
   if (QFileInfo::exists(path)) {
     const size_t before = tree.roots().size();
     QStringList files = {path};

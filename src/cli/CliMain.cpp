@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #endif
 
+#include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
 #include "cli/TerminalUi.h"
 #ifdef ONDRAK_REPORT_PDF
@@ -59,10 +60,25 @@ ParsedArgs ParseArgs(const QStringList& args, const QStringList& flagOptions,
   return parsed;
 }
 
+// Takes "--wait SECONDS" out of the arguments (anywhere before a "--"): every command that
+// changes a catalog waits that long for another program's lock on it.
+static void TakeWaitOption(QStringList& args) {
+  for (int i = 0; i < args.size() && args[i] != "--"; ++i) {
+    if (args[i] != "--wait") continue;
+    bool ok = false;
+    const int seconds = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+    if (!ok || seconds < 0) throw UsageError("--wait needs a number of seconds (0 or more)");
+    SetLockWaitSeconds(seconds);
+    args.remove(i, 2);
+    return;
+  }
+}
+
 static void PrintHelp(FILE* to) {
   QString text =
-      "usage: ondrak-cli COMMAND [ARGS...]\n\n"
-      "Headless use of Ondrak catalogs. Commands:\n";
+      "usage: ondrak-cli [--wait SECONDS] COMMAND [ARGS...]\n\n"
+      "Headless use of Ondrak catalogs. A command that changes a catalog waits up to\n"
+      "SECONDS (default 30, 0: not at all) while another program saves it. Commands:\n";
   for (const CliCommand& c : Commands())
     text += QString("  %1 %2\n      %3\n").arg(c.name, c.usage, c.summary);
   QByteArray b = text.toUtf8();
@@ -115,6 +131,12 @@ int main(int argc, char** argv) {
   cli::TerminalUi terminal;
   ui::SetUi(&terminal);
   QStringList args = app.arguments().mid(1);
+  try {
+    cli::TakeWaitOption(args);
+  } catch (const cli::UsageError& e) {
+    cli::PrintErr(QString("ondrak-cli: %1").arg(QString::fromUtf8(e.what())));
+    return cli::kExitUsage;
+  }
   if (args.isEmpty()) {
     cli::PrintHelp(stderr);
     return cli::kExitUsage;

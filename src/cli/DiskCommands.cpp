@@ -33,6 +33,7 @@ int Transfer(const QStringList& args, browse::TDiskTransfer how) {
     return kExitError;
   }
   CliSession s;
+  if (!s.session.LockCatalogFiles({srcFile, dstFile})) return kExitError;
   DBNode* src = OpenOrCreateCatalog(s.session, srcFile, false);
   if (!src) return kExitError;
   DBNode* disk = DiskOf(src, a.positional[1], srcFile);

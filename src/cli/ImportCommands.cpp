@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "catalogio/CatalogSession.h"
+#include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
 #include "cli/TerminalUi.h"
 #include "descriptions/QuillboxCheck.h"
@@ -28,6 +29,7 @@ int ImportQuillbox(const QStringList& args) {
   settings::Live().LoadSettings();
   DBTree tree;
   catalogio::TCatalogSession session(tree, settings::Live());
+  UseCliLocking(session);
   DBNode* cat = descriptions::ImportQuillbox(tree, dsk);
   if (!cat) return kExitError;
   Terminal().QueuePath(a.positional[1]);

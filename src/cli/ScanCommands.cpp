@@ -162,6 +162,7 @@ int Scan(const QStringList& args) {
   if (settings::PeekRevisionMarker(store) == settings::TRevisionCheck::rcCurrent) s.LoadSettings();
   DBTree tree;
   catalogio::TCatalogSession session(tree, s);
+  UseCliLocking(session);
   DBNode* catalog = OpenOrCreateCatalog(session, catalogFile, true);
   if (!catalog) return kExitError;
 

@@ -129,6 +129,9 @@ struct TCatalogRec : TItemHeader {
   QList<TCategory> Categories;
   QByteArray FlagNames[3];
   QString FileName;  // full path of the catalog file, empty until first saved
+  // The file at FileName as it was read or last saved; none (all zero) for a new catalog
+  // and while the catalog lives in a kept temporary file.
+  TFileIdentity FileIdentity;
 };
 
 // Heap strings of folder and file records: empty text is nullptr, never "".

@@ -22,7 +22,12 @@ TReadAheadStream::TReadAheadStream(const QString& fileName, int bufferSize)
     ::close(fd_);
     throw EReadBufferError();
   }
+  rememberIdentity();
   buffer_ = std::make_unique<char[]>(bufferSize_);
+}
+
+void TReadAheadStream::rememberIdentity() {
+  identity_ = IdentityOfDescriptor(fd_).value_or(TFileIdentity());
 }
 
 TReadAheadStream::~TReadAheadStream() {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "util/FileIdentity.h"
+
 class TSharedFile;
 class TWriteStream;
 
@@ -31,6 +33,11 @@ class TReadAheadStream {
   // Copies `count` bytes into `out`; false when the file ended first.
   bool copyTo(TWriteStream& out, int64_t count);
   bool atEnd();
+  // The file as it was when this stream opened it, or when it was last told to look again
+  // (a save looks once the new file has its name): what tells whether the file at the
+  // name is still the one read.
+  const TFileIdentity& identity() const { return identity_; }
+  void rememberIdentity();
   // The same file for reads on another thread, made on first use; nullptr when the system
   // gives no descriptor for it. It outlives the stream for whoever still holds it.
   std::shared_ptr<const TSharedFile> shared();
@@ -46,4 +53,5 @@ class TReadAheadStream {
   int bufferPos_ = 0;
   int bufferFill_ = 0;
   std::shared_ptr<const TSharedFile> shared_;
+  TFileIdentity identity_;
 };
