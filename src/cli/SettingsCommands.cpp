@@ -114,15 +114,17 @@ int Set(const QStringList& args) {
                  .arg(store.FilePath()));
     return kExitError;
   }
+  // A store of another revision is cleared first, as the program would at start, and
+  // read again: another program may have written a complete set of this revision since.
+  if (revision != TRevisionCheck::rcCurrent) {
+    if (CheckRevisionMarker(store) == TRevisionCheck::rcUnreadable) {
+      PrintErr(QString("ondrak-cli settings: %1 cannot be changed").arg(store.FilePath()));
+      return kExitError;
+    }
+    s.LoadSettings();
+  }
   if (const QString error = setting->set(s, args[1]); !error.isEmpty()) {
     PrintErr(QString("ondrak-cli settings: %1: %2; nothing was written").arg(setting->name, error));
-    return kExitError;
-  }
-  // A store of another revision is cleared first, as the program would at start, so the
-  // complete set written now is all of this revision.
-  if (revision != TRevisionCheck::rcCurrent &&
-      CheckRevisionMarker(store) == TRevisionCheck::rcUnreadable) {
-    PrintErr(QString("ondrak-cli settings: %1 cannot be changed").arg(store.FilePath()));
     return kExitError;
   }
   s.SettingsModified = true;

@@ -33,16 +33,24 @@ QString ParseInt(const QString& text, int min, int max, int& out) {
   return {};
 }
 
+// The copy of one member.
+template <typename T>
+std::function<void(V&, const V&)> Copy(T V::*member) {
+  return [member](V& to, const V& from) { to.*member = from.*member; };
+}
+
 TNamedSetting Check(const char* name, bool V::*member) {
   return {name, [member](const V& v) -> TSettingValue { return v.*member; },
-          [member](V& v, const QString& text) { return ParseBool(text, v.*member); }};
+          [member](V& v, const QString& text) { return ParseBool(text, v.*member); },
+          Copy(member)};
 }
 
 TNamedSetting Number(const char* name, int V::*member, int min, int max) {
   return {name, [member](const V& v) -> TSettingValue { return v.*member; },
           [member, min, max](V& v, const QString& text) {
             return ParseInt(text, min, max, v.*member);
-          }};
+          },
+          Copy(member)};
 }
 
 TNamedSetting Text(const char* name, QString V::*member) {
@@ -50,7 +58,8 @@ TNamedSetting Text(const char* name, QString V::*member) {
           [member](V& v, const QString& text) {
             v.*member = text;
             return QString();
-          }};
+          },
+          Copy(member)};
 }
 
 TNamedSetting Folder(const char* name, QString V::*member) {
@@ -59,7 +68,8 @@ TNamedSetting Folder(const char* name, QString V::*member) {
             if (!FolderExists(text)) return QString("\"%1\" is not an existing folder").arg(text);
             v.*member = WithFinalSlash(QDir(text).absolutePath());
             return QString();
-          }};
+          },
+          Copy(member)};
 }
 
 // A radio group: the value is the name of the chosen control.
@@ -72,13 +82,15 @@ TNamedSetting Choice(const char* name, E V::*member, QStringList choices) {
             if (i < 0) return QString("\"%1\" is not one of %2").arg(text, choices.join(", "));
             v.*member = E(i);
             return QString();
-          }};
+          },
+          Copy(member)};
 }
 
 TNamedSetting ArchiveBox(int code) {
   return {ArchiveBoxName(code),
           [code](const V& v) -> TSettingValue { return v.ArcBoxes[code - 1]; },
-          [code](V& v, const QString& text) { return ParseBool(text, v.ArcBoxes[code - 1]); }};
+          [code](V& v, const QString& text) { return ParseBool(text, v.ArcBoxes[code - 1]); },
+          [code](V& to, const V& from) { to.ArcBoxes[code - 1] = from.ArcBoxes[code - 1]; }};
 }
 
 QString ParseFont(const QString& text, TFontSlot& out) {
@@ -105,7 +117,8 @@ QString ParseFont(const QString& text, TFontSlot& out) {
 
 TNamedSetting FontSlot(int n) {
   return {QString("Font%1").arg(n), [n](const V& v) -> TSettingValue { return v.FontSlots[n]; },
-          [n](V& v, const QString& text) { return ParseFont(text, v.FontSlots[n]); }};
+          [n](V& v, const QString& text) { return ParseFont(text, v.FontSlots[n]); },
+          [n](V& to, const V& from) { to.FontSlots[n] = from.FontSlots[n]; }};
 }
 
 QString ParseDescSources(const QString& text, V& v) {
@@ -200,11 +213,13 @@ std::vector<TNamedSetting> BuildSettings() {
       Check("OldButtonsCheck", &V::OldButtonsCheck),
       {"CustomToolbar",
        [](const V& v) -> TSettingValue { return TToolbarLayout::FromStored(v.CustomToolbar).Names(); },
-       [](V& v, const QString& text) { return ParseToolbarLayout(text, v); }},
+       [](V& v, const QString& text) { return ParseToolbarLayout(text, v); },
+       Copy(&V::CustomToolbar)},
   };
   for (int n = 0; n < kFontSlots; ++n) all.push_back(FontSlot(n));
   all.push_back({"ImportDescList", [](const V& v) -> TSettingValue { return v.ImportDescList; },
-                 [](V& v, const QString& text) { return ParseDescSources(text, v); }});
+                 [](V& v, const QString& text) { return ParseDescSources(text, v); },
+                 Copy(&V::ImportDescList)});
   const TNamedSetting more[] = {
       Check("DescTruncCheck", &V::DescTruncCheck),
       Number("DescTruncEdit", &V::DescTruncEdit, 1, 15),
@@ -229,12 +244,13 @@ std::vector<TNamedSetting> BuildSettings() {
       Choice("TempRemoval", &V::TempRemoval,
              {"AskRemoveTemp", "AlwaysRemoveTemp", "AlwaysLeaveTemp"}),
       {"DescList", [](const V& v) -> TSettingValue { return v.DescList; },
-       [](V& v, const QString& text) { return ParseDescList(text, v); }},
+       [](V& v, const QString& text) { return ParseDescList(text, v); }, Copy(&V::DescList)},
       Check("DescAlwaysCheck", &V::DescAlwaysCheck),
       Number("DescMaxLevels", &V::DescMaxLevels, 1, 8),
       Check("AutoloadCheck", &V::AutoloadCheck),
       {"AutoloadList", [](const V& v) -> TSettingValue { return v.AutoloadList; },
-       [](V& v, const QString& text) { return ParseAutoloadList(text, v); }},
+       [](V& v, const QString& text) { return ParseAutoloadList(text, v); },
+       Copy(&V::AutoloadList)},
   };
   all.insert(all.end(), std::begin(rest), std::end(rest));
   return all;

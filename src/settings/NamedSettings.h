@@ -21,6 +21,8 @@ struct TNamedSetting {
   std::function<TSettingValue(const TSettingsValues&)> get;
   // Sets the value from its text form; returns what is wrong with the text, or nothing.
   std::function<QString(TSettingsValues&, const QString&)> set;
+  // Gives `to` the value of `from`, unchecked: merging the values of two programs.
+  std::function<void(TSettingsValues& to, const TSettingsValues& from)> copy;
 };
 
 const std::vector<TNamedSetting>& NamedSettings();

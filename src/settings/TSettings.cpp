@@ -4,6 +4,7 @@
 
 #include "settings/CommaText.h"
 #include "settings/ListEditing.h"
+#include "settings/NamedSettings.h"
 #include "settings/Revision.h"
 #include "settings/SettingsBits.h"
 #include "uiservices/UiServices.h"
@@ -105,82 +106,125 @@ bool SameFolder(const QString& a, const QString& b) {
   return WithFinalSlash(a) == WithFinalSlash(b);
 }
 
+// The values of a store's program key into `v`; absent or malformed values take their
+// fallbacks and set `incomplete`.
+void ReadValues(const StoreTree& tree, TSettingsValues& v, bool& incomplete) {
+  v.FontSlots = TSettingsValues::InitialFontSlots();
+  v.ExtractDir = DefaultExtractDir();
+  v.CatalogPathEdit = DefaultCatalogDir();
+  v.ViewerEdit = DefaultViewer();
+  v.ShellEdit.clear();
+  ValueReader read(tree, incomplete);
+
+  if (std::optional<quint32> custom = read.word(kUseFontData))
+    for (int n = 0; n < kFontSlots; ++n) v.FontSlots[n].custom = (*custom >> n) & 1;
+  for (int n = 0; n < kFontSlots; ++n) {
+    std::optional<QByteArray> bytes =
+        read.binary(kFontPrefix + QString::number(n), kMaxFontValueSize);
+    if (!bytes) continue;
+    if (std::optional<TFontData> font = DecodeFontValue(*bytes))
+      v.FontSlots[n].font = *font;
+    else
+      incomplete = true;
+  }
+
+  std::optional<QByteArray> order = read.binary(kImportDescOrder, kDescSources);
+  if (!order || order->size() != kDescSources || !ApplyDescOrder(*order, v)) incomplete = true;
+
+  if (std::optional<QByteArray> layout = read.binary(kCustomToolbar, kMaxToolbarEntries))
+    v.CustomToolbar = *layout;
+  else if (!read.value(kCustomToolbar))
+    v.CustomToolbar.clear();
+
+  UnpackSettings(read.word(kSettings, kSettingsFallback), v);
+  if (const StoreValue* wait = read.value(kDescWaitLong);
+      wait && v.DescWaitBar == kDescWaitFieldMax && wait->type == ValueType::Binary &&
+      wait->binary.size() == 1 && quint8(wait->binary[0]) > kDescWaitFieldMax &&
+      quint8(wait->binary[0]) <= 20)
+    v.DescWaitBar = quint8(wait->binary[0]);
+  UnpackAdvSettings(read.word(kAdvSettings, kAdvSettingsFallback), v);
+  UnpackSettings2(read.word(kSettings2, kSettings2Fallback), v);
+  UnpackArchiveSupport(read.word(kArchiveSupport, kArchiveSupportFallback), v);
+  v.InsertedMediaCheck = read.word(kInsertedMedia, 1) != 0;
+
+  v.AutoloadList.clear();
+  if (std::optional<QString> text = read.text(kAutoload)) {
+    v.AutoloadList = FromCommaText(*text);
+    if (v.AutoloadList.size() > kMaxAutoload) {
+      v.AutoloadList.resize(kMaxAutoload);
+      incomplete = true;
+    }
+  }
+  bool descFilesNotText = false;
+  v.DescList = FromCommaText(read.text(kDescFiles, &descFilesNotText).value_or(QString()));
+  if (descFilesNotText) v.DescList = QStringList{"FILE_ID.DIZ", "DESCRIPT.ION", "*.NFO", "*.TXT"};
+  const std::pair<const QString&, QString*> texts[] = {{kTempDir, &v.ExtractDir},
+                                                       {kCatalogDir, &v.CatalogPathEdit},
+                                                       {kExternalViewer, &v.ViewerEdit},
+                                                       {kExternalShell, &v.ShellEdit}};
+  for (const auto& [name, target] : texts)
+    if (std::optional<QString> text = read.text(name); text && !text->isEmpty()) *target = *text;
+}
+
+// Every value of `v` under the program key of `t`.
+void WriteValues(const TSettingsValues& v, StoreTree& t) {
+  auto put = [&t](const QString& name, const StoreValue& value) {
+    t.SetValue(QString(), name, value);
+  };
+  quint32 custom = 0;
+  for (int n = 0; n < kFontSlots; ++n) custom |= quint32(v.FontSlots[n].custom) << n;
+  put(kUseFontData, StoreValue::Binary(Word(custom)));
+  for (int n = 0; n < kFontSlots; ++n)
+    put(kFontPrefix + QString::number(n), StoreValue::Binary(EncodeFontValue(v.FontSlots[n].font)));
+  put(kImportDescOrder, StoreValue::Binary(DescOrderBytes(v)));
+  if (v.CustomToolbar.isEmpty())  // the toolbar's own order
+    t.DeleteValue(QString(), kCustomToolbar);
+  else
+    put(kCustomToolbar, StoreValue::Binary(v.CustomToolbar.left(kMaxToolbarEntries)));
+  put(kSettings, StoreValue::Binary(Word(PackSettings(v))));
+  if (v.DescWaitBar > kDescWaitFieldMax)
+    put(kDescWaitLong, StoreValue::Binary(QByteArray(1, char(v.DescWaitBar))));
+  else
+    t.DeleteValue(QString(), kDescWaitLong);
+  put(kAdvSettings, StoreValue::Binary(Word(PackAdvSettings(v))));
+  put(kSettings2, StoreValue::Binary(Word(PackSettings2(v))));
+  put(kArchiveSupport, StoreValue::Binary(Word(PackArchiveSupport(v))));
+  put(kInsertedMedia, StoreValue::Binary(Word(v.InsertedMediaCheck ? 1 : 0)));
+  put(kAutoload, StoreValue::String(ToCommaText(v.AutoloadList)));
+  put(kDescFiles, StoreValue::String(ToCommaText(v.DescList)));
+  put(kTempDir, StoreValue::String(v.ExtractDir));
+  put(kCatalogDir, StoreValue::String(v.CatalogPathEdit));
+  put(kExternalViewer, StoreValue::String(v.ViewerEdit));
+  put(kExternalShell, StoreValue::String(v.ShellEdit));
+  put(kRevisionMarkerValue, StoreValue::Binary(QByteArray(1, char(kSettingsRevision))));
+}
+
 }  // namespace
 
 TSettings::TSettings(SettingsStore& store, QObject* parent)
     : QObject(parent),
       store_(store),
       applied_(*this),
+      stored_(*this),
       storedCatalogDir_(CatalogPathEdit),
       storedExtractDir_(ExtractDir) {}
 
 void TSettings::LoadSettings() {
   SettingsModified = false;
-  FontSlots = InitialFontSlots();
-  ExtractDir = DefaultExtractDir();
-  CatalogPathEdit = DefaultCatalogDir();
-  ViewerEdit = DefaultViewer();
-  ShellEdit.clear();
-  storedCatalogDir_ = CatalogPathEdit;
-  storedExtractDir_ = ExtractDir;
-
   StoreTree tree;
   if (store_.Read(tree) != SettingsStore::ReadState::Ok || !tree.HasKey(QString())) {
+    FontSlots = InitialFontSlots();
+    ExtractDir = DefaultExtractDir();
+    CatalogPathEdit = DefaultCatalogDir();
+    ViewerEdit = DefaultViewer();
+    ShellEdit.clear();
     SettingsModified = true;
-    return;
+  } else {
+    ReadValues(tree, *this, SettingsModified);
+    archiveTypeEnabled_ = ArcBoxes;
   }
-  ValueReader read(tree, SettingsModified);
-
-  if (std::optional<quint32> custom = read.word(kUseFontData))
-    for (int n = 0; n < kFontSlots; ++n) FontSlots[n].custom = (*custom >> n) & 1;
-  for (int n = 0; n < kFontSlots; ++n) {
-    std::optional<QByteArray> bytes =
-        read.binary(kFontPrefix + QString::number(n), kMaxFontValueSize);
-    if (!bytes) continue;
-    if (std::optional<TFontData> font = DecodeFontValue(*bytes))
-      FontSlots[n].font = *font;
-    else
-      SettingsModified = true;
-  }
-
-  std::optional<QByteArray> order = read.binary(kImportDescOrder, kDescSources);
-  if (!order || order->size() != kDescSources || !ApplyDescOrder(*order, *this))
-    SettingsModified = true;
-
-  if (std::optional<QByteArray> layout = read.binary(kCustomToolbar, kMaxToolbarEntries))
-    CustomToolbar = *layout;
-  else if (!read.value(kCustomToolbar))
-    CustomToolbar.clear();
-
-  UnpackSettings(read.word(kSettings, kSettingsFallback), *this);
-  if (const StoreValue* wait = read.value(kDescWaitLong);
-      wait && DescWaitBar == kDescWaitFieldMax && wait->type == ValueType::Binary &&
-      wait->binary.size() == 1 && quint8(wait->binary[0]) > kDescWaitFieldMax &&
-      quint8(wait->binary[0]) <= 20)
-    DescWaitBar = quint8(wait->binary[0]);
-  UnpackAdvSettings(read.word(kAdvSettings, kAdvSettingsFallback), *this);
-  UnpackSettings2(read.word(kSettings2, kSettings2Fallback), *this);
-  UnpackArchiveSupport(read.word(kArchiveSupport, kArchiveSupportFallback), *this);
-  InsertedMediaCheck = read.word(kInsertedMedia, 1) != 0;
-  archiveTypeEnabled_ = ArcBoxes;
-
-  AutoloadList.clear();
-  if (std::optional<QString> text = read.text(kAutoload)) {
-    AutoloadList = FromCommaText(*text);
-    if (AutoloadList.size() > kMaxAutoload) {
-      AutoloadList.resize(kMaxAutoload);
-      SettingsModified = true;
-    }
-  }
-  bool descFilesNotText = false;
-  DescList = FromCommaText(read.text(kDescFiles, &descFilesNotText).value_or(QString()));
-  if (descFilesNotText) DescList = QStringList{"FILE_ID.DIZ", "DESCRIPT.ION", "*.NFO", "*.TXT"};
-  const std::pair<const QString&, QString*> texts[] = {{kTempDir, &ExtractDir},
-                                                       {kCatalogDir, &CatalogPathEdit},
-                                                       {kExternalViewer, &ViewerEdit},
-                                                       {kExternalShell, &ShellEdit}};
-  for (const auto& [name, target] : texts)
-    if (std::optional<QString> text = read.text(name); text && !text->isEmpty()) *target = *text;
+  stored_ = *this;
+  storeRead_ = true;
   storedCatalogDir_ = CatalogPathEdit;
   storedExtractDir_ = ExtractDir;
 }
@@ -190,36 +234,20 @@ bool TSettings::SaveSettings() {
   if (SameFolder(CatalogPathEdit, DefaultCatalogDir())) EnsureFolder(CatalogPathEdit, false);
   if (SameFolder(ExtractDir, DefaultExtractDir())) EnsureFolder(ExtractDir, true);
 
-  const bool saved = store_.Update([this](StoreTree& t) {
-    auto put = [&t](const QString& name, const StoreValue& value) {
-      t.SetValue(QString(), name, value);
-    };
-    quint32 custom = 0;
-    for (int n = 0; n < kFontSlots; ++n) custom |= quint32(FontSlots[n].custom) << n;
-    put(kUseFontData, StoreValue::Binary(Word(custom)));
-    for (int n = 0; n < kFontSlots; ++n)
-      put(kFontPrefix + QString::number(n), StoreValue::Binary(EncodeFontValue(FontSlots[n].font)));
-    put(kImportDescOrder, StoreValue::Binary(DescOrderBytes(*this)));
-    if (CustomToolbar.isEmpty())  // the toolbar's own order
-      t.DeleteValue(QString(), kCustomToolbar);
-    else
-      put(kCustomToolbar, StoreValue::Binary(CustomToolbar.left(kMaxToolbarEntries)));
-    put(kSettings, StoreValue::Binary(Word(PackSettings(*this))));
-    if (DescWaitBar > kDescWaitFieldMax)
-      put(kDescWaitLong, StoreValue::Binary(QByteArray(1, char(DescWaitBar))));
-    else
-      t.DeleteValue(QString(), kDescWaitLong);
-    put(kAdvSettings, StoreValue::Binary(Word(PackAdvSettings(*this))));
-    put(kSettings2, StoreValue::Binary(Word(PackSettings2(*this))));
-    put(kArchiveSupport, StoreValue::Binary(Word(PackArchiveSupport(*this))));
-    put(kInsertedMedia, StoreValue::Binary(Word(InsertedMediaCheck ? 1 : 0)));
-    put(kAutoload, StoreValue::String(ToCommaText(AutoloadList)));
-    put(kDescFiles, StoreValue::String(ToCommaText(DescList)));
-    put(kTempDir, StoreValue::String(ExtractDir));
-    put(kCatalogDir, StoreValue::String(CatalogPathEdit));
-    put(kExternalViewer, StoreValue::String(ViewerEdit));
-    put(kExternalShell, StoreValue::String(ShellEdit));
-    put(kRevisionMarkerValue, StoreValue::Binary(QByteArray(1, char(kSettingsRevision))));
+  // Read afresh under the store's lock: the values this program changed since it read
+  // them go over the store's, every other value stays as another program may have left it.
+  TSettingsValues merged;
+  // Settings that never looked at the store are all this program's own.
+  const bool mine = !storeRead_;
+  const bool saved = store_.Update([&](StoreTree& t) {
+    merged = mine ? static_cast<const TSettingsValues&>(*this) : stored_;
+    if (!mine && t.HasKey(QString())) {
+      bool incomplete = false;
+      ReadValues(t, merged, incomplete);
+    }
+    for (const TNamedSetting& setting : NamedSettings())
+      if (setting.get(*this) != setting.get(stored_)) setting.copy(merged, *this);
+    WriteValues(merged, t);
   });
   if (!saved) {
     ui::Ui().MessageBox("Error saving config",
@@ -228,6 +256,11 @@ bool TSettings::SaveSettings() {
                         ui::mbOK, ui::MsgIcon::Error);
     return false;
   }
+  // What the other programs saved is this program's now too, so that a later save does not
+  // take it for a change of its own.
+  static_cast<TSettingsValues&>(*this) = merged;
+  stored_ = merged;
+  storeRead_ = true;
   SettingsModified = false;
   storedCatalogDir_ = CatalogPathEdit;
   storedExtractDir_ = ExtractDir;

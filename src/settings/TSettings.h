@@ -24,7 +24,9 @@ class TSettings : public QObject, public TSettingsValues {
   // be read) the settings keep their current values and SettingsModified is set;
   // absent or malformed values take their fallbacks and set SettingsModified.
   void LoadSettings();
-  // Writes every setting in one step. On failure shows "Error saving config", keeps the
+  // Writes the settings changed since the last load or save into the store as it is now,
+  // in one locked step, keeping the values other programs changed meanwhile (which this
+  // object then holds too); settings never loaded write every value. On failure shows "Error saving config", keeps the
   // settings in memory and SettingsModified, and returns false.
   bool SaveSettings();
   // Checks the folders the user changed since the last load or save ("Invalid folder"),
@@ -52,6 +54,10 @@ class TSettings : public QObject, public TSettingsValues {
  private:
   SettingsStore& store_;
   TSettingsValues applied_;
+  // The values as last read from or written to the store: a save writes over the store's
+  // only the values that differ from these.
+  TSettingsValues stored_;
+  bool storeRead_ = false;  // loaded or saved once: stored_ holds the store's values
   // The folder texts as last loaded or saved: only changed ones are checked by apply, so
   // a folder on a disk that is not mounted right now keeps its setting.
   QString storedCatalogDir_;

@@ -103,3 +103,23 @@ TEST_F(SettingsCli, AStoreOfAnotherRevisionCountsAsEmpty) {
   EXPECT_FALSE(store.contains("Columns"));
   EXPECT_TRUE(store.contains("RevisionMarker=b:02"));
 }
+
+namespace {
+
+// Two settings set at the same moment, from no store at all and then on a complete one:
+// both values are in the store afterwards.
+TEST_F(SettingsCli, TwoSetsAtOnceKeepBothValues) {
+  for (int pair = 0; pair < 30; ++pair) {
+    const QString minutes = QString::number(10 + pair), levels = QString::number(1 + pair % 8);
+    auto p = testsupport::startCli({"settings", "set", "AutoSaveEdit", minutes}, home.path());
+    auto q = testsupport::startCli({"settings", "set", "DescMaxLevels", levels}, home.path());
+    const auto rp = testsupport::finishCli(*p), rq = testsupport::finishCli(*q);
+    ASSERT_EQ(rp.exitCode, 0) << rp.err.constData();
+    ASSERT_EQ(rq.exitCode, 0) << rq.err.constData();
+    const testsupport::CliResult r = runCli({"settings"}, home.path());
+    ASSERT_EQ(line(r.out, "AutoSaveEdit"), minutes) << "pair " << pair;
+    ASSERT_EQ(line(r.out, "DescMaxLevels"), levels) << "pair " << pair;
+  }
+}
+
+}  // namespace

@@ -32,19 +32,8 @@ class WritersCliTest : public ::testing::Test {
   }
   QString catalog() const { return dir.filePath("shelf.ctf"); }
 
-  // Starts ondrak-cli without waiting for it.
   std::unique_ptr<QProcess> Start(const QStringList& args) {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    p->setProcessEnvironment(env);
-    p->start(testsupport::cliPath(), args);
-    return p;
-  }
-  static int Finish(QProcess& p) {
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return testsupport::startCli(args, home.path());
   }
   // The description column of `ls CATALOG DISK` for the file `name`; nothing when the disk
   // is not in the catalog.
@@ -66,8 +55,9 @@ TEST_F(WritersCliTest, TwoDescriptionsAtOnceAreBothKept) {
     const QString a = QString("first %1").arg(pair), b = QString("second %1").arg(pair);
     auto p = Start({"describe", catalog(), "CD", "one.txt", a});
     auto q = Start({"describe", catalog(), "CD", "two.txt", b});
-    ASSERT_EQ(Finish(*p), 0) << p->readAllStandardError().constData();
-    ASSERT_EQ(Finish(*q), 0) << q->readAllStandardError().constData();
+    const auto rp = testsupport::finishCli(*p), rq = testsupport::finishCli(*q);
+    ASSERT_EQ(rp.exitCode, 0) << rp.err.constData();
+    ASSERT_EQ(rq.exitCode, 0) << rq.err.constData();
     ASSERT_EQ(DescriptionOf("CD", "one.txt"), a) << "pair " << pair;
     ASSERT_EQ(DescriptionOf("CD", "two.txt"), b) << "pair " << pair;
   }
@@ -79,8 +69,9 @@ TEST_F(WritersCliTest, ADeletedDiskStaysDeletedAndNoDescriptionIsLostSilently) {
     const QString text = QString("kept %1").arg(pair);
     auto del = Start({"delete-disk", catalog(), "Spare"});
     auto desc = Start({"describe", catalog(), "CD", "one.txt", text});
-    ASSERT_EQ(Finish(*del), 0) << del->readAllStandardError().constData();
-    ASSERT_EQ(Finish(*desc), 0) << desc->readAllStandardError().constData();
+    const auto rd = testsupport::finishCli(*del), rs = testsupport::finishCli(*desc);
+    ASSERT_EQ(rd.exitCode, 0) << rd.err.constData();
+    ASSERT_EQ(rs.exitCode, 0) << rs.err.constData();
     EXPECT_FALSE(DescriptionOf("Spare", "x")) << "the deleted disk came back, pair " << pair;
     EXPECT_EQ(DescriptionOf("CD", "one.txt"), text) << "pair " << pair;
   }
@@ -103,8 +94,9 @@ TEST_F(WritersCliTest, AWriterWaitsForTheLockAndGivesUpAfterItsWait) {
   auto p = Start({"describe", catalog(), "CD", "one.txt", "after the wait", "--wait", "20"});
   QThread::msleep(1600);
   held.reset();
-  ASSERT_EQ(Finish(*p), 0);
-  const QByteArray err = p->readAllStandardError();
+  const auto waited = testsupport::finishCli(*p);
+  ASSERT_EQ(waited.exitCode, 0) << waited.err.constData();
+  const QByteArray& err = waited.err;
   EXPECT_TRUE(err.contains(("Waiting for " + catalog() + ", which another program is saving...")
                                .toUtf8()))
       << err.constData();

@@ -328,3 +328,52 @@ TEST_F(LoadSave, AnUnreadableStoreRunsOnDefaultsAndIsLeftAlone) {
   EXPECT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(testsupport::readFile(storeFile()), damaged);
 }
+
+namespace {
+
+// Two programs that loaded the same store and each changed other settings: the second save
+// keeps the first one's values, also where both live in one packed word.
+TEST_F(LoadSave, SavesKeepTheValuesAnotherProgramChangedMeanwhile) {
+  struct Change {
+    const char* what;
+    std::function<void(TSettingsValues&)> mine, theirs;
+    std::function<bool(const TSettingsValues&)> bothKept;
+  };
+  const Change cases[] = {
+      {"two bits of one word", [](TSettingsValues& v) { v.TipsCheck = false; },
+       [](TSettingsValues& v) { v.ShowPrevCheck = false; },
+       [](const TSettingsValues& v) { return !v.TipsCheck && !v.ShowPrevCheck; }},
+      {"a number and a list", [](TSettingsValues& v) { v.AutoSaveEdit = 77; },
+       [](TSettingsValues& v) { v.AutoloadList = {"/a.ctf"}; },
+       [](const TSettingsValues& v) {
+         return v.AutoSaveEdit == 77 && v.AutoloadList == QStringList{"/a.ctf"};
+       }},
+      {"a font and a folder", [](TSettingsValues& v) { v.FontSlots[1].font.height = 31; },
+       [](TSettingsValues& v) { v.ViewerEdit = "viewer --here"; },
+       [](const TSettingsValues& v) {
+         return v.FontSlots[1].font.height == 31 && v.ViewerEdit == "viewer --here";
+       }},
+  };
+  for (const Change& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(TSettings(store).SaveSettings());  // the initial settings, complete
+    TSettings one(store), two(store);
+    one.LoadSettings();
+    two.LoadSettings();
+    c.theirs(one);
+    ASSERT_TRUE(one.SaveSettings());
+    c.mine(two);
+    ASSERT_TRUE(two.SaveSettings());
+    EXPECT_TRUE(c.bothKept(two)) << "the saving program holds both now";
+    TSettings back(store);
+    back.LoadSettings();
+    EXPECT_TRUE(c.bothKept(back));
+    // A later save of the first program does not take the second one's value back.
+    one.SettingsModified = true;
+    ASSERT_TRUE(one.SaveSettings());
+    back.LoadSettings();
+    EXPECT_TRUE(c.bothKept(back));
+  }
+}
+
+}  // namespace

@@ -35,28 +35,37 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ADD_FAILURE() << "cannot write " << path.toStdString();
 }
 
-CliResult runCli(const QStringList& args, const QString& home) {
-  QProcess p;
+std::unique_ptr<QProcess> startCli(const QStringList& args, const QString& home) {
+  auto p = std::make_unique<QProcess>();
   if (!home.isEmpty()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("XDG_CACHE_HOME", home + "/.cache");
-    p.setProcessEnvironment(env);
+    p->setProcessEnvironment(env);
   }
-  p.start(cliPath(), args);
-  p.closeWriteChannel();
+  p->start(cliPath(), args);
+  p->closeWriteChannel();
+  return p;
+}
+
+CliResult finishCli(QProcess& p) {
   CliResult r;
   if (!p.waitForFinished(120000)) {
     ADD_FAILURE() << "ondrak-cli did not finish";
     p.kill();
+    p.waitForFinished();
     return r;
   }
   r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   r.out = p.readAllStandardOutput();
   r.err = p.readAllStandardError();
   return r;
+}
+
+CliResult runCli(const QStringList& args, const QString& home) {
+  return finishCli(*startCli(args, home));
 }
 
 }  // namespace testsupport

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace testsupport {
 
@@ -25,6 +27,10 @@ struct CliResult {
 };
 // Runs ondrak-cli with the given arguments; XDG folders point into `home` when given.
 CliResult runCli(const QStringList& args, const QString& home = QString());
+// The same in two steps, for programs that run at the same time: started (its input
+// closed), then waited for.
+std::unique_ptr<QProcess> startCli(const QStringList& args, const QString& home = QString());
+CliResult finishCli(QProcess& p);
 
 }  // namespace testsupport
 
