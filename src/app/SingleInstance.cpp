@@ -1,11 +1,15 @@
 #include "app/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
@@ -78,6 +82,25 @@ TSingleInstance::TSingleInstance(QString socketPath, QObject* parent)
   connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::Serve);
 }
 
+TSingleInstance::~TSingleInstance() {
+  server_.close();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+TSingleInstance::TStart TSingleInstance::Start(const QStringList& args, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    if (Listen()) return TStart::First;
+    if (lockFd_ >= 0) return TStart::Alone;  // the lock is ours, the socket failed
+    const int left = timeoutMs - int(clock.elapsed());
+    if (left <= 0) return TStart::Alone;
+    // The lock holder may still be on its way to listening.
+    if (HandOverToRunning(args, std::min(left, 3000))) return TStart::HandedOver;
+    QThread::msleep(30);
+  }
+}
+
 bool TSingleInstance::HandOverToRunning(const QStringList& args, int timeoutMs) {
   if (path_.isEmpty()) return false;
   QLocalSocket socket;
@@ -95,8 +118,19 @@ bool TSingleInstance::HandOverToRunning(const QStringList& args, int timeoutMs) 
 
 bool TSingleInstance::Listen() {
   if (path_.isEmpty()) return false;
-  if (server_.listen(path_)) return true;
-  // A socket file left by an instance that ended without removing it.
+  if (lockFd_ < 0) {
+    const int fd =
+        ::open(QFile::encodeName(path_ + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return false;
+    }
+    lockFd_ = fd;
+  }
+  if (server_.isListening()) return true;
+  // A socket file here was left by an instance that ended without removing it: a live one
+  // would hold the lock.
   QLocalServer::removeServer(path_);
   return server_.listen(path_);
 }

@@ -2,6 +2,9 @@
 // One desktop program per user: the first start listens on a local socket in the user's
 // runtime folder; a later start hands its arguments (made absolute, in order) to it and
 // ends. Only connections from the same user are served, and messages are size-capped.
+// Who is first is settled by a lock (flock on "SOCKET.lock") taken before listening and held
+// for the instance's life: of any number of starts at once exactly one gets it, and only
+// its holder ever removes a socket file, which then can only be a dead instance's.
 #include <QLocalServer>
 #include <QObject>
 #include <QStringList>
@@ -22,10 +25,21 @@ class TSingleInstance : public QObject {
   Q_OBJECT
  public:
   explicit TSingleInstance(QString socketPath = InstanceSocketPath(), QObject* parent = nullptr);
+  ~TSingleInstance() override;
+
+  enum class TStart {
+    HandedOver,  // a running instance took the arguments: this start ends
+    First,       // this is the instance; it serves later starts
+    Alone,       // no instance could be reached or set up in time: the program runs alone
+  };
+  // Becomes the instance, or hands the arguments to the one that is (waiting up to
+  // `timeoutMs` for one that is starting at this moment).
+  TStart Start(const QStringList& args, int timeoutMs = 5000);
 
   // Gives the arguments to a running instance; true when it took them (this start ends).
   bool HandOverToRunning(const QStringList& args, int timeoutMs = 3000);
-  // Serves later starts; false when the socket cannot be set up (the program runs alone).
+  // Takes the instance lock and serves later starts; false when another instance holds the
+  // lock or the socket cannot be set up.
   bool Listen();
   QString SocketPath() const { return path_; }
 
@@ -37,6 +51,7 @@ class TSingleInstance : public QObject {
   void Serve();
 
   QString path_;
+  int lockFd_ = -1;
   QLocalServer server_;
 };
 

@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
 
   QStringList files = app.arguments().mid(1);
   app::TSingleInstance instance;
-  if (instance.HandOverToRunning(files)) return 0;
-  instance.Listen();
+  if (instance.Start(files) == app::TSingleInstance::TStart::HandedOver) return 0;
 
   QPointer<app::TSplashForm> splash = new app::TSplashForm;
   splash->show();

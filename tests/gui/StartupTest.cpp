@@ -51,6 +51,43 @@ TEST_F(Startup, ASecondStartHandsItsArgumentsToTheFirstInOrder) {
   EXPECT_TRUE(received[1][0].toStringList().isEmpty());
 }
 
+TEST_F(Startup, OfStartsAtTheSameMomentExactlyOneStaysUp) {
+  if (!QFileInfo(ProgramPath()).isExecutable()) GTEST_SKIP() << "ondrak is not built";
+  constexpr int kStarts = 3;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    QTemporaryDir runtime, home;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int n = 0; n < kStarts; ++n) {
+      starts.push_back(std::make_unique<QProcess>());
+      starts.back()->setProcessEnvironment(env);
+      starts.back()->start(ProgramPath(), {});
+    }
+    auto running = [&] {
+      return std::count_if(starts.begin(), starts.end(),
+                           [](const auto& p) { return p->state() != QProcess::NotRunning; });
+    };
+    EXPECT_TRUE(WaitFor([&] { return running() <= 1; }, 30000));
+    QTest::qWait(1500);  // a second instance would be up by now
+    EXPECT_EQ(running(), 1);
+    for (const auto& p : starts) {
+      if (p->state() == QProcess::NotRunning) {
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        continue;
+      }
+      p->kill();
+      p->waitForFinished();
+    }
+  }
+}
+
 TEST_F(Startup, HandedOverCatalogsOpenInTheWindow) {
   OpenBuilt("Handed", [](testsupport::CatalogBuilder& b) { b.disk("D"); });
   session.CloseCatalog(tree.roots().back(), false);
