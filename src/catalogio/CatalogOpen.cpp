@@ -6,6 +6,7 @@
 #include "catalogfile/CatalogReader.h"
 #include "catalogio/CatalogNames.h"
 #include "catalogio/CatalogSession.h"
+#include "catalogio/InterruptedSave.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Abort.h"
@@ -24,6 +25,29 @@ QString LoadErrorText(const QString& entry, const QString& reason) {
 }
 
 }  // namespace
+
+bool TCatalogSession::OfferInterruptedSave(const QString& file) {
+  const std::optional<QString> copy = InterruptedSaveCopy(file);
+  if (!copy) return false;
+  if (ui::Ui().WaitShowing()) ui::Ui().HideWait(true);
+  const ui::MsgButton answer = ui::Ui().MessageBox(
+      "Interrupted save",
+      "The last save of " + file + " was interrupted. The complete catalog is in the file " +
+          *copy + ".\rPut it in place now?",
+      ui::mbYes | ui::mbNo, ui::MsgIcon::Warning);
+  if (ui::Ui().WaitShowing()) ui::Ui().HideWait(false);
+  if (answer != ui::mbYes) return false;
+  std::unique_ptr<TCatalogLock> own;
+  if (!HeldLock(file) && !(own = AcquireLock(file))) return false;
+  try {
+    // Judged again under the lock: another program may have put it in place meanwhile.
+    if (InterruptedSaveCopy(file) == copy) RestoreInterruptedSave(file, *copy);
+  } catch (const EStreamError& e) {
+    ui::Ui().MessageBox("Interrupted save", e.message(), ui::mbOK, ui::MsgIcon::Error);
+    return false;
+  }
+  return QFileInfo::exists(file);
+}
 
 void TCatalogSession::OpenCatalogFiles(QStringList* files, TOpenMode mode) {
   if (OpenFiles(files, mode) && !files) listener_->SortFileList();
@@ -78,6 +102,7 @@ bool TCatalogSession::OpenFiles(QStringList* files, TOpenMode mode) {
     }
     if (interactive && !ui::Ui().WaitShowing())
       ui::Ui().ShowWait("Loading catalog" + plural + ", please wait...", false, false);
+    OfferInterruptedSave(entry);
     bool dropEntry = false;
     try {
       DBNode* node = ReadCatalogFile(tree_, entry);

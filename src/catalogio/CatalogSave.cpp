@@ -11,6 +11,7 @@
 #include "catalogio/CatalogNames.h"
 #include "catalogio/CatalogSession.h"
 #include "catalogio/FileSteps.h"
+#include "catalogio/InterruptedSave.h"
 #include "catalogio/SaveSizes.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
@@ -185,6 +186,10 @@ bool TCatalogSession::WriteCatalogFile(DBNode* catalogNode, const QString& chose
   const TFileIdentity oldStreamId = cat->Stream ? cat->Stream->identity() : TFileIdentity();
 
   TOperation saving(*this);
+  // Under the catalog's lock: what earlier saves that were killed left behind goes now.
+  RemoveOutdatedInterruptedSave(real);
+  RemoveStaleTemporaries(folder);
+  if (!beside) RemoveStaleTemporaries(QDir::tempPath());
   ui::Ui().SetStatus("Saving catalog...", true);
   ui::Ui().ShowWait("Saving catalog, please wait...", true, false);
   ui::Ui().SetWaitTotal(SaveProgressTotal(catalogNode));
@@ -229,11 +234,19 @@ bool TCatalogSession::WriteCatalogFile(DBNode* catalogNode, const QString& chose
       // Only the old file's room makes the new one fit, so the old file goes first. From
       // then on the written file is the only complete catalog: whatever fails, it is kept
       // and the catalog reads from it.
+      // The note goes first: from the removal on, a crash leaves only the copy.
+      NoteInterruptedSave(real, temp.filePath());
       if (cat->Stream && SameCatalogFile(cat->Stream->fileName(), real))
         cat->Stream.reset();  // an open file keeps its room
-      RemoveOldFile(real);
+      try {
+        RemoveOldFile(real);
+      } catch (...) {
+        ClearInterruptedSave(real);
+        throw;
+      }
       try {
         written = CopyIntoPlace(temp.filePath(), real, {});
+        ClearInterruptedSave(real);
       } catch (const std::exception& e) {
         temp.keep();
         CommitSave(shadow);

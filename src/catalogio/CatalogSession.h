@@ -89,6 +89,10 @@ class TCatalogSession {
   void OpenAutoloadCatalogs();
   // A recent-files entry.
   void ReopenCatalog(const QString& file);
+  // When a save of `file` that had room for one copy only was interrupted (the file is
+  // missing, the complete copy elsewhere): says where the copy is and offers to put it in
+  // place. True when it is in place now.
+  bool OfferInterruptedSave(const QString& file);
 
   // --- save and close
   // True when the catalog is saved or needed no saving.

@@ -1,11 +1,14 @@
 #include "catalogio/FileSteps.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -83,6 +86,30 @@ TPrivateTemp::TPrivateTemp(const QString& parent) : dir_(QDir(parent).filePath("
     throw EWriteError(
         QString("Can not create a temporary file in %1: %2").arg(parent, dir_.errorString()));
   filePath_ = dir_.filePath("catalog.tmp");
+  lockFd_ = ::open(Enc(dir_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
+}
+
+TPrivateTemp::~TPrivateTemp() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void RemoveStaleTemporaries(const QString& folder) {
+  // A folder just made may not be locked by its owner yet.
+  const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
+  const QStringList names = QDir(folder).entryList({"ctf??????"}, QDir::Dirs | QDir::Hidden);
+  for (const QString& name : names) {
+    const QString path = QDir(folder).filePath(name);
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.lastModified() > settled ||
+        QFileInfo::exists(QDir(path).filePath(kKeptCopyMark)))
+      continue;
+    const int fd = ::open(Enc(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Where the file system has no such locks the folder counts as owned.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) QDir(path).removeRecursively();
+    ::close(fd);
+  }
 }
 
 void CopyFileDurably(const QString& from, const QString& to) {

@@ -33,18 +33,32 @@ bool SameCatalogFile(const QString& a, const QString& b);
 
 // A temporary file no one else can reach: it lies in a new folder of mode 0700 whose
 // name starts with "ctf", created exclusively inside `parent`. Both go when this object
-// does, unless the file was moved away (then only the folder goes) or kept.
+// does, unless the file was moved away (then only the folder goes) or kept. The folder is
+// locked (flock) while this object lives, which tells a live save's folder from one that a
+// killed program left behind.
 class TPrivateTemp {
  public:
   // Raises EWriteError when the folder cannot be created.
   explicit TPrivateTemp(const QString& parent);
+  ~TPrivateTemp();
+  TPrivateTemp(const TPrivateTemp&) = delete;
+  TPrivateTemp& operator=(const TPrivateTemp&) = delete;
   const QString& filePath() const { return filePath_; }
   void keep() { dir_.setAutoRemove(false); }
 
  private:
   QTemporaryDir dir_;
   QString filePath_;
+  int lockFd_ = -1;
 };
+
+// A file in a temporary folder that marks it as holding the only complete copy of a
+// catalog: never removed as stale.
+inline constexpr char kKeptCopyMark[] = "interrupted";
+
+// Removes the temporary folders of saves in `folder` that no live program owns (unlocked,
+// older than a minute, not marked as a kept copy); never a live save's.
+void RemoveStaleTemporaries(const QString& folder);
 
 // Copies `from` into the new file `to` (created exclusively) and makes it durable.
 // Raises EWriteError.

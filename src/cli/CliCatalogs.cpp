@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "catalogio/CatalogSession.h"
+#include "catalogio/InterruptedSave.h"
 #include "cli/CliCommand.h"
 #include "model/Model.h"
 
@@ -24,6 +25,11 @@ DBNode* OpenOrCreateCatalog(catalogio::TCatalogSession& session, const QString& 
   const QString path = QFileInfo(file).absoluteFilePath();
   DBTree& tree = session.Tree();
   if (!session.LockCatalogFiles({path})) return nullptr;
+  if (!session.OfferInterruptedSave(path) && catalogio::InterruptedSaveCopy(path)) {
+    PrintErr(path + " is missing and the complete copy of its interrupted save was not put in "
+                    "place; nothing was changed.");
+    return nullptr;
+  }
   if (QFileInfo::exists(path)) {
     const size_t before = tree.roots().size();
     QStringList files = {path};

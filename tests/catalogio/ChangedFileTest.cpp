@@ -1,6 +1,7 @@
 // A catalog file that another program replaced or rewrote after it was opened: the save
 // asks before it writes over it, and each answer does what it says.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <QFile>
 #include <QThread>
@@ -127,6 +128,40 @@ TEST_F(ChangedFileTest, ASaveWaitsForAnotherWriterAndGivesUpAfterTheWait) {
   other.join();
   EXPECT_EQ(notices, QStringList({"Waiting for " + file + ", which another program is saving..."}));
   EXPECT_FALSE(QFile::exists(LockFileName(file)));
+}
+
+}  // namespace
+
+namespace {
+
+// Temporary folders beside the catalog: a killed save's goes with the next save, a live
+// save's (locked) and a kept complete copy's stay.
+TEST_F(ChangedFileTest, TheNextSaveRemovesOnlyTemporariesNoLiveProgramOwns) {
+  const QString file = path("shelf.ctf");
+  MakeCatalogFile(file, "Shelf");
+  auto age = [](const QString& folder) {
+    const struct timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(folder).constData(), hourAgo), 0);
+  };
+  const QString stale = path("ctfAAAAAA"), kept = path("ctfBBBBBB"), young = path("ctfCCCCCC");
+  for (const QString& folder : {stale, kept, young}) {
+    QDir().mkpath(folder);
+    testsupport::writeFile(folder + "/catalog.tmp", "part of a catalog");
+  }
+  testsupport::writeFile(kept + "/" + kKeptCopyMark, "");
+  age(stale);
+  age(kept);
+  TPrivateTemp live(catalogs());
+  testsupport::writeFile(live.filePath(), "being written");
+  age(QFileInfo(live.filePath()).absolutePath());
+
+  DBNode* cat = Open(file);
+  Modify(cat);
+  ASSERT_TRUE(session.SaveCatalog(cat, false));
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_TRUE(QFileInfo::exists(kept));
+  EXPECT_TRUE(QFileInfo::exists(young));
+  EXPECT_TRUE(QFileInfo::exists(live.filePath()));
 }
 
 }  // namespace

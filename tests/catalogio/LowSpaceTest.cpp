@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +10,7 @@
 
 #include "SessionFixture.h"
 #include "catalogfile/CatalogReader.h"
+#include "catalogio/InterruptedSave.h"
 #include "catalogio/SaveSizes.h"
 
 using namespace catalogio;
@@ -208,6 +212,61 @@ TEST_F(SmallFileSystemTest, SavesWhenTheOldFileMakesRoomAndAbortsWhenNothingDoes
   EXPECT_FALSE(QFile::exists(small + "/shelf.BAK"));
   EXPECT_TRUE(NoTemporaries());
   EXPECT_TRUE(QDir(small).entryList({"ctf*"}, QDir::AllEntries).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A save with room for one copy only, killed at random moments in a child process: the
+// catalog's name holds a complete catalog, or the note beside it names the complete copy,
+// which the next open offers to put in place.
+TEST_F(LowSpaceTest, AKilledSaveLeavesTheCatalogOrANamedCompleteCopy) {
+  if (!UseOtherFileSystemForTemporaries()) GTEST_SKIP() << "no second file system for /dev/shm";
+  const QString file = path("shelf.ctf");
+  int restored = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    MakeCatalogFile(file, "Shelf", 40, 40);
+    DBNode* cat = Open(file);
+    Modify(cat);
+    const std::string newContent = Dump(cat);
+    const int64_t oldSize = QFileInfo(file).size();
+    session.SetFreeSpaceProbe([oldSize](const QString&) { return oldSize / 2; });
+    const pid_t child = ::fork();
+    if (child == 0) {
+      session.SaveCatalog(cat, false);
+      ::_exit(0);
+    }
+    ::usleep(useconds_t(std::rand() % 40000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    session.CloseCatalog(cat, false);
+
+    const std::optional<QString> copy = InterruptedSaveCopy(file);
+    if (copy) {
+      EXPECT_EQ(FileContent(*copy), newContent);
+      ui.clear();
+      ui.answer(ui::mbYes);
+      DBNode* reopened = Open(file);
+      ASSERT_TRUE(reopened);
+      ASSERT_FALSE(ui.messages().empty());
+      EXPECT_TRUE(ui.messages().front().text.contains(*copy));
+      EXPECT_EQ(Dump(reopened), newContent);
+      EXPECT_FALSE(QFileInfo::exists(*copy));
+      session.CloseCatalog(reopened, false);
+      ++restored;
+    } else {
+      ASSERT_TRUE(QFileInfo::exists(file)) << "neither the catalog nor a copy";
+      FileContent(file);  // complete: it reads without an error
+    }
+    // The next save leaves no temporary folder of the killed one behind.
+    QDir(catalogs()).removeRecursively();
+    QDir(other.path()).removeRecursively();
+    QDir().mkpath(catalogs());
+    QDir().mkpath(other.path());
+  }
+  RecordProperty("restored", restored);
 }
 
 }  // namespace
