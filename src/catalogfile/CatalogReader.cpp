@@ -1,6 +1,7 @@
 #include "catalogfile/CatalogReader.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -60,8 +61,13 @@ TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode
   return f;
 }
 
+std::atomic<bool> g_damagedChainsFail{false};
+
 void ShowChainRecovery(DBNode* node) {
   QString path = util::DisplayText(ItemPath(node->Data, true, false));
+  if (g_damagedChainsFail)
+    throw EStreamError("The files of the folder \"" + path +
+                       "\" could not be read: the catalog file may be damaged.");
   ui::Ui().MessageBox("Error Loading Catalog",
                       QString("Program detected an error while trying to load files in folder \"") +
                           path + "\". Catalog file may " + "be damaged." + "\r\n" +
@@ -199,7 +205,11 @@ TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
     FreeChain(rec, true);
     throw;
   } catch (const EStreamError&) {
-    SetFilesLoaded(rec);
+    // Failing, it stays unloaded as after a read error of the medium.
+    if (g_damagedChainsFail)
+      FreeChain(rec, true);
+    else
+      SetFilesLoaded(rec);
     ShowChainRecovery(node);
   }
   return rec;
@@ -378,6 +388,8 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
 }
 
 }  // namespace
+
+void SetDamagedChainsFail(bool fail) { g_damagedChainsFail = fail; }
 
 DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName) {
   auto stream = std::make_unique<TReadAheadStream>(fileName, TReadAheadStream::kCatalogBufferSize);

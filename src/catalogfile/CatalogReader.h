@@ -12,6 +12,12 @@
 // left in the tree then.
 DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName);
 
+// A files section found damaged while it is read: by default the window's way, the
+// message "Error Loading Catalog" and the entries before the damage. Where a partial
+// result must not pass for a whole one (ondrak-cli), an EStreamError naming the folder
+// instead, with the chain left unread.
+void SetDamagedChainsFail(bool fail);
+
 // Adds the next level (recursive: all levels) of sub-folders of a disk or folder from the
 // catalog file; withFiles also loads the file chains of the node and the new folders.
 void EnsureSubfolders(DBNode* node, bool recursive, bool withFiles);

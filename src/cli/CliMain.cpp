@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #endif
 
+#include "catalogfile/CatalogReader.h"
 #include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
 #include "cli/TerminalUi.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("ondrak");
   cli::TerminalUi terminal;
   ui::SetUi(&terminal);
+  // A report, export, dump or search that could not read part of a catalog fails.
+  SetDamagedChainsFail(true);
   QStringList args = app.arguments().mid(1);
   try {
     cli::TakeWaitOption(args);

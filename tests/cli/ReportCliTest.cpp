@@ -1,6 +1,7 @@
 // ondrak-cli report: selections, columns, formats, layout files and usage errors.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "catalogfile/CatalogWriter.h"
@@ -135,3 +136,38 @@ TEST_F(ReportCliTest, PdfOfTheLayout) {
       EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
   }
 }
+
+namespace {
+
+// A catalog damaged in a files section that the report reaches only as it runs: the
+// report fails and leaves no file, as does the dump, instead of passing off part of it.
+TEST(ReportCliDamage, APartialResultIsAFailureAndWritesNoFile) {
+  QTemporaryDir dir, home;
+  DBTree tree;
+  testsupport::CatalogBuilder b(tree, "Shelf");
+  for (int d = 0; d < 4; ++d) {
+    DBNode* disk = b.disk("Disk " + QByteArray::number(d));
+    for (int f = 0; f < 3; ++f) {
+      DBNode* folder = b.folder(disk, "Folder" + QByteArray::number(f));
+      for (int i = 0; i < 200; ++i) b.file(folder, "a_long_file_name_" + QByteArray::number(i), i);
+    }
+  }
+  const QString file = dir.filePath("shelf.ctf");
+  {
+    TWriteStream out(file);
+    WriteCatalog(b.catalog(), out);
+    out.close();
+  }
+  QByteArray bytes = testsupport::readFile(file);
+  for (qsizetype i = bytes.size() * 30 / 100; i < bytes.size() * 33 / 100; ++i) bytes[i] = '\xFF';
+  testsupport::writeFile(file, bytes);
+
+  const QString report = dir.filePath("report.txt");
+  auto r = runCli({"report", file, report}, home.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("could not be read")) << r.err.constData();
+  EXPECT_FALSE(QFileInfo::exists(report));
+  EXPECT_EQ(runCli({"dump", "--json", file}, home.path()).exitCode, 1);
+}
+
+}  // namespace
