@@ -72,6 +72,24 @@ TEST_F(ReportPdfTest, FewHundredLinesInOrderWithHeadingsAndPageNumbers) {
   EXPECT_TRUE(pages.back().Text().contains("Total of"));
 }
 
+TEST_F(ReportPdfTest, LettersThatFontsJoinAsLigaturesKeepTheirCharacters) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  testsupport::CatalogBuilder shelf(tree, "Official flights");
+  DBNode* cd = shelf.disk("fluffy", 10);
+  const QByteArray names[] = {"file028", "office.ffl", "affix_fjord"};
+  std::vector<TItemHeader*> items{cd->Data};
+  for (const QByteArray& name : names) items.push_back(shelf.file(cd, name, 1, "fine fifty"));
+  const auto pages = Render(items, ComposeOptions(), StreamOptions("Final figures"));
+  ASSERT_EQ(pages.size(), 1u);
+  // Every band's font: title, catalog and disk headings, column headings, rows, summary.
+  const QString text = pages[0].Text();
+  for (const char* word : {"Final figures", "Catalog: Official flights", "fluffy", "File, Folder",
+                           "file028", "office.ffl", "affix_fjord", "fine fifty", "3 files"})
+    EXPECT_TRUE(text.contains(word)) << word << " in " << text.toStdString();
+  for (const QChar ligature : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02), QChar(0xFB03), QChar(0xFB04)})
+    EXPECT_FALSE(text.contains(ligature)) << text.toStdString();
+}
+
 TEST_F(ReportPdfTest, ASectionInPartsPrintsAsOneSection) {
   ONDRAK_REQUIRE_PDFTOTEXT();
   // The widest name comes last: the first page's columns are already as wide as it needs.
