@@ -200,6 +200,28 @@ TEST_F(ReportGenFormTest, PreviewOfACustomSelectionHoldsItsChainsUntilItCloses) 
   EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
 }
 
+TEST_F(ReportGenFormTest, PreviewComesInFrontOfTheGeneratorEachTime) {
+  auto g = Generator();
+  g->show();
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != w; ++i) QCoreApplication::processEvents();
+    return QApplication::activeWindow() == w;
+  };
+  ASSERT_TRUE(activate(g.get()));
+  // First shown, then asked again while it is still open behind the generator.
+  for (int run = 0; run < 2; ++run) {
+    g->Preview();
+    reports::TPreviewForm* preview = g->PreviewForm();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->parentWidget(), g.get());  // a window of the generator's, above it
+    for (int i = 0; i < 20 && QApplication::activeWindow() != preview; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), preview) << run;
+    WaitForPages(*preview);
+    ASSERT_TRUE(activate(g.get()));
+  }
+}
+
 TEST_F(ReportGenFormTest, ClosingTheCatalogStopsAnOpenPreviewFirst) {
   DBNode* big = OpenBuilt("Archive", [](testsupport::CatalogBuilder& b) {
     DBNode* data = b.folder(b.disk("Big"), "data");
