@@ -155,8 +155,12 @@ TEST_F(ReportGenFormTest, ExportsTheFileListAndACustomReport) {
   const QString text = home.filePath("custom.txt");
   ui.answerPath(text);
   g->PrintOrExport();
+  // The title as the file name, proposed in the catalogs' folder.
+  const ui::FileDialogOptions asked = ui.callsOf("save").back().dialog;
+  EXPECT_EQ(asked.fileName, "Custom Report.txt");
+  EXPECT_EQ(asked.initialDir, home.path());
   const QByteArray report = testsupport::readFile(text);
-  EXPECT_TRUE(report.contains("Folder: \\docs\r\n")) << report.constData();
+  EXPECT_TRUE(report.contains("Folder: \\docs\n")) << report.constData();
   EXPECT_TRUE(report.contains("letter.txt"));
   EXPECT_TRUE(report.contains("E N D   O F   R E P O R T"));
   EXPECT_TRUE(ui.messages().empty());
