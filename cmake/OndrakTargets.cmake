@@ -1,7 +1,10 @@
+# Headers made at configure time (the version).
+set(ONDRAK_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+
 # Shared target settings: warnings on for our own code only.
 function(ondrak_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${ONDRAK_GENERATED_DIR})
 endfunction()
 
 # Precompiled headers: the Qt, standard and test headers that most sources include are

@@ -11,6 +11,7 @@ packages=(
   dosfstools util-linux genisoimage mtools poppler-utils dbus-daemon
   udftools          # mkudffs: UDF images for the disk image tests
   libarchive-tools  # bsdtar: the disk image benchmark's yardstick
+  fonts-dejavu-core # the faces the printed report tests lay out with
 )
 
 missing=()

@@ -19,12 +19,13 @@
 #include "settings/TSettings.h"
 #include "settings/forms/FontConvert.h"
 #include "uiservices/forms/TQtUi.h"
+#include "util/Version.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("ondrak");
   QApplication::setApplicationDisplayName("Ondrak");
-  QApplication::setApplicationVersion("0.1.0");
+  QApplication::setApplicationVersion(util::kProgramVersion);
 
   QStringList files = app.arguments().mid(1);
   app::TSingleInstance instance;

@@ -142,7 +142,7 @@ QString DescriptionLine(const QString& description) {
   // `a` is the position of the line break (counted from 1), or the length, at most 70.
   const qsizetype a = std::min<qsizetype>(breakAt < text.size() ? breakAt + 1 : text.size(), 70);
   if (text.size() <= a) return text;
-  QString line = text.left(a - 1);
+  QString line = text.left(util::Utf16CutAt(text, a - 1));
   qsizetype end = line.size();
   while (end > 0 && IsFiller(line[end - 1])) --end;
   qsizetype first = 0;
@@ -168,7 +168,7 @@ QString WrapText(const QString& text, int width, int maxLines, bool* truncated) 
     } else {
       qsizetype p = b + width;
       while (p > b && s[p] != u' ' && s[p] != u',' && s[p] != u'-' && s[p] != u'.') --p;
-      if (p <= b) p = b + width;
+      if (p <= b) p = util::Utf16CutAt(s, b + width);
       s.insert(p, QStringLiteral("\r\n"));
       next = p + 2;
     }

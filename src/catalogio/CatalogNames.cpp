@@ -14,11 +14,12 @@ QByteArray ProposeCatalogName(const DBTree& tree) {
   }
 }
 
-QString SaveNameProposal(const QByteArray& name) {
-  QString proposal = util::DisplayText(name);
-  for (QChar& c : proposal)
+QString SaveNameProposal(const QByteArray& name) { return SafeFileName(util::DisplayText(name)); }
+
+QString SafeFileName(QString text) {
+  for (QChar& c : text)
     if (QStringLiteral("\\/:*?\"><|").contains(c)) c = '_';
-  return proposal;
+  return text;
 }
 
 QString BakFileName(const QString& path) {

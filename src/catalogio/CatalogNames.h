@@ -17,6 +17,8 @@ QByteArray ProposeCatalogName(const DBTree& tree);
 // A file name for the catalog named `name`: its display text with each character a file
 // name cannot hold on the systems catalogs travel to (\ / : * ? " > < |) made "_".
 QString SaveNameProposal(const QByteArray& name);
+// The same for a text as shown.
+QString SafeFileName(QString text);
 
 // `path` with its extension (from the last dot of the file name on) replaced by ".BAK".
 QString BakFileName(const QString& path);

@@ -1,12 +1,12 @@
 #include "mainwindow/TAboutForm.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "mainwindow/TIconCache.h"
+#include "util/Version.h"
 
 namespace browse {
 
@@ -19,7 +19,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
       QStringLiteral("<h2>Ondrak</h2><p>Version %1</p>"
                      "<p>A catalog of your disks, CDs and archives:<br>browse, search and "
                      "describe them without the media at hand.</p>")
-          .arg(QApplication::applicationVersion()));
+          .arg(util::kProgramVersion));
   text->setTextFormat(Qt::RichText);
   auto* row = new QHBoxLayout;
   row->addWidget(icon, 0, Qt::AlignTop);

@@ -30,12 +30,13 @@
 
 #include "model/Model.h"
 #include "reports/ReportList.h"
+#include "util/Version.h"
 
 namespace reports {
 
 // Texts both renderers print: the program's name in the header and the title of a report
 // whose title was left empty.
-inline const QString kReportProgramName = QStringLiteral("Ondrak 1.02");
+inline const QString kReportProgramName = QStringLiteral("Ondrak ") + QLatin1String(util::kProgramVersion);
 inline const QString kDefaultReportTitle = QStringLiteral("Ondrak report");
 // The title a renderer prints for `title` as typed.
 inline QString ReportTitleText(const QString& title) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogio/CatalogNames.h"
+
 namespace reports {
 
 namespace {
@@ -67,8 +69,8 @@ bool NeedsCsvQuotes(QByteArrayView text) {
 // pieces. Texts are encoded straight into the buffer, so writing a line makes no strings.
 class TUtf8Out {
  public:
-  explicit TUtf8Out(QIODevice& device)
-      : device_(device), buffer_(2 * kFlushBytes, Qt::Uninitialized) {}
+  TUtf8Out(QIODevice& device, QByteArrayView lineEnd)
+      : device_(device), lineEnd_(lineEnd), buffer_(2 * kFlushBytes, Qt::Uninitialized) {}
 
   bool ok() const { return ok_; }
   void Add(QStringView text) {
@@ -90,7 +92,7 @@ class TUtf8Out {
     used_ += count;
   }
   void EndLine() {
-    Add(QByteArrayView("\r\n"));
+    Add(lineEnd_);
     if (used_ >= kFlushBytes) Flush();
   }
   // Writes at most `most` bytes at once: put(char* at) writes them and returns their end.
@@ -112,6 +114,7 @@ class TUtf8Out {
   }
 
   QIODevice& device_;
+  const QByteArrayView lineEnd_;
   // Views never split a surrogate pair, so every piece is encoded on its own.
   QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
   QByteArray buffer_;
@@ -123,7 +126,9 @@ class TReportWriter {
  public:
   TReportWriter(TLineStream& stream, const TExportOptions& o, QIODevice& out,
                 const TExportFeedback& feedback)
-      : stream_(stream), o_(o), out_(out), feedback_(feedback) {
+      // A text file on Linux ends its lines with LF; a CSV table with CR LF, as RFC 4180
+      // has it and every spreadsheet program reads.
+      : stream_(stream), o_(o), out_(out, o.csv ? QByteArrayView("\r\n") : QByteArrayView("\n")), feedback_(feedback) {
     delimiter_ = o.sep == asTab ? '\t' : o.sep == asComma ? ',' : ' ';
     replacement_ = (o.replacement.isEmpty() ? QStringLiteral("_") : o.replacement).toUtf8();
     replacing_ = o.sep != asSpaces && !o.csv && o.replaceDelimiter;
@@ -156,8 +161,11 @@ class TReportWriter {
     const QString name = kReportProgramName;
     Line(name + Blanks(std::max(1, kPageWidth - Chars(name) - Chars(o_.dateTime))) + o_.dateTime);
     Line({});
-    Line(Centred(ReportTitleText(stream_.options().title)));
-    Line({});
+    // The title once, here: the stream's title line adds nothing.
+    if (o_.title) {
+      Line(Centred(ReportTitleText(stream_.options().title)));
+      Line({});
+    }
     Rule('=');
     Line({});
   }
@@ -320,11 +328,7 @@ class TReportWriter {
             out_.EndLine();
           }
           break;
-        case lkTitle:
-          if (o_.csv || !o_.title) break;
-          Line(Centred(ReportTitleText(text)));
-          Line({});
-          break;
+        case lkTitle: break;  // in the header
         case lkSummary:
           if (o_.csv) break;
           if (o_.summary) {
@@ -390,6 +394,12 @@ TExportOptions ExportOptionsFrom(const TReportGenValues& v, const TReportSetting
   o.columnHeadings = s.columnHeadings;
   o.summary = s.sectionSummary;
   return o;
+}
+
+QString ReportFileNameProposal(const QString& title) {
+  QString name = ReportTitleText(title);
+  name.remove(u'"');  // quotes set off a name in a title; in a file name they only get in the way
+  return catalogio::SafeFileName(name.simplified()) + QStringLiteral(".txt");
 }
 
 QString ReportDateTime(const QDateTime& when) {

@@ -1,7 +1,7 @@
 #pragma once
 // The report as a plain-text file: the line stream rendered in 80-column framing with
-// space-aligned, TAB-delimited or comma-separated columns and CR LF line ends, or as a CSV
-// table that spreadsheet programs read (RFC 4180 quoting, UTF-8).
+// space-aligned, TAB-delimited or comma-separated columns and LF line ends, or as a CSV
+// table that spreadsheet programs read (RFC 4180 quoting and CR LF line ends, UTF-8).
 #include <QDateTime>
 #include <QIODevice>
 #include <QString>
@@ -27,6 +27,8 @@ struct TExportOptions {
 
 // Export options from the generator's values and the report settings.
 TExportOptions ExportOptionsFrom(const TReportGenValues& v, const TReportSettings& s);
+// The file name the save dialog proposes for a report titled `title`.
+QString ReportFileNameProposal(const QString& title);
 // The header's "date, time" in the locale's short formats.
 QString ReportDateTime(const QDateTime& when);
 

@@ -96,4 +96,9 @@ QByteArray CutUtf8(const QByteArray& bytes, qsizetype maxBytes) {
   return bytes.left(Utf8CutLength(bytes.constData(), bytes.size(), maxBytes));
 }
 
+qsizetype Utf16CutAt(QStringView text, qsizetype at) {
+  const bool inPair = at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
+  return inPair ? at - 1 : at;
+}
+
 }  // namespace util

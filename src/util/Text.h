@@ -27,6 +27,9 @@ inline void AppendBytes(QByteArray& out, QByteArrayView bytes) {
 // UTF-8 sequence. Text that is not UTF-8 is cut at `maxBytes` exactly.
 qsizetype Utf8CutLength(const char* data, qsizetype size, qsizetype maxBytes);
 QByteArray CutUtf8(const QByteArray& bytes, qsizetype maxBytes);
+// `at`, or one less where it would split a character of two UTF-16 units (a surrogate
+// pair: CJK Extension B, emoji) in `text`, so that a cut there leaves no half character.
+qsizetype Utf16CutAt(QStringView text, qsizetype at);
 
 bool IsValidUtf8(const char* data, qsizetype size);
 

@@ -49,11 +49,12 @@ TEST_F(ReportCliTest, FolderReportToStdoutWithChosenColumns) {
   ASSERT_EQ(r.exitCode, 0) << r.err.constData();
   const QList<QByteArray> lines = r.out.split('\n');
   EXPECT_TRUE(lines[1].startsWith("Ondrak 1.02 ")) << lines[1].constData();
-  EXPECT_EQ(lines[1].size(), 81);  // 80 characters and the CR
-  EXPECT_TRUE(r.out.contains("Folder: \\docs\r\n-------------\r\n"));
-  EXPECT_TRUE(r.out.contains("letter.txt                2 kB \r\n")) << r.out.constData();
-  EXPECT_TRUE(r.out.contains("Folder: \\docs\\old\r\n"));
-  EXPECT_TRUE(r.out.contains("photo.jpg                 4 kB \r\n"));
+  EXPECT_EQ(lines[1].size(), 80);
+  EXPECT_FALSE(r.out.contains('\r'));
+  EXPECT_TRUE(r.out.contains("Folder: \\docs\n-------------\n"));
+  EXPECT_TRUE(r.out.contains("letter.txt                2 kB \n")) << r.out.constData();
+  EXPECT_TRUE(r.out.contains("Folder: \\docs\\old\n"));
+  EXPECT_TRUE(r.out.contains("photo.jpg                 4 kB \n"));
   EXPECT_FALSE(r.out.contains("readme.txt"));
   // The same date gives the same bytes.
   EXPECT_EQ(Report({"CD 1", "docs", "--columns", "name,size", "--sort", "--title", "Docs", "-"}).out, r.out);
@@ -71,7 +72,7 @@ TEST_F(ReportCliTest, NoSubfoldersHeadersAndCsv) {
   r = Report({"--sort", "--no-headers", "catalog,disk", "--format", "tab", "--columns", "name", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.err.constData();
   EXPECT_FALSE(r.out.contains("****"));
-  EXPECT_TRUE(r.out.contains("Folder: \\docs\\old\r\n"));
+  EXPECT_TRUE(r.out.contains("Folder: \\docs\\old\n"));
   EXPECT_TRUE(r.out.contains("Total of 2 disks"));
 }
 
@@ -82,7 +83,7 @@ TEST_F(ReportCliTest, LayoutFileSelection) {
   const auto r = Report({"--crp", crp, "--columns", "name", "--format", "comma", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.err.constData();
   EXPECT_TRUE(r.err.contains("Warning: Some disks or folders"));
-  EXPECT_TRUE(r.out.contains("\r\nletter.txt\r\n"));
+  EXPECT_TRUE(r.out.contains("\nletter.txt\n"));
   EXPECT_FALSE(r.out.contains("readme.txt"));
   EXPECT_FALSE(r.out.contains("photo.jpg"));  // old was never expanded: not in the selection
 }

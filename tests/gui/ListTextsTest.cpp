@@ -65,6 +65,11 @@ TEST(SizeText, DescriptionLineShowsTheFirstLine) {
       {"  padded  \nnext", "padded (more...)"},
       {QString(70, u'y'), QString(70, u'y')},
       {hundred, QString(69, u'x') + " (more...)"},
+      // A character of two UTF-16 units (CJK Extension B) across the cut is left out
+      // whole, never shown as a half, a box.
+      {QString(68, u'x') + QString::fromUtf8("\xf0\xa0\xae\xb7") + hundred, QString(68, u'x') + " (more...)"},
+      {QString(67, u'x') + QString::fromUtf8("\xf0\xa0\xae\xb7") + hundred,
+       QString(67, u'x') + QString::fromUtf8("\xf0\xa0\xae\xb7") + " (more...)"},
       {{}, {}},
   };
   for (const auto& c : kCases) EXPECT_EQ(DescriptionLine(c.in), c.out) << c.in.toStdString();
@@ -77,6 +82,8 @@ TEST(SizeText, WrapTextBreaksAtBlanksAndCutsAtTheLineLimit) {
   EXPECT_EQ(WrapText("aaaa bbbb cccc", 10, 0, &cut), "aaaa bbbb\r\n cccc");
   EXPECT_EQ(WrapText("abcdefghijkl", 5, 0), "abcde\r\nfghij\r\nkl");
   EXPECT_EQ(WrapText("one\rtwo\rthree", 10, 2, &cut), "one\rtwo");
+  const QString yoshi = QString::fromUtf8("\xf0\xa0\xae\xb7");  // two UTF-16 units
+  EXPECT_EQ(WrapText(yoshi.repeated(5), 5, 0), yoshi.repeated(2) + "\r\n" + yoshi.repeated(2) + "\r\n" + yoshi);
   EXPECT_TRUE(cut);
   const QString tip = DescriptionTipText(QString(30 * 80, u'z'));
   EXPECT_TRUE(tip.endsWith("\r\n(more...)"));

@@ -11,8 +11,10 @@
 
 #include "GuiFixture.h"
 #include "catalogfile/CatalogReader.h"
+#include "mainwindow/TAboutForm.h"
 #include "mainwindow/TDescriptionTips.h"
 #include "mainwindow/TIconCache.h"
+#include "reports/LineStream.h"
 #include "uiservices/forms/TQtUi.h"
 #include "uiservices/forms/TWaitForm.h"
 
@@ -197,6 +199,16 @@ TEST_F(Parts, DescriptionsShowAsTipsAfterTheirPause) {
   QTest::mouseMove(list->viewport(), over);
   QTest::qWait(300);
   EXPECT_FALSE(tips->Showing());
+}
+
+TEST_F(Parts, AboutBoxShowsTheVersionTheReportsPrint) {
+  browse::TAboutForm about(form.get());
+  QStringList texts;
+  for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+  // "Ondrak 1.02" in the reports' header: one version, from one place.
+  const QString version = reports::kReportProgramName.section(u' ', 1);
+  ASSERT_FALSE(version.isEmpty());
+  EXPECT_TRUE(texts.join(u' ').contains("Version " + version)) << texts.join(u' ').toStdString();
 }
 
 TEST(QtUi, FiltersAndMessageLines) {

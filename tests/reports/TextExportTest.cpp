@@ -102,15 +102,45 @@ TEST_F(TextExportTest, SectionsEndWithAnEmptyLineWithoutSummariesAndTitleLines) 
   ExpectGolden(Export(o, true, QString()), "bare.txt");
 }
 
+TEST_F(TextExportTest, TitleOnceInTheHeaderAndLinesEndWithLineFeeds) {
+  for (TExportOptions o : {Options(asSpaces), Options(asTab), Options(asComma)}) {
+    for (const bool title : {true, false}) {
+      o.title = title;
+      const QByteArray out = Export(o, true, "Everything on the shelf");
+      EXPECT_EQ(out.count("Everything on the shelf"), title ? 1 : 0) << o.sep;
+      // Descriptions hold CR LF in the catalog; the file has none.
+      EXPECT_FALSE(out.contains('\r')) << o.sep;
+      EXPECT_TRUE(out.startsWith(QByteArray(80, '=') + "\nOndrak 1.02 ")) << out.left(100).constData();
+      if (title) {
+        EXPECT_TRUE(out.contains("\n\n                            Everything on the shelf                             \n\n" +
+                                 QByteArray(80, '=') + "\n\n"));
+      }
+    }
+  }
+  // An empty title still heads the file, as the printed report's does.
+  EXPECT_EQ(Export(Options(asSpaces), true, QString()).count("Ondrak report"), 1);
+}
+
+TEST(ReportFileName, TheTitleAsAFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Search Results", "Search Results.txt"},
+      {"Contents of folder \"docs\"", "Contents of folder docs.txt"},
+      {"Catalog \"a/b: c?\"", "Catalog a_b_ c_.txt"},
+      {"  spaced   out  ", "spaced out.txt"},
+      {"", "Ondrak report.txt"},
+  };
+  for (const auto& [title, name] : cases) EXPECT_EQ(ReportFileNameProposal(title), name) << title;
+}
+
 TEST_F(TextExportTest, ReplacementOfTheDelimiterInCellsAndCaptions) {
   // An empty replacement text stands for "_"; without replacement the TAB stays.
   const QByteArray replaced = Export(Options(asTab));
-  EXPECT_TRUE(replaced.contains("a_b.txt\ttxt\t10 B\t\r\n"));
+  EXPECT_TRUE(replaced.contains("a_b.txt\ttxt\t10 B\t\n"));
   TExportOptions kept = Options(asTab);
   kept.replaceDelimiter = false;
-  EXPECT_TRUE(Export(kept).contains("a\tb.txt\ttxt\t10 B\t\r\n"));
+  EXPECT_TRUE(Export(kept).contains("a\tb.txt\ttxt\t10 B\t\n"));
   TExportOptions comma = Options(asComma);
-  EXPECT_TRUE(Export(comma).contains("File_ Folder or Disk,Ext,Item Size,Description\r\n"));
+  EXPECT_TRUE(Export(comma).contains("File_ Folder or Disk,Ext,Item Size,Description\n"));
 }
 
 TEST_F(TextExportTest, CancelEndsWithTheCancelTrailer) {
@@ -118,9 +148,9 @@ TEST_F(TextExportTest, CancelEndsWithTheCancelTrailer) {
   TExportFeedback feedback;
   feedback.cancelled = [&] { return ++rows > 2; };
   const QByteArray out = Export(Options(asSpaces), false, "T", feedback, TExportResult::Cancelled);
-  EXPECT_TRUE(out.endsWith("================================================================================\r\n"
-                           "                        R E P O R T   C A N C E L E D !                         \r\n"
-                           "================================================================================\r\n"));
+  EXPECT_TRUE(out.endsWith("================================================================================\n"
+                           "                        R E P O R T   C A N C E L E D !                         \n"
+                           "================================================================================\n"));
   EXPECT_TRUE(out.contains("readme.txt"));
   EXPECT_FALSE(out.contains("pack.zip"));
   EXPECT_FALSE(out.contains("Total of"));

@@ -185,6 +185,10 @@ void TPreviewForm::Preview(std::shared_ptr<TReportJob> job) {
   if (composer_) timer_.start();
   SetZoom(100);
   showMaximized();
+  // A preview asked for again while it is open behind the generator comes to the front:
+  // showing a window that is shown already does not raise it.
+  raise();
+  activateWindow();
   scroll_->setFocus();
 }
 

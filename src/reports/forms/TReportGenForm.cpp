@@ -508,6 +508,8 @@ void TReportGenForm::PrintOrExport() {
   o.filter = "Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
   o.defaultExt = "txt";
   o.overwritePrompt = true;
+  o.initialDir = context_.layoutFolder;
+  o.fileName = ReportFileNameProposal(title_->text());
   const QString file = ui::Ui().SaveFile(o);
   if (file.isEmpty()) return;
   std::optional<TPrepared> p = Prepare();

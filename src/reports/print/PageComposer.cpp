@@ -1,9 +1,10 @@
 #include "reports/print/PageComposer.h"
 
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
+#include "reports/print/CellWrap.h"
 #include "util/StreamErrors.h"
 
 namespace reports {
@@ -12,6 +13,8 @@ namespace {
 constexpr double kColumnGap = 10;     // between one column and the next
 constexpr double kMeasureSlack = 5;   // added to a column's widest text
 constexpr double kMinColumnWidth = 20;
+constexpr double kReadableCharacters = 16;  // the least a column is given, when it wants as much
+constexpr double kWideColumnShare = 0.4;    // of the page, for one column while others want room
 constexpr double kUnbounded = 1e7;
 const QColor kWhite(Qt::white);
 
@@ -39,49 +42,27 @@ QStringList NormalisedTexts(const TReportSection& section, const TReportLine& li
   return texts;
 }
 
-// The widest column width w at which the columns fit in `room` when every column wider
-// than w is cut to w.
-double FitCap(std::vector<double> widths, double room) {
-  std::sort(widths.begin(), widths.end());
-  double used = 0;
-  for (size_t i = 0; i < widths.size(); ++i) {
-    const double remaining = static_cast<double>(widths.size() - i);
-    const double cap = (room - used) / remaining;
-    if (widths[i] >= cap) return std::max(kMinColumnWidth, cap);
-    used += widths[i];
-  }
-  return widths.empty() ? room : widths.back();
+// The height of `lines` lines of text.
+double LinesHeight(qsizetype lines, const QFontMetricsF& metrics) {
+  return metrics.height() + static_cast<double>(std::max<qsizetype>(0, lines - 1)) * metrics.lineSpacing();
 }
 
-// The lines of a text that end above `bottom`: a cell cut at the page's foot prints its
-// top lines only, rather than lines that a clip would hide but text extraction still finds.
-void PaintLinesAbove(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text,
-                     const QFont& font, double bottom) {
-  QTextOption option(align);
-  option.setWrapMode(QTextOption::WordWrap);
-  double top = box.top();
-  for (const QString& paragraph : text.split(u'\n')) {
-    QTextLayout layout(paragraph, font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    int fit = 0;
-    bool full = false;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(box.width());
-      if (top + y + line.height() > bottom) {
-        full = true;
-        break;
-      }
-      line.setPosition(QPointF(0, y));
-      y += line.height();
-      ++fit;
+// The widths of columns that want `wanted` and need at least `least` (no more than
+// wanted) when together they may take `room`, at least the sum of `least`. The room left
+// over goes to the columns in their order, the report's first columns being the ones its
+// reader chose first: first up to `cap` each, so that one long text does not take the
+// room of all the others, then up to all they want.
+std::vector<double> ShareRoom(const std::vector<double>& wanted, const std::vector<double>& least,
+                              double room, double cap) {
+  std::vector<double> widths = least;
+  double left = room - std::accumulate(least.begin(), least.end(), 0.0);
+  for (const bool capped : {true, false})
+    for (size_t k = 0; k < widths.size() && left > 0; ++k) {
+      const double more = std::min(left, std::max(0.0, (capped ? std::min(wanted[k], cap) : wanted[k]) - widths[k]));
+      widths[k] += more;
+      left -= more;
     }
-    layout.endLayout();
-    for (int i = 0; i < fit; ++i) layout.lineAt(i).draw(&p, QPointF(box.left(), top));
-    top += y;
-    if (full) return;
-  }
+  return widths;
 }
 
 }  // namespace
@@ -101,6 +82,7 @@ TPageComposer::TPageComposer(TLineStream& stream, TComposeOptions options)
       style_(MakeReportStyle(options_.settings)),
       detailMetrics_(style_.bands[rsReportDetails].font),
       headingMetrics_(style_.bands[rsColumnHeaders].font),
+      noteMetrics_(style_.bands[rsSectionSummary].font),
       size_(options_.page.paintRect(QPageLayout::Point).size() * (kReportDpi / 72.0)) {}
 
 bool TPageComposer::HasMorePages() { return page_ == 0 || (!ended_ && EnsureSection()); }
@@ -156,37 +138,54 @@ void TPageComposer::MeasureColumns(bool fresh) {
 }
 
 void TPageComposer::PlaceColumns() {
-  const size_t count = stream_.options().columns.size();
-  std::vector<double> widths = widths_;
-  widths.resize(count, 0);
+  const std::vector<TPrintedColumn>& printed = stream_.options().columns;
+  std::vector<double> wanted = widths_;
+  wanted.resize(printed.size(), 0);
   const bool icons = options_.settings.icons && options_.icon;
   iconSize_ = icons ? std::nearbyint(style_.bands[rsReportDetails].height * 0.8) : 0;
-  double left = icons ? iconSize_ + 8 : 0;
-  // A column wider than the page would push the rest off it: the widest columns give up
-  // width (their texts wrap) until every column fits.
-  const double room = size_.width() - left - kColumnGap * std::max<double>(0, count - 1.0);
-  double total = 0;
-  for (double w : widths) total += w;
-  if (total > room) {
-    const double cap = FitCap(widths, room);
-    for (double& w : widths) w = std::min(w, cap);
+  const double first = icons ? iconSize_ + 8 : 0;
+  // Each column gets the width its widest text wants where the page has room; where it
+  // has not, columns give up width (their texts wrap), the last ones first, but none goes
+  // below a readable width: a column that finds no room even so is left out (and said to
+  // be) rather than squeezed to a few letters a line or pushed off the page.
+  const double readable = kReadableCharacters * detailMetrics_.averageCharWidth();
+  double room = size_.width() - first;
+  std::vector<size_t> kept;
+  std::vector<double> keptWanted, keptLeast;
+  leftOut_.clear();
+  for (size_t k = 0; k < printed.size(); ++k) {
+    const double least = std::min(wanted[k], std::max(kMinColumnWidth, readable));
+    const double gap = kept.empty() ? 0 : kColumnGap;
+    if (least + gap > room) {
+      leftOut_ << printed[k].caption;
+      continue;
+    }
+    room -= least + gap;
+    kept.push_back(k);
+    keptWanted.push_back(wanted[k]);
+    keptLeast.push_back(least);
   }
-  columns_.assign(count, {});
-  for (size_t k = 0; k < count; ++k) {
-    columns_[k] = {left, widths[k], AlignmentOf(stream_.options().columns[k].align)};
-    left += widths[k] + kColumnGap;
+  for (double least : keptLeast) room += least;
+  const std::vector<double> widths = ShareRoom(keptWanted, keptLeast, room, room * kWideColumnShare);
+  columns_.clear();
+  double left = first;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    columns_.push_back({left, widths[i], AlignmentOf(printed[kept[i]].align), static_cast<int>(kept[i])});
+    left += widths[i] + kColumnGap;
   }
+}
+
+QStringList TPageComposer::CellLines(const QString& text, const TColumn& column,
+                                     const QFontMetricsF& metrics) const {
+  return WrapCell(text, column.width, metrics);
 }
 
 double TPageComposer::CellsHeight(const QStringList& texts, const QFontMetricsF& metrics) const {
   double height = metrics.height();
-  for (size_t k = 0; k < columns_.size() && k < static_cast<size_t>(texts.size()); ++k) {
-    const QString& text = texts[k];
-    if (text.isEmpty() || (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= columns_[k].width))
-      continue;
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, columns_[k].width, kUnbounded),
-                                            Qt::TextWordWrap, text);
-    height = std::max(height, box.height());
+  for (const TColumn& c : columns_) {
+    const QString text = texts.value(c.source);
+    if (text.isEmpty() || (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= c.width)) continue;
+    height = std::max(height, LinesHeight(CellLines(text, c, metrics).size(), metrics));
   }
   return height;
 }
@@ -194,6 +193,17 @@ double TPageComposer::CellsHeight(const QStringList& texts, const QFontMetricsF&
 double TPageComposer::HeadingsHeight(const QStringList& texts) const {
   const TBandStyle& band = style_.bands[rsColumnHeaders];
   return std::max<double>(band.height, band.labelTop + CellsHeight(texts, headingMetrics_) + 1);
+}
+
+QStringList TPageComposer::NoteLines() const {
+  if (leftOut_.isEmpty()) return {};
+  const QString note = QStringLiteral("Columns left out for want of room on the page: ") + leftOut_.join(u", ");
+  return WrapCell(note, size_.width(), noteMetrics_);
+}
+
+double TPageComposer::NoteHeight() const {
+  const qsizetype lines = NoteLines().size();
+  return lines ? LinesHeight(lines, noteMetrics_) + style_.bands[rsReportDetails].labelTop * 2 : 0;
 }
 
 double TPageComposer::BandHeight(int index) const {
@@ -205,7 +215,7 @@ double TPageComposer::BandHeight(int index) const {
     case lkDiskHeading: return style_.bands[rsDiskHeading].height;
     case lkDiskDetails: return 0;  // printed in the disk heading's band
     case lkFolderHeading: return style_.bands[rsFolderHeading].height;
-    case lkColumnHeadings: return s.columnHeadings ? HeadingsHeight(texts_[index]) : 0;
+    case lkColumnHeadings: return NoteHeight() + (s.columnHeadings ? HeadingsHeight(texts_[index]) : 0);
     case lkDetail: {
       const TBandStyle& band = style_.bands[rsReportDetails];
       return std::max<double>(band.height,
@@ -291,18 +301,19 @@ void TPageComposer::FillBand(QPainter& p, const TBandStyle& band, double y, doub
 void TPageComposer::PaintCells(QPainter& p, const QStringList& texts, const TBandStyle& band,
                                double y, double bottom, bool headings) {
   const QFontMetricsF& metrics = headings ? headingMetrics_ : detailMetrics_;
-  for (size_t k = 0; k < columns_.size(); ++k) {
-    const TColumn& c = columns_[k];
-    const QString text = texts.value(static_cast<int>(k));
-    const QRectF box(c.left, y + band.labelTop, c.width, kUnbounded);
-    const Qt::Alignment align = headings ? Qt::AlignLeft : c.align;
-    if (y + band.labelTop + metrics.boundingRect(box, Qt::TextWordWrap, text).height() > bottom)
-      PaintLinesAbove(p, box, align, text, band.font, bottom);
-    else
-      p.drawText(box, align | Qt::AlignTop | Qt::TextWordWrap, text);
+  const double top = y + band.labelTop;
+  for (const TColumn& c : columns_) {
+    const QStringList lines = CellLines(texts.value(c.source), c, metrics);
+    const Qt::Alignment align = (headings ? Qt::AlignLeft : c.align) | Qt::AlignTop;
+    // A cell cut at the page's foot prints its top lines only, rather than lines that a
+    // clip would hide but text extraction still finds.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const double lineTop = top + i * metrics.lineSpacing();
+      if (i > 0 && lineTop + metrics.height() > bottom) break;
+      p.drawText(QRectF(c.left, lineTop, c.width, metrics.height()), align | Qt::TextDontClip, lines[i]);
+    }
     if (headings) {
-      const double under = y + band.labelTop +
-                           metrics.boundingRect(box, Qt::TextWordWrap, text.isEmpty() ? " " : text).height();
+      const double under = top + LinesHeight(std::max<qsizetype>(1, lines.size()), metrics);
       p.drawLine(QLineF(c.left, under, c.left + c.width, under));
     }
   }
@@ -355,9 +366,22 @@ void TPageComposer::PaintBand(QPainter& p, int index, double y, double height) {
                  QStringLiteral("Folder: ") + texts.value(0));
       break;
     }
-    case lkColumnHeadings:
-      PaintHeadings(p, texts, y, height);
+    case lkColumnHeadings: {
+      const double note = NoteHeight();
+      if (note > 0) {
+        const TBandStyle& band = style_.bands[rsSectionSummary];
+        FillBand(p, style_.bands[rsReportDetails], y, note);
+        p.setFont(band.font);
+        p.setPen(band.color);
+        const QStringList lines = NoteLines();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+          p.drawText(QPointF(0, y + style_.bands[rsReportDetails].labelTop + i * noteMetrics_.lineSpacing() +
+                                    noteMetrics_.ascent()),
+                     lines[i]);
+      }
+      if (options_.settings.columnHeadings) PaintHeadings(p, texts, y + note, height - note);
       break;
+    }
     case lkDetail: {
       const TBandStyle& band = style_.bands[rsReportDetails];
       FillBand(p, band, y, height);

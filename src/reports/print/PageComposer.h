@@ -5,7 +5,9 @@
 // (it goes with the column headings, the first row and, for a one-row section, the
 // summary), the last row goes with the summary, and a page that a section's rows run onto
 // repeats the column headings. A group taller than a page is split and a row taller than
-// a page is cut at the page's foot, so every page makes progress.
+// a page is cut at the page's foot, so every page makes progress. Columns are as wide as
+// their texts up to what the page has room for; longer texts wrap, whole, and columns
+// that find no room are left out with a note, never clipped.
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -54,6 +56,7 @@ class TPageComposer {
   struct TColumn {
     double left = 0, width = 0;
     Qt::Alignment align = Qt::AlignLeft;
+    int source = 0;  // the printed column (index into a line's texts)
   };
 
   bool EnsureSection();
@@ -62,6 +65,10 @@ class TPageComposer {
   void MeasureColumns(bool fresh);
   void PlaceColumns();
   double HeadingsHeight(const QStringList& texts) const;
+  QStringList CellLines(const QString& text, const TColumn& column, const QFontMetricsF& metrics) const;
+  // The note above a section's column headings that names the columns left out.
+  QStringList NoteLines() const;
+  double NoteHeight() const;
   int GroupEnd(int from) const;
   double BandHeight(int index) const;
   double CellsHeight(const QStringList& texts, const QFontMetricsF& metrics) const;
@@ -76,7 +83,7 @@ class TPageComposer {
   TLineStream& stream_;
   TComposeOptions options_;
   TReportStyle style_;
-  QFontMetricsF detailMetrics_, headingMetrics_;
+  QFontMetricsF detailMetrics_, headingMetrics_, noteMetrics_;
   QSizeF size_;
   TReportSection section_;
   std::vector<QStringList> texts_;  // the section's (or part's) texts by line, as painted
@@ -84,7 +91,8 @@ class TPageComposer {
   QStringList headings_;        // the current section's column headings
   bool headingsShown_ = false;  // printed once: pages its rows run onto repeat them
   std::vector<double> widths_;  // the current section's columns, as measured
-  std::vector<TColumn> columns_;
+  std::vector<TColumn> columns_;  // the columns that fit on the page, left to right
+  QStringList leftOut_;           // the captions of those that do not
   double iconSize_ = 0;
   int page_ = 0;
   bool ended_ = false;

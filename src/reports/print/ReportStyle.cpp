@@ -26,6 +26,10 @@ constexpr std::array<TBandGeometry, rsSectionCount> kGeometry = {{
 
 QFont MakeFont(const QString& name, int points, uint8_t style) {
   QFont font(name);
+  // No ligatures or other shaping that puts one glyph for several letters: a reader
+  // searching the PDF for "file028" must find it, not "\uFB01le028" (DejaVu, the font a
+  // fresh machine has, sets "fi" as one glyph). Scripts that need shaping still get it.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   font.setPixelSize(FontPixelHeight(points));
   font.setBold(style & settings::fsBold);
   font.setItalic(style & settings::fsItalic);

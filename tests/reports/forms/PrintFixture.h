@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -28,6 +29,8 @@ class PrintFixture : public ::testing::Test {
     EnsureApplication();
     QLocale::setDefault(QLocale::c());
     ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(QFontInfo(QFont("DejaVu Sans")).family(), "DejaVu Sans")
+        << "the report tests need fonts-dejavu-core (scripts/install-deps.sh)";
   }
 
   // Name, extension, size and description of the user list.
@@ -47,9 +50,18 @@ class PrintFixture : public ::testing::Test {
     return o;
   }
 
+  // The report's fonts, whatever the settings name, are the DejaVu faces that every
+  // machine the tests run on has (scripts/install-deps.sh installs them): what fontconfig
+  // makes of "Arial" differs from machine to machine, DejaVu sets "fi" as a ligature.
+  static reports::TReportSettings WithTestFonts(reports::TReportSettings s) {
+    for (reports::TReportFont& f : s.fonts)
+      f.name = f.name == "Times New Roman" ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans");
+    return s;
+  }
+
   reports::TComposeOptions ComposeOptions(const reports::TReportSettings& s = {}) const {
     reports::TComposeOptions o;
-    o.settings = s;
+    o.settings = WithTestFonts(s);
     o.dateText = "15.12.2026, 10:00";
     o.page = reports::ReportPageLayout(
         s, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));

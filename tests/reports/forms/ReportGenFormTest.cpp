@@ -155,8 +155,12 @@ TEST_F(ReportGenFormTest, ExportsTheFileListAndACustomReport) {
   const QString text = home.filePath("custom.txt");
   ui.answerPath(text);
   g->PrintOrExport();
+  // The title as the file name, proposed in the catalogs' folder.
+  const ui::FileDialogOptions asked = ui.callsOf("save").back().dialog;
+  EXPECT_EQ(asked.fileName, "Custom Report.txt");
+  EXPECT_EQ(asked.initialDir, home.path());
   const QByteArray report = testsupport::readFile(text);
-  EXPECT_TRUE(report.contains("Folder: \\docs\r\n")) << report.constData();
+  EXPECT_TRUE(report.contains("Folder: \\docs\n")) << report.constData();
   EXPECT_TRUE(report.contains("letter.txt"));
   EXPECT_TRUE(report.contains("E N D   O F   R E P O R T"));
   EXPECT_TRUE(ui.messages().empty());
@@ -198,6 +202,28 @@ TEST_F(ReportGenFormTest, PreviewOfACustomSelectionHoldsItsChainsUntilItCloses) 
   EXPECT_NE(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
   g.reset();  // closing the generator closes its preview
   EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
+}
+
+TEST_F(ReportGenFormTest, PreviewComesInFrontOfTheGeneratorEachTime) {
+  auto g = Generator();
+  g->show();
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != w; ++i) QCoreApplication::processEvents();
+    return QApplication::activeWindow() == w;
+  };
+  ASSERT_TRUE(activate(g.get()));
+  // First shown, then asked again while it is still open behind the generator.
+  for (int run = 0; run < 2; ++run) {
+    g->Preview();
+    reports::TPreviewForm* preview = g->PreviewForm();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->parentWidget(), g.get());  // a window of the generator's, above it
+    for (int i = 0; i < 20 && QApplication::activeWindow() != preview; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), preview) << run;
+    WaitForPages(*preview);
+    ASSERT_TRUE(activate(g.get()));
+  }
 }
 
 TEST_F(ReportGenFormTest, ClosingTheCatalogStopsAnOpenPreviewFirst) {

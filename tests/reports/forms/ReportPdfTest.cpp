@@ -1,6 +1,7 @@
 // The printed layout rendered to PDF: what ends up on which page, page sizes, capped
 // columns, split groups and cancelling.
 #include <QFile>
+#include <map>
 #include <QRegularExpression>
 
 #include "reports/forms/PrintFixture.h"
@@ -72,6 +73,24 @@ TEST_F(ReportPdfTest, FewHundredLinesInOrderWithHeadingsAndPageNumbers) {
   EXPECT_TRUE(pages.back().Text().contains("Total of"));
 }
 
+TEST_F(ReportPdfTest, LettersThatFontsJoinAsLigaturesKeepTheirCharacters) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  testsupport::CatalogBuilder shelf(tree, "Official flights");
+  DBNode* cd = shelf.disk("fluffy", 10);
+  const QByteArray names[] = {"file028", "office.ffl", "affix_fjord"};
+  std::vector<TItemHeader*> items{cd->Data};
+  for (const QByteArray& name : names) items.push_back(shelf.file(cd, name, 1, "fine fifty"));
+  const auto pages = Render(items, ComposeOptions(), StreamOptions("Final figures"));
+  ASSERT_EQ(pages.size(), 1u);
+  // Every band's font: title, catalog and disk headings, column headings, rows, summary.
+  const QString text = pages[0].Text();
+  for (const char* word : {"Final figures", "Catalog: Official flights", "fluffy", "File, Folder",
+                           "file028", "office.ffl", "affix_fjord", "fine fifty", "3 files"})
+    EXPECT_TRUE(text.contains(word)) << word << " in " << text.toStdString();
+  for (const QChar ligature : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02), QChar(0xFB03), QChar(0xFB04)})
+    EXPECT_FALSE(text.contains(ligature)) << text.toStdString();
+}
+
 TEST_F(ReportPdfTest, ASectionInPartsPrintsAsOneSection) {
   ONDRAK_REQUIRE_PDFTOTEXT();
   // The widest name comes last: the first page's columns are already as wide as it needs.
@@ -140,6 +159,117 @@ TEST_F(ReportPdfTest, ColumnWiderThanThePageIsCappedAndWraps) {
     }
   EXPECT_EQ(described, 400);
   EXPECT_TRUE(sizeSeen);
+}
+
+// The detail rows' text of each column, read back by position: the words below the
+// column headings that start between a heading's left and the next one's, in reading
+// order and joined without a space (a wrapped name is one name), down to the summary.
+struct ColumnsRead {
+  std::map<QString, QString> text;  // by caption
+  std::map<QString, double> left, right;  // a column's left and its words' furthest right
+  QString above;  // the words above the headings, joined with spaces
+};
+ColumnsRead ReadColumns(const pdfprobe::Page& page, const QStringList& captions) {
+  ColumnsRead read;
+  double headingsY = -1, totalY = 1e9;
+  for (const pdfprobe::Word& w : page.words) {
+    if (w.text == captions[0] && headingsY < 0) headingsY = w.yMin;
+    if (w.text == "Total") totalY = w.yMin;
+  }
+  std::vector<std::pair<double, QString>> lefts;
+  for (const pdfprobe::Word& w : page.words) {
+    if (std::abs(w.yMin - headingsY) < 1 && captions.contains(w.text)) lefts.push_back({w.xMin, w.text});
+    else if (w.yMin < headingsY) read.above += w.text + ' ';
+  }
+  std::sort(lefts.begin(), lefts.end());
+  std::vector<pdfprobe::Word> rows;
+  for (const pdfprobe::Word& w : page.words)
+    if (w.yMin > headingsY + 1 && w.yMin < totalY) rows.push_back(w);
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return std::abs(a.yMin - b.yMin) > 1 ? a.yMin < b.yMin : a.xMin < b.xMin;
+  });
+  for (size_t c = 0; c < lefts.size(); ++c) {
+    const double end = c + 1 < lefts.size() ? lefts[c + 1].first : 1e9;
+    const QString& caption = lefts[c].second;
+    read.left[caption] = lefts[c].first;
+    read.right[caption] = lefts[c].first;
+    read.text[caption];
+    for (const pdfprobe::Word& w : rows)
+      if (w.xMin >= lefts[c].first - 0.5 && w.xMin < end - 0.5) {
+        read.text[caption] += w.text;
+        read.right[caption] = std::max(read.right[caption], w.xMax);
+      }
+  }
+  return read;
+}
+
+TEST_F(ReportPdfTest, ColumnsTakeTheirContentsWidthAndNamesPrintWhole) {
+  ONDRAK_REQUIRE_PDFTOTEXT();
+  // Captions of one word each, so that the headings' words tell where each column starts.
+  const QStringList captions = {"Name", "Ext", "Size", "Date", "Location", "Media", "Path", "Category", "Notes"};
+  const QByteArray longName = "a_catalogued_name_far_longer_than_any_column_may_be-with-hyphens-1234567.tar.gz";
+  struct Case {
+    uint8_t paper;  // portrait
+    int columns;
+    std::vector<QByteArray> names;
+    QStringList leftOut;  // columns that find no room
+  } cases[] = {
+      // Room for all: the names print on one line each, nothing wraps.
+      {9, 4, {"file_12345_50.c", "file_12345_59.iso", "adwaita-icon-theme"}, {}},
+      // Nine columns on A4 and on A5: the longest name wraps within its column, the
+      // others do not; the last columns are left out rather than squeezed to a few
+      // letters a line.
+      {9, 9, {"file_12345_50.c", "adwaita-icon-theme", longName}, {"Notes"}},
+      {11, 9, {"file_12345_50.c", "adwaita-icon-theme", longName}, {"Path", "Category", "Notes"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.paper) << " " << c.columns);
+    testsupport::CatalogBuilder shelf(tree, "Shelf");
+    DBNode* disk = shelf.disk("Backup disk of the year 2026", 10);
+    DBNode* folder = shelf.folder(shelf.folder(disk, "usr-share-doc"), "adwaita-icon-theme-data");
+    std::vector<TItemHeader*> items;
+    QString names;
+    for (const QByteArray& name : c.names) {
+      items.push_back(shelf.file(folder, name, 123456789, Words(6)));
+      names += QString::fromUtf8(name);
+    }
+    TStreamOptions stream = StreamOptions();
+    stream.sort = false;
+    stream.columns.clear();
+    for (int k = 0; k < c.columns; ++k)
+      stream.columns.push_back({k, captions[k], k == 2 ? caRight : caLeft});
+    TReportSettings s;
+    s.portrait = true;
+    s.paperSize = c.paper;
+    const auto options = ComposeOptions(s);
+    const double right = options.page.fullRect(QPageLayout::Point).width() -
+                         options.page.margins(QPageLayout::Point).right();
+    const auto pages = Render(items, options, stream);
+    ASSERT_EQ(pages.size(), 1u);
+    const ColumnsRead read = ReadColumns(pages[0], captions);
+    // Every name whole, in order, in its own column; no column runs into the next.
+    EXPECT_EQ(read.text.at("Name"), names);
+    EXPECT_LE(read.right.at("Name"), read.left.at("Ext"));
+    for (const pdfprobe::Word& w : pages[0].words) EXPECT_LE(w.xMax, right + 1) << w.text.toStdString();
+    for (int k = 0; k < c.columns; ++k) {
+      const QString& caption = captions[k];
+      EXPECT_EQ(read.text.count(caption), c.leftOut.contains(caption) ? 0u : 1u) << caption.toStdString();
+      if (k + 1 < c.columns && read.left.count(captions[k + 1])) {
+        EXPECT_LE(read.right.at(caption), read.left.at(captions[k + 1])) << caption.toStdString();
+      }
+    }
+    // The shorter names fit their column's width: one word each, nothing wrapped.
+    for (const QByteArray& name : c.names)
+      if (name != longName) {
+        EXPECT_EQ(PageOf(pages, [&](const QString& t) { return t == name; }), 0) << name.constData();
+      }
+    if (read.text.count("Path")) {
+      EXPECT_EQ(read.text.at("Path"), QString("\\usr-share-doc\\adwaita-icon-theme-data").repeated(3));
+    }
+    EXPECT_EQ(read.above.contains("left out"), !c.leftOut.isEmpty()) << read.above.toStdString();
+    for (const QString& caption : c.leftOut)
+      EXPECT_TRUE(read.above.contains(caption)) << read.above.toStdString();
+  }
 }
 
 TEST_F(ReportPdfTest, GroupAndRowTallerThanAPageAreSplit) {
