@@ -13,6 +13,7 @@
 #include "catalogio/CatalogSession.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/WindowHelpKey.h"
 #include "media/LinuxSystem.h"
 #include "media/MediaWatcher.h"
 #include "media/UDisksEject.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
       settings::CheckRevisionMarker(live.Store()) != settings::TRevisionCheck::rcAbsent;
   live.LoadSettings();
   media::TMediaForm::InstallAsInsertMediaPrompt();
+  browse::InstallWindowHelpKey();
   media::SetUDisksEject(&media::UDisksEjectOnBus);
 
   ui::forms::TQtUi qtUi;
