@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Idempotent: when every
+# Installs the Debian packages the build and the tests need (--package: those that
+# build and check the Debian package). Idempotent: when every
 # package is present it only asks dpkg and returns.
 set -euo pipefail
 
@@ -12,7 +13,14 @@ packages=(
   udftools          # mkudffs: UDF images for the disk image tests
   libarchive-tools  # bsdtar: the disk image benchmark's yardstick
   fonts-dejavu-core # the faces the printed report tests lay out with
+  librsvg2-bin      # rsvg-convert: the icon's PNG sizes
+  desktop-file-utils appstream  # the install tests validate the desktop entry and AppStream data
+  man-db            # the install tests read the manual pages
 )
+# scripts/package.sh and scripts/fresh-root-test.sh: the package's tools.
+if [ "${1:-}" = "--package" ]; then
+  packages=(dpkg-dev lintian fakeroot mmdebstrap)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -87,6 +87,10 @@ QByteArray DesktopEntry(const QString& executable) {
       .toUtf8();
 }
 
+bool InstalledWithPackage(const QString& executable) {
+  return QFileInfo::exists(QFileInfo(executable).absolutePath() + "/../share/applications/" + kDesktopFileName);
+}
+
 bool RegisterCatalogFileType(const QString& executable, const QString& dataHome) {
   bool mimeOk = true, desktopOk = true, iconsOk = true;
   const bool mimeChanged =

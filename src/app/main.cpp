@@ -1,9 +1,11 @@
 // The desktop program: one instance per user, the splash, the settings (revision check
 // first), the main window and the deferred opening of catalogs.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QPointer>
 
+#include "app/DesktopOptions.h"
 #include "app/FileTypeRegistration.h"
 #include "app/IconTheme.h"
 #include "app/SingleInstance.h"
@@ -11,6 +13,7 @@
 #include "catalogio/CatalogSession.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/WindowHelpKey.h"
 #include "media/LinuxSystem.h"
 #include "media/MediaWatcher.h"
 #include "media/UDisksEject.h"
@@ -21,13 +24,45 @@
 #include "uiservices/forms/TQtUi.h"
 #include "util/Version.h"
 
+// The desktop program's command line: catalogs to open, --help and --version.
+static void DescribeCommandLine(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QString::fromUtf8(app::kDesktopSummary));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(app::kDesktopFilesArgument, QString::fromUtf8(app::kDesktopFilesText),
+                               QStringLiteral("[%1...]").arg(app::kDesktopFilesArgument));
+}
+
+// --help and --version are answered before the display is opened (they work without one)
+// and end the program.
+static void AnswerHelpWithoutDisplay(int argc, char** argv) {
+  bool asked = false;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray a(argv[i]);
+    if (a == "--") break;
+    asked = asked || a == "--help" || a == "-h" || a == "--help-all" || a == "--version" || a == "-v";
+  }
+  if (!asked) return;
+  QCoreApplication probe(argc, argv);
+  QCoreApplication::setApplicationName("ondrak");
+  QCoreApplication::setApplicationVersion(util::kProgramVersion);
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  parser.process(probe);
+}
+
 int main(int argc, char** argv) {
+  AnswerHelpWithoutDisplay(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName("ondrak");
   QApplication::setApplicationDisplayName("Ondrak");
   QApplication::setApplicationVersion(util::kProgramVersion);
+  // After QApplication has taken its own options (-platform, -style ...) out.
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  parser.process(app);
 
-  QStringList files = app.arguments().mid(1);
+  QStringList files = parser.positionalArguments();
   app::TSingleInstance instance;
   if (instance.Start(files) == app::TSingleInstance::TStart::HandedOver) return 0;
 
@@ -36,7 +71,8 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   app::UseInstalledIconTheme();
   QApplication::setWindowIcon(browse::TIconCache::Resource("MAINICON"));
-  app::RegisterCatalogFileType(QFileInfo(QApplication::applicationFilePath()).absoluteFilePath());
+  const QString executable = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
+  if (!app::InstalledWithPackage(executable)) app::RegisterCatalogFileType(executable);
 
   settings::forms::InstallSystemFonts();
   settings::TSettings& live = settings::Live();
@@ -46,6 +82,7 @@ int main(int argc, char** argv) {
       settings::CheckRevisionMarker(live.Store()) != settings::TRevisionCheck::rcAbsent;
   live.LoadSettings();
   media::TMediaForm::InstallAsInsertMediaPrompt();
+  browse::InstallWindowHelpKey();
   media::SetUDisksEject(&media::UDisksEjectOnBus);
 
   ui::forms::TQtUi qtUi;

@@ -33,6 +33,8 @@ class UsageError : public std::runtime_error {
 };
 
 const std::vector<CliCommand>& AllCommands();
+// The command of that name, or null.
+const CliCommand* CommandNamed(const QString& name);
 
 struct CliRegistrar {
   explicit CliRegistrar(CliCommand command);

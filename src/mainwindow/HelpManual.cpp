@@ -41,9 +41,15 @@ QUrl ManualUrl(int context) {
   return url;
 }
 
-bool OpenManual(int context) {
-  const QUrl url = ManualUrl(context);
-  return QFile::exists(url.toLocalFile()) && QDesktopServices::openUrl(url);
+QUrl ManualPageUrl(const QString& page) {
+  const qsizetype hash = page.indexOf(u'#');
+  QUrl url = QUrl::fromLocalFile(UnpackedManual() + '/' + page.left(hash));
+  if (hash >= 0) url.setFragment(page.mid(hash + 1));
+  return url;
 }
+
+bool OpenManual(int context) { return OpenManual(ManualUrl(context)); }
+
+bool OpenManual(const QUrl& url) { return QFile::exists(url.toLocalFile()) && QDesktopServices::openUrl(url); }
 
 }  // namespace browse

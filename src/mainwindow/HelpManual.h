@@ -8,8 +8,11 @@ namespace browse {
 
 // The manual's page and anchor for a context (1: the contents).
 QUrl ManualUrl(int context);
-// Opens the manual at a context; false when it could not be unpacked or no browser could
-// be started.
+// A page of the manual with an optional anchor: "search.html#found".
+QUrl ManualPageUrl(const QString& page);
+// Opens the manual at a context or a page; false when it could not be unpacked or no
+// browser could be started.
 bool OpenManual(int context);
+bool OpenManual(const QUrl& url);
 
 }  // namespace browse

@@ -52,13 +52,21 @@ class THelpMode : public QObject {
 
 void StartHelpMode(std::function<int(QWidget*)> topicOf) { new THelpMode(std::move(topicOf)); }
 
-void ShowManual(int context) {
-  if (OpenManual(context)) return;
+namespace {
+
+void ShowManualAt(const QUrl& url) {
+  if (OpenManual(url)) return;
   ui::Ui().MessageBox("Help",
                       "The manual could not be opened: no web browser could be started for "
                       "it.\rIts pages are in the folder\r" +
-                          QFileInfo(ManualUrl(1).toLocalFile()).absolutePath(),
+                          QFileInfo(url.toLocalFile()).absolutePath(),
                       ui::mbOK, ui::MsgIcon::Information);
 }
+
+}  // namespace
+
+void ShowManual(int context) { ShowManualAt(ManualUrl(context)); }
+
+void ShowManualPage(const QString& page) { ShowManualAt(ManualPageUrl(page)); }
 
 }  // namespace browse

@@ -14,5 +14,7 @@ void StartHelpMode(std::function<int(QWidget*)> topicOf = {});
 // The manual at a topic, or a message saying where its pages are when no browser could
 // be started for it.
 void ShowManual(int context);
+// The same for a page of the manual ("search.html#found").
+void ShowManualPage(const QString& page);
 
 }  // namespace browse
