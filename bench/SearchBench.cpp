@@ -1,12 +1,16 @@
 // Search speed: a name search (part of name, 20,000 hits among 1,000,000 files) on a
 // catalog not loaded yet and on one already loaded, next to grep over a text file of the
 // same names; the result list taking the hits and sorting them; ondrak-cli search end to
-// end next to grep over the catalog file itself (1,000,000 and 200,000 files).
+// end next to grep over the catalog file itself (1,000,000 and 200,000 files). With
+// ONDRAK_BENCH_CATALOG and ONDRAK_BENCH_NAME set (bench/search_bench.sh sets them), a name
+// search over that catalog file as the search window runs it: on its own thread, with the
+// catalog's loading done on the main thread.
 //
 //   build/bench/SearchBench [--benchmark_filter=...]
 // The catalogs and the names file are generated once into $TMPDIR.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +20,7 @@
 #include "catalogfile/CatalogWriter.h"
 #include "search/FoundList.h"
 #include "search/SearchInput.h"
+#include "search/SearchRun.h"
 #include "search/SearchWalk.h"
 #include "support/CatalogBuilder.h"
 
@@ -156,12 +161,48 @@ void BM_FoundListTakeAndSort(benchmark::State& state) {
   for (const auto& b : batches) state.counters["hits"] += double(b.size());
 }
 
+// The given catalog opened once; each round searches it as the window does, its chains
+// unloaded again between rounds as the window leaves them.
+void BM_SearchRunOnCatalog(benchmark::State& state) {
+  const QString file = qEnvironmentVariable("ONDRAK_BENCH_CATALOG");
+  const QString name = qEnvironmentVariable("ONDRAK_BENCH_NAME");
+  if (file.isEmpty() || name.isEmpty()) {
+    state.SkipWithError("set ONDRAK_BENCH_CATALOG and ONDRAK_BENCH_NAME");
+    return;
+  }
+  DBTree tree;
+  ReadCatalogFile(tree, file);
+  search::TSearchInput in;
+  in.byName = true;
+  in.nameText = name;
+  const search::TSearchCriteria criteria = search::FreezeCriteria(in);
+  int hits = 0;
+  for (auto _ : state) {
+    search::TSearchRun run(criteria, search::FreezeScope(tree, true), {});
+    hits = 0;
+    bool finished = false;
+    run.OnHits = [&](std::vector<TItemHeader*> h) { hits += int(h.size()); };
+    run.OnFinished = [&] { finished = true; };
+    run.Start();
+    while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  state.counters["hits"] = hits;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SearchRunOnCatalog)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchNotLoaded)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchLoaded)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GrepNames)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FoundListTakeAndSort)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliSearch)->Arg(1000000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GrepCatalog)->Arg(1000000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -13,3 +13,17 @@ best() {
   done
   printf '%.3f' "$best_time"
 }
+
+# Median wall time of five runs of a command, in seconds, after one run that warms the cache.
+median() {
+  "$@" >/dev/null 2>&1
+  local times=()
+  for _ in 1 2 3 4 5; do
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s.%N)
+    times+=("$(echo "$end - $start" | bc)")
+  done
+  printf '%s\n' "${times[@]}" | sort -g | sed -n 3p | xargs printf '%.3f'
+}

@@ -58,4 +58,19 @@ bool NameIsOnlyCondition(const TSearchCriteria& c);
 // Every active condition combined; false when no condition applies to the item.
 bool ItemMatches(const TSearchCriteria& c, const TItemValues& v);
 
+// --- what the walk looks at in a folder of kind `kind`
+// The folder itself (an archive counts among the files).
+inline bool FolderIsCandidate(const TSearchCriteria& c, uint8_t kind) {
+  return (kind & ifArchive) ? c.ForFiles : c.ForFolders;
+}
+// Its files: `skipsUndescribed` for a description-only search over a catalog whose file
+// marks the chains holding descriptions.
+inline bool ExaminesFiles(const TSearchCriteria& c, uint8_t kind, bool skipsUndescribed) {
+  return c.ForFiles && !(skipsUndescribed && !(kind & ifDescribedFiles));
+}
+// An archive whose members the criteria leave out.
+inline bool MembersLeftOut(const TSearchCriteria& c, uint8_t kind) {
+  return (kind & ifArchive) && !c.InsideArchives;
+}
+
 }  // namespace search

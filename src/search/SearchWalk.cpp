@@ -25,27 +25,29 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   TDiskRec* disk = rec ? AsDisk(rec) : nullptr;
   if (!folder && !disk) return v;
   const TCatalogRec* cat = NodeCatalog(node);
-  // A description-only search skips chains the file marks as holding no description.
-  const bool undescribed = c.DescriptionOnly && cat && cat->FileIsCurrent &&
-                           !ItemIs(rec, ifDescribedFiles);
-  v.examineFiles = c.ForFiles && !undescribed;
+  v.skipsUndescribed = c.DescriptionOnly && cat && cat->FileIsCurrent;
+  v.examineFiles = ExaminesFiles(c, rec->Kind, v.skipsUndescribed);
+  const bool chain = use != TChainUse::Level && v.examineFiles;
   const bool loaded = ChainLoaded(rec);
-  if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
-  if (v.examineFiles && !loaded && !v.section.file) {
+  if (chain && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
+  if (chain && !loaded && !v.section.file) {
     try {
       EnsureFiles(node, section);
     } catch (...) {
     }
     v.loadedBySearch = ChainLoaded(rec);
   }
-  try {
-    EnsureSubfolders(node, false, false);
-  } catch (...) {
+  if (use == TChainUse::Look) v.subtree = SubtreeSection(node);
+  if (use != TChainUse::Files && !v.subtree.file) {
+    try {
+      EnsureSubfolders(node, false, false);
+    } catch (...) {
+    }
   }
   v.rec = rec;
   v.kind = rec->Kind;
   v.name = node->Text;
-  v.first = v.examineFiles ? rec->Next : nullptr;
+  v.first = chain ? rec->Next : nullptr;
   v.fileCount = folder ? folder->FileCount : disk->RootFileCount;
   v.children = node->children();
   return v;
@@ -100,13 +102,14 @@ void TSearchWalk::Run() {
 }
 
 bool TSearchWalk::SkippedArchive(const TNodeVisit& v) const {
-  return ItemKind(v.kind) == ikFolder && (v.kind & ifArchive) && !c_.InsideArchives;
+  return ItemKind(v.kind) == ikFolder && MembersLeftOut(c_, v.kind);
 }
 
 struct TSearchWalk::TEntered {
   DBNode* node;
   TNodeVisit visit;
   std::shared_ptr<TSectionLook> look;  // its chain's section, being looked at
+  std::shared_ptr<TSectionLook> subtreeLook;  // its subtree, being looked at in the file
 };
 
 void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooker& looker) {
@@ -117,12 +120,13 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
     if (!toEnter.empty() && room) {
       DBNode* node = toEnter.back();
       toEnter.pop_back();
-      TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr};
+      TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr, nullptr};
       const TNodeVisit& v = at.visit;
       if (!v.rec) continue;
       toEnter.insert(toEnter.end(), v.children.rbegin(), v.children.rend());
       if (v.examineFiles && v.section.file && !SkippedArchive(v))
         at.look = looker.Submit(v.section, cat.catalog);
+      if (v.subtree.file) at.subtreeLook = looker.Submit(v.subtree, v.skipsUndescribed, cat.catalog);
       entered.push_back(std::move(at));
     } else if (!entered.empty()) {
       Finish(entered.front(), cat, looker);
@@ -140,8 +144,7 @@ void TSearchWalk::Finish(TEntered& at, const TScopeCatalog& cat, TSectionLooker&
   TNodeVisit& v = at.visit;
   const int before = found_;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
-  const bool archive = isFolder && (v.kind & ifArchive);
-  if (isFolder && (archive ? c_.ForFiles : c_.ForFolders)) {
+  if (isFolder && FolderIsCandidate(c_, v.kind)) {
     Advance(1);
     Consider(v.rec, FolderValues(static_cast<TFolderRec*>(v.rec), v.kind, v.name, cat.catalog));
   }
@@ -162,6 +165,56 @@ void TSearchWalk::Finish(TEntered& at, const TScopeCatalog& cat, TSectionLooker&
     Flush();
     host_.Release(at.node);
   }
+  if (at.subtreeLook) {
+    looker.Wait(*at.subtreeLook);
+    FinishSubtree(at.node, *at.subtreeLook, cat, looker);
+    looker.Recycle(std::move(at.subtreeLook));
+  }
+}
+
+void TSearchWalk::FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCatalog& cat,
+                                TSectionLooker& looker) {
+  if (cancelled_) return;
+  if (look.irregular) {
+    // The level reading is the judge of such a subtree: walked as records, level by level.
+    for (DBNode* child : host_.Enter(node, c_, TChainUse::Level, {}).children) {
+      if (cancelled_) break;
+      WalkTree(child, cat, looker);
+    }
+    return;
+  }
+  Advance(look.entries);
+  // The levels read so far on the way to the found folders: levels[d] are the children of
+  // the folder at depth d - 1 (of `node` for d = 0).
+  std::vector<std::vector<DBNode*>> levels;
+  std::vector<int32_t> path;  // the child index taken at each depth
+  for (size_t p = 0; p < look.found.size() && !cancelled_;) {
+    const size_t depth = size_t(look.found[p]);
+    const auto* steps = &look.found[p + 1];
+    p += 1 + depth + 1;
+    // Levels below the first step that differs from the previous path are read anew.
+    size_t same = 0;
+    while (same < path.size() && same <= depth && path[same] == steps[same]) ++same;
+    levels.resize(std::min(levels.size(), same + 1));
+    path.assign(steps, steps + depth + 1);
+    DBNode* at = node;
+    for (size_t d = 0; d <= depth && at; ++d) {
+      if (levels.size() <= d) levels.push_back(host_.Enter(at, c_, TChainUse::Level, {}).children);
+      const std::vector<DBNode*>& level = levels[d];
+      // A level that is not what the look saw (the file changed since): nothing to take.
+      at = size_t(path[d]) < level.size() ? level[size_t(path[d])] : nullptr;
+    }
+    if (at) FinishFound(at, cat, looker);
+  }
+}
+
+void TSearchWalk::FinishFound(DBNode* node, const TScopeCatalog& cat, TSectionLooker& looker) {
+  TEntered at{node, host_.Enter(node, c_, TChainUse::Files, {}), nullptr, nullptr};
+  if (!at.visit.rec) return;
+  const int64_t start = position_;
+  Finish(at, cat, looker);
+  // Its entries were counted with the subtree's.
+  position_ = start;
 }
 
 void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
@@ -171,7 +224,7 @@ void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
   if (cancelled_ || (look.hits.empty() && !look.damaged)) return;
   // A whole section read here is not read again for its records.
   const QByteArrayView read(look.bytes.data(), look.damaged ? 0 : v.section.size);
-  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load, read);
+  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Files, read);
   v.loadedBySearch = loaded.loadedBySearch;
   if (look.damaged) {
     position_ = start;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogfile/CatalogReader.h"
+#include "catalogfile/SubtreeReader.h"
 #include "search/SearchCriteria.h"
 #include "search/SearchMatch.h"
 #include "search/SearchScope.h"
@@ -26,17 +27,23 @@ struct TNodeVisit {
   bool examineFiles = false;
   int32_t fileCount = 0;
   bool loadedBySearch = false;  // the chain was read for the search
+  // Look: the node's sub-folders, all still in the file, to be looked at in it instead
+  // (children is empty then).
+  TSubtreeSection subtree;
+  bool skipsUndescribed = false;  // a description-only search over a current file
   std::vector<DBNode*> children;
 };
 
-// What the walk wants of a chain that is not loaded: its records, or a look at its bytes
-// in the file first (records are made only for chains that hold hits).
-enum class TChainUse { Load, Look };
+// What the walk wants of the node: its chain's records and its next level of sub-folders
+// (Load); a look at the chain's bytes in the file first, and at its whole subtree's where
+// none of it is read yet (Look: records are made only for what holds hits); only the next
+// level (Level); only the chain's records (Files).
+enum class TChainUse { Load, Look, Level, Files };
 
 // Main thread: reads the node's chain when the search needs it and it is not loaded (or
 // with Look tells where its section lies in the file, when it can; `section`: the bytes
-// of it the walk has read), reads its next level of sub-folders, and describes the node.
-// Read failures are swallowed (the node is walked with what is there).
+// of it the walk has read), reads its next level of sub-folders, and describes the node,
+// as `use` asks. Read failures are swallowed (the node is walked with what is there).
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                      QByteArrayView section = {});
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
@@ -119,6 +126,12 @@ class TSearchWalk : public TWalk {
   void WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooker& looker);
   struct TEntered;
   void Finish(TEntered& at, const TScopeCatalog& cat, TSectionLooker& looker);
+  // The hits below a node whose subtree was looked at in the file: records are made for
+  // the folders the look found something in, and for the levels above them.
+  void FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCatalog& cat,
+                     TSectionLooker& looker);
+  // A folder the subtree look found something in (or could not tell), as its records say.
+  void FinishFound(DBNode* node, const TScopeCatalog& cat, TSectionLooker& looker);
   // The hits of a chain not loaded, from its look in the file; the chain is loaded when
   // there are hits (or damage, for the reader's own account of it).
   void FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look, const TScopeCatalog& cat);

@@ -1,5 +1,7 @@
 #include "search/SectionLooker.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "catalogfile/CatalogFormat.h"
@@ -10,14 +12,28 @@
 namespace search {
 
 namespace {
-// Sections looked at ahead of the walk, and the bytes they may hold together (a section
-// larger than that is still taken, alone).
-constexpr int kAhead = 8;
+// Looks handed in ahead of the walk per thread looking, and the bytes they may hold
+// together (a section larger than that is still taken, alone). A subtree counts as the
+// windows its reader fills.
+constexpr int kAheadPerThread = 4;
+constexpr int kLeastAhead = 8;
 constexpr int64_t kAheadBytes = 32 << 20;
+constexpr int64_t kSubtreeBytes = 320 << 10;
+
+int ProcessorsToUse() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
+  return std::max(1, n);
+}
 }  // namespace
 
 TSectionLooker::TSectionLooker(const TSearchCriteria& criteria, const std::atomic<bool>& cancelled)
-    : c_(criteria), nameOnly_(NameIsOnlyCondition(criteria)), cancelled_(cancelled) {}
+    : c_(criteria),
+      nameOnly_(NameIsOnlyCondition(criteria)),
+      cancelled_(cancelled),
+      maxWorkers_(std::max(1, ProcessorsToUse() - 1)),
+      ahead_(std::max(kLeastAhead, kAheadPerThread * ProcessorsToUse())) {}
 
 TSectionLooker::~TSectionLooker() {
   {
@@ -25,12 +41,12 @@ TSectionLooker::~TSectionLooker() {
     stopping_ = true;
   }
   queued_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& t : workers_) t.join();
 }
 
 bool TSectionLooker::HasRoom() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return outstanding_ == 0 || (outstanding_ < kAhead && outstandingBytes_ < kAheadBytes);
+  return outstanding_ == 0 || (outstanding_ < ahead_ && outstandingBytes_ < kAheadBytes);
 }
 
 std::shared_ptr<TSectionLook> TSectionLooker::Submit(const TChainSection& section,
@@ -38,38 +54,66 @@ std::shared_ptr<TSectionLook> TSectionLooker::Submit(const TChainSection& sectio
   auto look = std::make_shared<TSectionLook>();
   look->section = section;
   look->catalog = catalog;
+  return Queue(std::move(look), section.size);
+}
+
+std::shared_ptr<TSectionLook> TSectionLooker::Submit(const TSubtreeSection& subtree,
+                                                     bool skipsUndescribed,
+                                                     const TCatalogRec* catalog) {
+  auto look = std::make_shared<TSectionLook>();
+  look->subtree = subtree;
+  look->skipsUndescribed = skipsUndescribed;
+  look->catalog = catalog;
+  return Queue(std::move(look), kSubtreeBytes);
+}
+
+std::shared_ptr<TSectionLook> TSectionLooker::Queue(std::shared_ptr<TSectionLook> look,
+                                                    int64_t bytes) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!spare_.empty()) {
-      look->bytes = std::move(spare_.back());
+      look->bytes = std::move(spare_.back().bytes);
+      look->folderBytes = std::move(spare_.back().folderBytes);
       spare_.pop_back();
     }
     queue_.push_back(look);
     ++outstanding_;
-    outstandingBytes_ += section.size;
-    if (outstanding_ > 1 && !worker_.joinable()) worker_ = std::thread([this] { Serve(); });
+    outstandingBytes_ += bytes;
+    // The walk's thread takes one look while it waits; more wait for a thread of their own.
+    if (outstanding_ > int(workers_.size()) + 1 && int(workers_.size()) < maxWorkers_)
+      workers_.emplace_back([this] { Serve(); });
+    // Waking a thread costs more than a small look: only an idle one is woken.
+    if (idle_ > 0) queued_.notify_one();
   }
-  queued_.notify_one();
   return look;
 }
 
 void TSectionLooker::Wait(TSectionLook& look) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!look.done)
-    if (!DoNext(lock)) finished_.wait(lock);
+    if (!DoNext(lock)) {
+      walkWaits_ = true;
+      finished_.wait(lock);
+      walkWaits_ = false;
+    }
 }
 
 void TSectionLooker::Recycle(std::shared_ptr<TSectionLook> look) {
   std::lock_guard<std::mutex> lock(mutex_);
   --outstanding_;
-  outstandingBytes_ -= look->section.size;
-  if (look.use_count() == 1 && spare_.size() < size_t(kAhead)) spare_.push_back(std::move(look->bytes));
+  outstandingBytes_ -= look->subtree.file ? kSubtreeBytes : look->section.size;
+  if (look.use_count() == 1 && spare_.size() < size_t(ahead_))
+    spare_.push_back({std::move(look->bytes), std::move(look->folderBytes)});
 }
 
 void TSectionLooker::Serve() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_)
-    if (!DoNext(lock)) queued_.wait(lock);
+    if (!DoNext(lock)) {
+      ++idle_;
+      queued_.wait(lock);
+      --idle_;
+    }
 }
 
 bool TSectionLooker::DoNext(std::unique_lock<std::mutex>& lock) {
@@ -77,11 +121,19 @@ bool TSectionLooker::DoNext(std::unique_lock<std::mutex>& lock) {
   const std::shared_ptr<TSectionLook> look = std::move(queue_.front());
   queue_.pop_front();
   lock.unlock();
-  Look(*look);
+  if (look->subtree.file)
+    LookAtSubtree(*look);
+  else
+    Look(*look);
   lock.lock();
   look->done = true;
-  finished_.notify_all();
+  if (walkWaits_) finished_.notify_all();
   return true;
+}
+
+bool TSectionLooker::EntryMatches(const catalogformat::TRawEntry& e, uint8_t entryKind,
+                                  const TCatalogRec* catalog) const {
+  return nameOnly_ ? NameMatches(c_, e.name) : ItemMatches(c_, FileValues(e, entryKind, catalog));
 }
 
 void TSectionLooker::Look(TSectionLook& look) const {
@@ -95,13 +147,66 @@ void TSectionLooker::Look(TSectionLook& look) const {
     for (int32_t i = 0; in.p < in.end && !cancelled_; ++i) {
       const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, s.wide);
       ++look.entries;
-      if (nameOnly_ ? NameMatches(c_, e.name)
-                    : ItemMatches(c_, FileValues(e, s.entryKind, look.catalog)))
-        look.hits.push_back(i);
+      if (EntryMatches(e, s.entryKind, look.catalog)) look.hits.push_back(i);
     }
   } catch (const EStreamError&) {
     look.damaged = true;
   }
+}
+
+void TSectionLooker::LookAtSubtree(TSectionLook& look) const {
+  TSubtreeReader reader(look.subtree, look.folderBytes, look.bytes);
+  std::vector<int32_t> path;  // the child index at each depth down to the current folder
+  TRawFolder f;
+  while (!cancelled_ && reader.Next(f)) {
+    if (size_t(f.depth) == path.size()) {
+      path.push_back(0);
+    } else {
+      path.resize(size_t(f.depth) + 1);
+      ++path.back();
+    }
+    bool found = false;
+    if (FolderIsCandidate(c_, f.kind)) {
+      ++look.entries;
+      TItemValues v;
+      v.kind = f.kind;
+      v.name = f.name;
+      v.attributes = f.attributes;
+      v.size = f.totalSize / 10000;
+      v.stamps[0] = f.creationTime;
+      v.stamps[1] = f.writeTime;
+      v.stamps[2] = f.accessTime;
+      v.description = f.description;
+      v.category = f.category;
+      v.catalog = look.catalog;
+      found = ItemMatches(c_, v);
+    }
+    if (ExaminesFiles(c_, f.kind, look.skipsUndescribed) && !MembersLeftOut(c_, f.kind) &&
+        f.hasFiles) {
+      // A section the records' reader would fail on is left to it, to tell of the damage.
+      QByteArrayView bytes;
+      if (!f.filesSound || !reader.Files(f, bytes)) {
+        found = true;
+      } else {
+        const uint8_t entryKind = ikFile | (f.kind & ifArchive);
+        try {
+          catalogformat::TSectionBytes in{bytes.data(), bytes.data() + bytes.size()};
+          while (in.p < in.end) {
+            const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, look.subtree.wide);
+            ++look.entries;
+            if (!found && EntryMatches(e, entryKind, look.catalog)) found = true;
+          }
+        } catch (const EStreamError&) {
+          found = true;
+        }
+      }
+    }
+    if (found) {
+      look.found.push_back(f.depth);
+      look.found.insert(look.found.end(), path.begin(), path.end());
+    }
+  }
+  look.irregular = reader.Irregular();
 }
 
 }  // namespace search

@@ -1,7 +1,8 @@
 #pragma once
-// Chains not loaded are looked at in the catalog file on two threads, the walk's own and
-// one more: while the walk takes the hits of one section, the next sections are being read
-// and matched. Results are taken in the order the sections were handed in.
+// Chains not loaded, and subtrees of which nothing is read yet, are looked at in the
+// catalog file on the walk's own thread and a few more (one per processor): while the
+// walk takes the hits of one, the next ones are being read and matched. Results are taken
+// in the order they were handed in.
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -10,19 +11,32 @@
 #include <vector>
 
 #include "catalogfile/CatalogReader.h"
+#include "catalogfile/SubtreeReader.h"
 #include "search/SearchCriteria.h"
+
+namespace catalogformat {
+struct TRawEntry;
+}
 
 namespace search {
 
-// One section to look at, and what was found in it.
+// One section or subtree to look at, and what was found in it.
 struct TSectionLook {
   TChainSection section;
+  TSubtreeSection subtree;      // a subtree instead (section is empty then)
+  bool skipsUndescribed = false;
   const TCatalogRec* catalog = nullptr;
-  std::vector<char> bytes;     // the section as read
-  std::vector<int32_t> hits;   // positions of the matching entries in the chain
-  int64_t entries = 0;         // entries looked at
-  bool damaged = false;        // cut short by the file's end, or an entry is malformed
-  bool done = false;           // guarded by the looker's mutex
+  std::vector<char> bytes;      // the section as read (a subtree: the window on its files)
+  std::vector<char> folderBytes;  // a subtree: the window on its folder records
+  std::vector<int32_t> hits;    // positions of the matching entries in the chain
+  // A subtree: the folders to make records for (a hit in the folder or its files, or a
+  // files section to be read as records to know), in the file's order, each as its depth
+  // d below the node and the child index taken at each of the d + 1 levels.
+  std::vector<int32_t> found;
+  int64_t entries = 0;          // entries (and a subtree's candidate folders) looked at
+  bool damaged = false;         // cut short by the file's end, or an entry is malformed
+  bool irregular = false;       // a subtree whose records only the level reading can judge
+  bool done = false;            // guarded by the looker's mutex
 };
 
 class TSectionLooker {
@@ -36,14 +50,21 @@ class TSectionLooker {
   // bound on the bytes they hold.
   bool HasRoom() const;
   std::shared_ptr<TSectionLook> Submit(const TChainSection& section, const TCatalogRec* catalog);
+  std::shared_ptr<TSectionLook> Submit(const TSubtreeSection& subtree, bool skipsUndescribed,
+                                       const TCatalogRec* catalog);
   // Waits for the look, doing queued ones meanwhile; then `look` is the caller's alone.
   void Wait(TSectionLook& look);
   // The look is no longer needed: its buffer serves a later one.
   void Recycle(std::shared_ptr<TSectionLook> look);
 
  private:
+  std::shared_ptr<TSectionLook> Queue(std::shared_ptr<TSectionLook> look, int64_t bytes);
   void Serve();
   void Look(TSectionLook& look) const;
+  void LookAtSubtree(TSectionLook& look) const;
+  // Whether an entry of a chain matches, from its bytes.
+  bool EntryMatches(const catalogformat::TRawEntry& e, uint8_t entryKind,
+                    const TCatalogRec* catalog) const;
   // Takes the oldest queued look and does it; false when none is queued. `lock` is held
   // on entry and on return.
   bool DoNext(std::unique_lock<std::mutex>& lock);
@@ -56,9 +77,16 @@ class TSectionLooker {
   std::deque<std::shared_ptr<TSectionLook>> queue_;  // not started yet
   int outstanding_ = 0;                              // handed in, not recycled
   int64_t outstandingBytes_ = 0;
-  std::vector<std::vector<char>> spare_;  // buffers of recycled looks
+  struct TBuffers {
+    std::vector<char> bytes, folderBytes;
+  };
+  std::vector<TBuffers> spare_;  // buffers of recycled looks
   bool stopping_ = false;
-  std::thread worker_;  // started with the second outstanding look
+  int idle_ = 0;           // threads waiting for a look to be queued
+  bool walkWaits_ = false;  // the walk waits for a look to be done
+  const int maxWorkers_;          // processors this process may run on, less the walk's
+  std::vector<std::thread> workers_;  // started as looks wait for them
+  int ahead_;                     // looks handed in and not recycled, at most
 };
 
 }  // namespace search

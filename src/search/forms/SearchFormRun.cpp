@@ -83,6 +83,7 @@ void TSearchForm::Find() {
   list.SortColumn = kUnsorted;
   list.Descending = false;
   firstNew_ = -1;
+  listGrown_.invalidate();
   collecting_ = duplicates_;
   progressShown_.invalidate();
   run_ = std::move(run);
@@ -105,8 +106,13 @@ void TSearchForm::OnHits(std::vector<TItemHeader*> hits) {
   const int before = list.count();
   const bool wasEmpty = model_->rowCount() == 0;
   AppendHits(list, hits);
+  if (list.count() == before) return;
+  // The first hits show at once; later ones join the view at most every kListGrowMs.
+  constexpr int kListGrowMs = 250;
+  if (firstNew_ >= 0 && listGrown_.isValid() && listGrown_.elapsed() < kListGrowMs) return;
+  listGrown_.start();
   model_->Grown();
-  if (firstNew_ < 0 && list.count() > before) {
+  if (firstNew_ < 0) {
     firstNew_ = before;
     SelectRow(firstNew_);
   }

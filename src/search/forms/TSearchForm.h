@@ -165,6 +165,9 @@ class TSearchForm : public QWidget {
   int firstNew_ = -1;
   bool collecting_ = false;  // duplicate search, first phase
   QElapsedTimer progressShown_;  // the status is repainted a few times a second at most
+  // The view lays out all of its lines whenever lines are added: hits taken meanwhile are
+  // shown a few times a second, not with every batch, else 200,000 hits cost minutes.
+  QElapsedTimer listGrown_;
   QList<TChoice> categoryChoices_, flagChoices_;
   QString nameTexts_[4];
   int lastTextMode_ = nmPart;
