@@ -4,7 +4,7 @@
 // end next to grep over the catalog file itself (1,000,000 and 200,000 files). With
 // ONDRAK_BENCH_CATALOG and ONDRAK_BENCH_NAME set (bench/search_bench.sh sets them), a name
 // search over that catalog file as the search window runs it: on its own thread, with the
-// catalog's loading done on the main thread.
+// catalog's loading done on the main thread, first and again.
 //
 //   build/bench/SearchBench [--benchmark_filter=...]
 // The catalogs and the names file are generated once into $TMPDIR.
@@ -161,8 +161,9 @@ void BM_FoundListTakeAndSort(benchmark::State& state) {
   for (const auto& b : batches) state.counters["hits"] += double(b.size());
 }
 
-// The given catalog opened once; each round searches it as the window does, its chains
-// unloaded again between rounds as the window leaves them.
+// A search of the given catalog as the window runs it: on a catalog just opened
+// (range 0: only its first folder level read), or searched before (1: the levels and
+// chains that search read are kept, as after a first search in the window).
 void BM_SearchRunOnCatalog(benchmark::State& state) {
   const QString file = qEnvironmentVariable("ONDRAK_BENCH_CATALOG");
   const QString name = qEnvironmentVariable("ONDRAK_BENCH_NAME");
@@ -170,15 +171,21 @@ void BM_SearchRunOnCatalog(benchmark::State& state) {
     state.SkipWithError("set ONDRAK_BENCH_CATALOG and ONDRAK_BENCH_NAME");
     return;
   }
-  DBTree tree;
-  ReadCatalogFile(tree, file);
   search::TSearchInput in;
   in.byName = true;
   in.nameText = name;
   const search::TSearchCriteria criteria = search::FreezeCriteria(in);
+  auto tree = std::make_unique<DBTree>();
+  ReadCatalogFile(*tree, file);
   int hits = 0;
   for (auto _ : state) {
-    search::TSearchRun run(criteria, search::FreezeScope(tree, true), {});
+    if (state.range(0) == 0) {
+      state.PauseTiming();
+      tree = std::make_unique<DBTree>();
+      ReadCatalogFile(*tree, file);
+      state.ResumeTiming();
+    }
+    search::TSearchRun run(criteria, search::FreezeScope(*tree, true), {});
     hits = 0;
     bool finished = false;
     run.OnHits = [&](std::vector<TItemHeader*> h) { hits += int(h.size()); };
@@ -191,7 +198,7 @@ void BM_SearchRunOnCatalog(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SearchRunOnCatalog)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchRunOnCatalog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchNotLoaded)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchLoaded)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GrepNames)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);

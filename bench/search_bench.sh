@@ -84,15 +84,19 @@ for t in t1m t200k; do
   done
 done
 
-# In process, as the window runs it: the benchmark's median of five rounds.
+# In process, as the window runs it: the benchmark's median of five rounds, on the catalog
+# just opened (first) and searched before (again).
 inproc() {
   ONDRAK_BENCH_CATALOG="$scratch/$1" ONDRAK_BENCH_NAME="$2" "$build/bench/SearchBench" \
-    --benchmark_filter=BM_SearchRunOnCatalog --benchmark_format=csv 2>/dev/null |
+    --benchmark_filter="BM_SearchRunOnCatalog/$3/" --benchmark_format=csv 2>/dev/null |
     awk -F, '/BM_SearchRunOnCatalog/ {printf "%.3f", $3 / 1000}'
 }
 g=$(median grep -c -a f73 t1m.ctf)
-row "search t1m in process --name f73 / grep" "$(inproc t1m.ctf f73)" "$g" "grep"
-printf '%-44s %8s s\n' "search t10m (10 disks) in process --name f73" "$(inproc t10m.ctf f73)"
+for round in 0 1; do
+  what=$([ $round = 0 ] && echo first || echo again)
+  row "search t1m in process, $what, f73 / grep" "$(inproc t1m.ctf f73 $round)" "$g" "grep"
+  printf '%-44s %8s s\n' "search t10m (10 disks) in process, $what, f73" "$(inproc t10m.ctf f73 $round)"
+done
 
 w=$(ONDRAK_BENCH_CATALOG="$scratch/t200k.ctf" ONDRAK_BENCH_NAME=f "$build/bench/SearchWindowBench" \
       --benchmark_format=csv 2>/dev/null | awk -F, '/BM_FoundListFill/ {printf "%.3f", $3 / 1000}')
@@ -100,9 +104,8 @@ row "found list, 202,000 hits / cli search" "$w" "$(median "$cli" search t200k.c
 
 # Peak memory per file (KiB from GNU time) of a command over the files of a tree.
 per_file() {
-  local kib
-  kib=$( { /usr/bin/time -f '%M' "${@:2}" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  echo "$kib * 1024 / $1" | bc
+  /usr/bin/time -f '%M' -o "$scratch/peak" "${@:2}" >/dev/null 2>&1
+  echo "$(tail -1 "$scratch/peak") * 1024 / $1" | bc
 }
 sort_dups() { sort "$1" | uniq -D; }
 for t in t1m t10m; do

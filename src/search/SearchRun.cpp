@@ -85,6 +85,25 @@ TNodeVisit TSearchRun::Enter(DBNode* node, const TSearchCriteria& c, TChainUse u
   return v;
 }
 
+std::vector<TNodeVisit> TSearchRun::EnterAll(const std::vector<DBNode*>& nodes,
+                                             const TSearchCriteria& c, TChainUse use) {
+  std::vector<TNodeVisit> visits;
+  visits.reserve(nodes.size());
+  Call([&] {
+    for (DBNode* node : nodes) visits.push_back(VisitNode(node, c, use, {}));
+  });
+  return visits;
+}
+
+std::vector<TNodeVisit> TSearchRun::EnterFound(DBNode* node, const std::vector<int32_t>& found,
+                                               const TSearchCriteria& c) {
+  std::vector<TNodeVisit> visits;
+  Call([&] {
+    visits = VisitFound(node, found, [&](DBNode* n, TChainUse use) { return VisitNode(n, c, use, {}); });
+  });
+  return visits;
+}
+
 void TSearchRun::Release(DBNode* node) {
   Call([node] { ReleaseVisited(node); });
 }

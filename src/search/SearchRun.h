@@ -48,6 +48,10 @@ class TSearchRun : public QObject, private TSearchHost {
  private:
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
                    QByteArrayView section) override;
+  std::vector<TNodeVisit> EnterAll(const std::vector<DBNode*>& nodes, const TSearchCriteria& c,
+                                   TChainUse use) override;
+  std::vector<TNodeVisit> EnterFound(DBNode* node, const std::vector<int32_t>& found,
+                                     const TSearchCriteria& c) override;
   void Release(DBNode* node) override;
   void Hits(std::vector<TItemHeader*> hits) override;
   void Progress(int64_t position, int64_t total, int found) override;

@@ -53,6 +53,34 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   return v;
 }
 
+std::vector<TNodeVisit> VisitFound(DBNode* node, const std::vector<int32_t>& found,
+                                   const std::function<TNodeVisit(DBNode*, TChainUse)>& enter) {
+  std::vector<TNodeVisit> visits;
+  // The levels read so far on the way to the found folders: levels[d] are the children of
+  // the folder at depth d - 1 (of `node` for d = 0).
+  std::vector<std::vector<DBNode*>> levels;
+  std::vector<int32_t> path;  // the child index taken at each depth
+  for (size_t p = 0; p < found.size();) {
+    const size_t depth = size_t(found[p]);
+    const int32_t* steps = &found[p + 1];
+    p += 1 + depth + 1;
+    // Levels below the first step that differs from the previous path are read anew.
+    size_t same = 0;
+    while (same < path.size() && same <= depth && path[same] == steps[same]) ++same;
+    levels.resize(std::min(levels.size(), same + 1));
+    path.assign(steps, steps + depth + 1);
+    DBNode* at = node;
+    for (size_t d = 0; d <= depth && at; ++d) {
+      if (levels.size() <= d) levels.push_back(enter(at, TChainUse::Level).children);
+      const std::vector<DBNode*>& level = levels[d];
+      // A level that is not what the look saw (the file changed since): nothing to take.
+      at = size_t(path[d]) < level.size() ? level[size_t(path[d])] : nullptr;
+    }
+    visits.push_back(at ? enter(at, TChainUse::Files) : TNodeVisit());
+  }
+  return visits;
+}
+
 void ReleaseVisited(DBNode* node) { ReleaseItems(node, false, true); }
 
 int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c) {
@@ -113,17 +141,22 @@ struct TSearchWalk::TEntered {
 };
 
 void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooker& looker) {
-  std::vector<DBNode*> toEnter{root};
+  // Entered, not handed to the looker yet: the next one last.
+  std::vector<TEntered> toLook;
+  toLook.push_back({root, host_.Enter(root, c_, TChainUse::Look, {}), nullptr, nullptr});
   std::deque<TEntered> entered;
   while (!cancelled_) {
     const bool room = entered.empty() || (entered.size() < kEnterAhead && looker.HasRoom());
-    if (!toEnter.empty() && room) {
-      DBNode* node = toEnter.back();
-      toEnter.pop_back();
-      TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr, nullptr};
+    if (!toLook.empty() && room) {
+      TEntered at = std::move(toLook.back());
+      toLook.pop_back();
       const TNodeVisit& v = at.visit;
       if (!v.rec) continue;
-      toEnter.insert(toEnter.end(), v.children.rbegin(), v.children.rend());
+      if (!v.children.empty()) {
+        std::vector<TNodeVisit> visits = host_.EnterAll(v.children, c_, TChainUse::Look);
+        for (size_t i = visits.size(); i-- > 0;)
+          toLook.push_back({v.children[i], std::move(visits[i]), nullptr, nullptr});
+      }
       if (v.examineFiles && v.section.file && !SkippedArchive(v))
         at.look = looker.Submit(v.section, cat.catalog);
       if (v.subtree.file) at.subtreeLook = looker.Submit(v.subtree, v.skipsUndescribed, cat.catalog);
@@ -137,6 +170,8 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
   }
   // Cancelled: chains read for nodes entered but not finished are given back all the same.
   for (const TEntered& at : entered)
+    if (at.visit.loadedBySearch) host_.Release(at.node);
+  for (const TEntered& at : toLook)
     if (at.visit.loadedBySearch) host_.Release(at.node);
 }
 
@@ -184,36 +219,16 @@ void TSearchWalk::FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCa
     return;
   }
   Advance(look.entries);
-  // The levels read so far on the way to the found folders: levels[d] are the children of
-  // the folder at depth d - 1 (of `node` for d = 0).
-  std::vector<std::vector<DBNode*>> levels;
-  std::vector<int32_t> path;  // the child index taken at each depth
-  for (size_t p = 0; p < look.found.size() && !cancelled_;) {
-    const size_t depth = size_t(look.found[p]);
-    const auto* steps = &look.found[p + 1];
-    p += 1 + depth + 1;
-    // Levels below the first step that differs from the previous path are read anew.
-    size_t same = 0;
-    while (same < path.size() && same <= depth && path[same] == steps[same]) ++same;
-    levels.resize(std::min(levels.size(), same + 1));
-    path.assign(steps, steps + depth + 1);
-    DBNode* at = node;
-    for (size_t d = 0; d <= depth && at; ++d) {
-      if (levels.size() <= d) levels.push_back(host_.Enter(at, c_, TChainUse::Level, {}).children);
-      const std::vector<DBNode*>& level = levels[d];
-      // A level that is not what the look saw (the file changed since): nothing to take.
-      at = size_t(path[d]) < level.size() ? level[size_t(path[d])] : nullptr;
-    }
-    if (at) FinishFound(at, cat, looker);
-  }
-}
-
-void TSearchWalk::FinishFound(DBNode* node, const TScopeCatalog& cat, TSectionLooker& looker) {
-  TEntered at{node, host_.Enter(node, c_, TChainUse::Files, {}), nullptr, nullptr};
-  if (!at.visit.rec) return;
   const int64_t start = position_;
-  Finish(at, cat, looker);
-  // Its entries were counted with the subtree's.
+  for (TNodeVisit& v : host_.EnterFound(node, look.found, c_)) {
+    if (!v.rec) continue;
+    TEntered at{v.rec->Node, std::move(v), nullptr, nullptr};
+    if (!cancelled_)
+      Finish(at, cat, looker);
+    else if (at.visit.loadedBySearch)  // cancelled meanwhile: given back all the same
+      host_.Release(at.node);
+  }
+  // Their entries were counted with the subtree's.
   position_ = start;
 }
 

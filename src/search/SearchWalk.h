@@ -46,6 +46,9 @@ enum class TChainUse { Load, Look, Level, Files };
 // as `use` asks. Read failures are swallowed (the node is walked with what is there).
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                      QByteArrayView section = {});
+// The visits of EnterFound, made through `enter`.
+std::vector<TNodeVisit> VisitFound(DBNode* node, const std::vector<int32_t>& found,
+                                   const std::function<TNodeVisit(DBNode*, TChainUse)>& enter);
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
 void ReleaseVisited(DBNode* node);
 
@@ -56,6 +59,22 @@ class TSearchHost {
   virtual ~TSearchHost() = default;
   virtual TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
                            QByteArrayView section) = 0;
+  // Enter for each of `nodes` (the children of one node), in one request where requests
+  // cost a hand-over between threads.
+  virtual std::vector<TNodeVisit> EnterAll(const std::vector<DBNode*>& nodes,
+                                           const TSearchCriteria& c, TChainUse use) {
+    std::vector<TNodeVisit> visits;
+    visits.reserve(nodes.size());
+    for (DBNode* node : nodes) visits.push_back(Enter(node, c, use, {}));
+    return visits;
+  }
+  // The folders a look at `node`'s subtree found something in (TSectionLook::found):
+  // their levels read, their chains loaded; one visit for each, in order (without a
+  // record where the tree is not what the look saw).
+  virtual std::vector<TNodeVisit> EnterFound(DBNode* node, const std::vector<int32_t>& found,
+                                             const TSearchCriteria& c) {
+    return VisitFound(node, found, [&](DBNode* n, TChainUse use) { return Enter(n, c, use, {}); });
+  }
   virtual void Release(DBNode* node) = 0;
   // New hits, in walk order; never an item listed before the search or twice.
   virtual void Hits(std::vector<TItemHeader*> hits) = 0;
@@ -120,9 +139,9 @@ class TSearchWalk : public TWalk {
   const TSearchCriteria& Criteria() const { return c_; }
 
  private:
-  // A disk's tree, depth first, parents before their children. Nodes are entered a few
-  // ahead of the one being finished, so that their sections are read and matched
-  // meanwhile.
+  // A disk's tree, depth first, parents before their children. A node's children are
+  // entered together, and nodes are handed to the looker a few ahead of the one being
+  // finished, so that their sections are read and matched meanwhile.
   void WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooker& looker);
   struct TEntered;
   void Finish(TEntered& at, const TScopeCatalog& cat, TSectionLooker& looker);
@@ -130,8 +149,6 @@ class TSearchWalk : public TWalk {
   // the folders the look found something in, and for the levels above them.
   void FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCatalog& cat,
                      TSectionLooker& looker);
-  // A folder the subtree look found something in (or could not tell), as its records say.
-  void FinishFound(DBNode* node, const TScopeCatalog& cat, TSectionLooker& looker);
   // The hits of a chain not loaded, from its look in the file; the chain is loaded when
   // there are hits (or damage, for the reader's own account of it).
   void FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look, const TScopeCatalog& cat);
