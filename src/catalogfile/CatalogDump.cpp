@@ -1,40 +1,136 @@
 #include "catalogfile/CatalogDump.h"
 
-#include <rapidjson/writer.h>
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/internal/itoa.h>
 
-#include <string>
+#include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "catalogfile/CatalogReader.h"
 #include "util/Text.h"
 
 namespace {
 
-// RapidJSON output stream that hands its buffer to the sink in 64 KB pieces.
-class SinkStream {
+// JSON written straight into a buffer handed to the sink in 64 KB pieces: keys are copied
+// from the literals, numbers formatted in place and texts escaped as they are copied, so
+// that no item costs an allocation.
+class JsonOut {
  public:
-  using Ch = char;
-  explicit SinkStream(const std::function<void(const char*, size_t)>& sink) : sink_(sink) {
-    buf_.reserve(kChunk);
-  }
-  ~SinkStream() { Flush(); }
-  void Put(char c) {
-    buf_.push_back(c);
-    if (buf_.size() >= kChunk) Flush();
-  }
+  explicit JsonOut(const std::function<void(const char*, size_t)>& sink) : sink_(sink) {}
+  ~JsonOut() { Flush(); }
   void Flush() {
-    if (!buf_.empty()) sink_(buf_.data(), buf_.size());
-    buf_.clear();
+    if (used_ > 0) sink_(buf_, used_);
+    used_ = 0;
   }
 
+  void StartObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void StartArray() { Open('['); }
+  void EndArray() { Close(']'); }
+  template <size_t N>
+  void Key(const char (&key)[N]) {
+    Room(N + 4);
+    if (!first_) buf_[used_++] = ',';
+    first_ = false;
+    buf_[used_++] = '"';
+    std::memcpy(buf_ + used_, key, N - 1);
+    used_ += N - 1;
+    buf_[used_++] = '"';
+    buf_[used_++] = ':';
+    afterKey_ = true;
+  }
+  void Null() { Raw("null", 4); }
+  void Int64(int64_t v) {
+    char digits[24];
+    Raw(digits, size_t(rapidjson::internal::i64toa(v, digits) - digits));
+  }
+  // Not a number or infinite (a damaged date) has no JSON form: null.
+  void Double(double v) {
+    if (!std::isfinite(v)) return Null();
+    char digits[25];
+    Raw(digits, size_t(rapidjson::internal::dtoa(v, digits) - digits));
+  }
+  // Escaped as JSON requires: quotes, backslashes and control characters.
+  void String(const char* p, size_t n) {
+    Separate();
+    Raw1('"');
+    for (const char* end = p + n; p < end;) {
+      const char* piece = p + std::min<size_t>(size_t(end - p), kPiece);
+      Room(6 * kPiece);
+      for (; p < piece; ++p) Escaped(static_cast<unsigned char>(*p));
+    }
+    Raw1('"');
+  }
+  void Put(char c) { Raw1(c); }
+
  private:
+  // A value in an array after the first is preceded by a comma (members by their key).
+  void Separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+    } else {
+      if (!first_) Raw1(',');
+      first_ = false;
+    }
+  }
+  void Open(char c) {
+    Separate();
+    Raw1(c);
+    first_ = true;
+  }
+  void Close(char c) {
+    Raw1(c);
+    first_ = false;
+  }
+  void Raw(const char* p, size_t n) {
+    Separate();
+    Room(n);
+    std::memcpy(buf_ + used_, p, n);
+    used_ += n;
+  }
+  void Raw1(char c) {
+    Room(1);
+    buf_[used_++] = c;
+  }
+  void Escaped(unsigned char c) {
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      buf_[used_++] = char(c);
+      return;
+    }
+    buf_[used_++] = '\\';
+    switch (c) {
+      case '"': buf_[used_++] = '"'; break;
+      case '\\': buf_[used_++] = '\\'; break;
+      case '\b': buf_[used_++] = 'b'; break;
+      case '\t': buf_[used_++] = 't'; break;
+      case '\n': buf_[used_++] = 'n'; break;
+      case '\f': buf_[used_++] = 'f'; break;
+      case '\r': buf_[used_++] = 'r'; break;
+      default:
+        std::memcpy(buf_ + used_, "u00", 3);
+        buf_[used_ + 3] = "0123456789ABCDEF"[c >> 4];
+        buf_[used_ + 4] = "0123456789ABCDEF"[c & 15];
+        used_ += 5;
+    }
+  }
+  // Flushes unless `n` more bytes fit. Every caller asks for less than the reserve.
+  void Room(size_t n) {
+    if (used_ + n > kChunk) Flush();
+  }
+
   static constexpr size_t kChunk = 65536;
+  static constexpr size_t kPiece = 4096;  // text bytes escaped per check for room
   const std::function<void(const char*, size_t)>& sink_;
-  std::string buf_;
+  char buf_[kChunk];
+  size_t used_ = 0;
+  bool first_ = true;     // nothing written yet in the open object or array
+  bool afterKey_ = false;  // a member's key is written, its value not yet
 };
 
 class Dumper {
  public:
-  explicit Dumper(SinkStream& out) : w_(out) {}
+  explicit Dumper(JsonOut& out) : w_(out) {}
 
   void catalog(DBNode* node) {
     TCatalogRec* c = AsCatalog(node->Data);
@@ -68,16 +164,20 @@ class Dumper {
       w_.Null();
       return;
     }
-    QByteArray utf8 = util::IsValidUtf8(bytes.data(), bytes.size())
-                          ? bytes.toByteArray()
-                          : util::DisplayText(bytes.data(), bytes.size()).toUtf8();
-    w_.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
+    if (util::IsValidUtf8(bytes.data(), bytes.size())) {
+      w_.String(bytes.data(), size_t(bytes.size()));
+      return;
+    }
+    const QByteArray utf8 = util::DisplayText(bytes.data(), bytes.size()).toUtf8();
+    w_.String(utf8.constData(), size_t(utf8.size()));
   }
-  void text(const char* key, QByteArrayView bytes) {
+  template <size_t N>
+  void text(const char (&key)[N], QByteArrayView bytes) {
     w_.Key(key);
     value(bytes);
   }
-  void number(const char* key, int64_t v) {
+  template <size_t N>
+  void number(const char (&key)[N], int64_t v) {
     w_.Key(key);
     w_.Int64(v);
   }
@@ -149,22 +249,29 @@ class Dumper {
     w_.StartObject();
     text("name", e->name());
     number("attributes", e->Attributes);
-    number(archiveMember ? "crc" : "creation_time", e->CreationTime);
+    if (archiveMember)
+      number("crc", e->CreationTime);
+    else
+      number("creation_time", e->CreationTime);
     number("write_time", e->WriteTime);
-    number(archiveMember ? "packed_size" : "access_time", e->AccessTime);
+    if (archiveMember)
+      number("packed_size", e->AccessTime);
+    else
+      number("access_time", e->AccessTime);
     number("size", e->Size);
     number("category", e->Category);
     text("description", PText(e->Description));
     w_.EndObject();
   }
 
-  rapidjson::Writer<SinkStream> w_;
+  JsonOut& w_;
 };
 
 }  // namespace
 
 void DumpCatalogJson(DBNode* catalogNode, const std::function<void(const char*, size_t)>& sink) {
-  SinkStream out(sink);
-  Dumper(out).catalog(catalogNode);
-  out.Put('\n');
+  // Large for the stack: the buffer takes the longest text escaped.
+  auto out = std::make_unique<JsonOut>(sink);
+  Dumper(*out).catalog(catalogNode);
+  out->Put('\n');
 }

@@ -19,6 +19,8 @@ constexpr int kAheadPerThread = 4;
 constexpr int kLeastAhead = 8;
 constexpr int64_t kAheadBytes = 32 << 20;
 constexpr int64_t kSubtreeBytes = 320 << 10;
+// Looks are small: beyond a few threads, handing them over costs more than it gains.
+constexpr int kMostWorkers = 4;
 
 int ProcessorsToUse() {
   cpu_set_t set;
@@ -32,8 +34,8 @@ TSectionLooker::TSectionLooker(const TSearchCriteria& criteria, const std::atomi
     : c_(criteria),
       nameOnly_(NameIsOnlyCondition(criteria)),
       cancelled_(cancelled),
-      maxWorkers_(std::max(1, ProcessorsToUse() - 1)),
-      ahead_(std::max(kLeastAhead, kAheadPerThread * ProcessorsToUse())) {}
+      maxWorkers_(std::clamp(ProcessorsToUse() - 1, 1, kMostWorkers)),
+      ahead_(std::max(kLeastAhead, kAheadPerThread * (maxWorkers_ + 1))) {}
 
 TSectionLooker::~TSectionLooker() {
   {

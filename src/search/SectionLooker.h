@@ -1,6 +1,6 @@
 #pragma once
 // Chains not loaded, and subtrees of which nothing is read yet, are looked at in the
-// catalog file on the walk's own thread and a few more (one per processor): while the
+// catalog file on the walk's own thread and a few more (as processors allow): while the
 // walk takes the hits of one, the next ones are being read and matched. Results are taken
 // in the order they were handed in.
 #include <condition_variable>
@@ -84,7 +84,7 @@ class TSectionLooker {
   bool stopping_ = false;
   int idle_ = 0;           // threads waiting for a look to be queued
   bool walkWaits_ = false;  // the walk waits for a look to be done
-  const int maxWorkers_;          // processors this process may run on, less the walk's
+  const int maxWorkers_;          // processors this process may run on, less the walk's (a few)
   std::vector<std::thread> workers_;  // started as looks wait for them
   int ahead_;                     // looks handed in and not recycled, at most
 };
