@@ -1,9 +1,11 @@
 #include "search/DuplicateGrouping.h"
 
+#include <QHashFunctions>
 #include <algorithm>
 #include <tuple>
 
 #include "media/MediaKinds.h"
+#include "search/SearchMatch.h"
 #include "util/Abort.h"
 
 namespace search {
@@ -24,13 +26,23 @@ class TCancelPoll {
   uint32_t count_ = 0;
 };
 
-// <0, 0, >0 on the checked criteria only.
-int CompareChecked(const TDupCandidate& a, const TDupCandidate& b, const TDupKeys& keys) {
+// The name a candidate was collected with, from its record.
+QByteArrayView CandidateName(const TDupCandidate& c) {
+  if (const TFileEntryRec* e = AsFile(c.rec)) return e->name();
+  return c.rec->Node ? QByteArrayView(c.rec->Node->Text) : QByteArrayView();
+}
+
+bool SameName(const TDupCandidate& a, const TDupCandidate& b) {
+  QByteArray bufferA, bufferB;
+  return ComparableName(CandidateName(a), false, bufferA) ==
+         ComparableName(CandidateName(b), false, bufferB);
+}
+
+// <0, 0, >0 on the checked criteria only, names by their hash.
+int CompareKeys(const TDupCandidate& a, const TDupCandidate& b, const TDupKeys& keys) {
   if (a.kindClass != b.kindClass) return a.kindClass < b.kindClass ? -1 : 1;
   if (keys.size && a.size != b.size) return a.size < b.size ? -1 : 1;
-  if (keys.name) {
-    if (const int r = a.name.compare(b.name); r != 0) return r;
-  }
+  if (keys.name && a.nameHash != b.nameHash) return a.nameHash < b.nameHash ? -1 : 1;
   if (keys.date && a.date != b.date) return a.date < b.date ? -1 : 1;
   if (keys.attributes && a.attributes != b.attributes) return a.attributes < b.attributes ? -1 : 1;
   return 0;
@@ -43,22 +55,51 @@ struct TListedGroup {
   std::vector<TItemHeader*> members;
 };
 
+void AddGroup(const TDupCandidate& first, std::vector<TItemHeader*> members,
+              std::vector<TListedGroup>& out) {
+  out.push_back({first.bucket, first.kindClass, first.size, first.order, std::move(members)});
+}
+
+// The groups among candidates of equal keys, in collection order: the one name they all
+// have, unless hashes of different names met.
+void GroupRun(const TDupCandidate* run, size_t n, const TDupKeys& keys, TCancelPoll& poll,
+              std::vector<TListedGroup>& out) {
+  std::vector<TItemHeader*> members;
+  if (!keys.name || std::all_of(run + 1, run + n, [&](const TDupCandidate& c) {
+        poll();
+        return SameName(run[0], c);
+      })) {
+    members.reserve(n);
+    for (size_t i = 0; i < n; ++i) members.push_back(run[i].rec);
+    AddGroup(run[0], std::move(members), out);
+    return;
+  }
+  std::vector<bool> taken(n, false);
+  for (size_t x = 0; x < n; ++x) {
+    if (taken[x]) continue;
+    members = {run[x].rec};
+    for (size_t y = x + 1; y < n; ++y) {
+      poll();
+      if (!taken[y] && SameName(run[x], run[y])) {
+        taken[y] = true;
+        members.push_back(run[y].rec);
+      }
+    }
+    if (members.size() > 1) AddGroup(run[x], std::move(members), out);
+  }
+}
+
 void GroupItems(std::vector<TDupCandidate>& items, const TDupKeys& keys, TCancelPoll& poll,
                 const std::function<void(int64_t)>& progress, std::vector<TListedGroup>& out) {
   std::sort(items.begin(), items.end(), [&](const TDupCandidate& a, const TDupCandidate& b) {
     poll();
-    const int r = CompareChecked(a, b, keys);
+    const int r = CompareKeys(a, b, keys);
     return r != 0 ? r < 0 : a.order < b.order;
   });
   for (size_t p = 0; p < items.size();) {
     size_t q = p + 1;
-    while (q < items.size() && CompareChecked(items[p], items[q], keys) == 0) ++q;
-    if (q - p > 1) {
-      TListedGroup g{items[p].bucket, items[p].kindClass, items[p].size, items[p].order, {}};
-      g.members.reserve(q - p);
-      for (size_t i = p; i < q; ++i) g.members.push_back(items[i].rec);
-      out.push_back(std::move(g));
-    }
+    while (q < items.size() && CompareKeys(items[p], items[q], keys) == 0) ++q;
+    if (q - p > 1) GroupRun(&items[p], q - p, keys, poll, out);
     if (progress && (p >> 14) != (q >> 14)) progress(int64_t(q));
     poll();
     p = q;
@@ -92,6 +133,13 @@ void GroupDisks(std::vector<TDupDisk>& disks, std::vector<TListedGroup>& out) {
 }
 
 }  // namespace
+
+uint64_t NameHash(QByteArrayView name) {
+  QByteArray buffer;
+  const QByteArrayView folded = ComparableName(name, false, buffer);
+  // Never 0, the hash of candidates not compared by name.
+  return uint64_t(qHashBits(folded.data(), size_t(folded.size()), 0)) | 1;
+}
 
 uint8_t NameBucket(QByteArrayView name) {
   if (name.isEmpty()) return kDuplicateBuckets - 1;

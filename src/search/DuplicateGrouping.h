@@ -18,10 +18,12 @@ namespace search {
 constexpr int kDuplicateBuckets = 28;
 uint8_t NameBucket(QByteArrayView name);
 
-// A file entry or folder as the grouping compares it, taken when it is collected.
+// A file entry or folder as the grouping compares it, taken when it is collected: a key
+// of fixed size (40 bytes), the name only as a hash of its case-folded form. Names are
+// compared, from the records, only among candidates whose keys are all equal.
 struct TDupCandidate {
-  TItemHeader* rec = nullptr;
-  QByteArray name;   // case-folded; empty unless compared by name
+  TItemHeader* rec = nullptr;  // a file entry, or a folder (its name is its node's text)
+  uint64_t nameHash = 0;       // NameHash(); 0 unless compared by name
   Currency size = 0;  // a file's size x 10000, so that files meet archive folders
   DosDateTime date = 0;
   uint32_t order = 0;  // collection order
@@ -29,6 +31,9 @@ struct TDupCandidate {
   uint8_t kindClass = 1;  // 1 folders, 2 files (and archives when they sort among the files)
   uint8_t attributes = 0;
 };
+
+// The hash of the name as the grouping compares names (case-folded).
+uint64_t NameHash(QByteArrayView name);
 
 struct TDupDisk {
   TItemHeader* rec = nullptr;

@@ -31,6 +31,9 @@ void TDuplicateWalk::Run() {
 void TDuplicateWalk::Collect() {
   const TSearchCriteria& f = c_.Filter;
   total_ = ScopeTotal(scope_, f);
+  // Every item of the scope is a candidate unless names filter them: room for all at once
+  // spares the copies (and twice the memory) of growing.
+  if (!f.ByName) items_.reserve(size_t(total_));
   for (const TScopeCatalog& cat : scope_) {
     for (const TScopeDisk& d : cat.disks) {
       if (cancelled_) return;
@@ -94,11 +97,7 @@ void TDuplicateWalk::AddItem(TItemHeader* rec, QByteArrayView name, Currency siz
   if (c_.Filter.ByName && !NameMatches(c_.Filter, name)) return;
   TDupCandidate item;
   item.rec = rec;
-  if (c_.Keys.name) {
-    QByteArray buffer;
-    const QByteArrayView folded = ComparableName(name, false, buffer);
-    item.name = buffer.isNull() ? folded.toByteArray() : std::move(buffer);
-  }
+  if (c_.Keys.name) item.nameHash = NameHash(name);
   item.size = size;
   item.date = date;
   item.order = order_++;

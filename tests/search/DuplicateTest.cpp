@@ -271,3 +271,29 @@ TEST(DuplicateGrouping, StatusTexts) {
   EXPECT_EQ(SearchProgressText(true, false, 500, 42), "Duplicates: 42 of 500");
   EXPECT_EQ(SearchProgressText(false, false, 500, 42), "Checked 500 items, found 42...");
 }
+
+// Candidates meet by the hash of their names; names that differ are told apart from the
+// records wherever their hashes are equal, and each group keeps collection order.
+TEST(DuplicateGrouping, NamesOfEqualHashAreComparedWhole) {
+  const char* const names[] = {"alpha.txt", "BETA.txt", "Alpha.TXT", "beta.txt", "gamma.txt", "ALPHA.txt"};
+  std::vector<TFileEntryRec*> recs;
+  std::vector<TDupCandidate> items;
+  for (uint32_t i = 0; i < std::size(names); ++i) {
+    recs.push_back(NewFileEntry(names[i]));
+    TDupCandidate c;
+    c.rec = recs.back();
+    c.nameHash = 42;  // every name collides
+    c.size = 10;
+    c.order = i;
+    c.kindClass = 2;
+    items.push_back(c);
+  }
+  std::atomic<bool> cancelled{false};
+  const auto groups = GroupDuplicates(items, {}, TDupKeys{true, true}, cancelled);
+  const std::vector<std::vector<TItemHeader*>> expected = {{recs[0], recs[2], recs[5]},
+                                                           {recs[1], recs[3]}};
+  EXPECT_EQ(groups, expected);
+  EXPECT_EQ(NameHash("Alpha.TXT"), NameHash("alpha.txt"));
+  EXPECT_NE(NameHash("alpha.txt"), NameHash("beta.txt"));
+  for (TFileEntryRec* rec : recs) std::free(rec);
+}
