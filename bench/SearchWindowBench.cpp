@@ -1,5 +1,5 @@
-// The search window listing hits: a name search on a catalog file, from the Find button
-// until the found list holds every hit, offscreen. Run by bench/search_bench.sh, which
+// The search window listing hits: a name search on a catalog file just opened, from the
+// Find button until the found list shows every hit, offscreen. Run by bench/search_bench.sh, which
 // generates the catalog and times the cli on the same search beside it.
 //
 //   ONDRAK_BENCH_CATALOG=FILE ONDRAK_BENCH_NAME=TEXT build/bench/SearchWindowBench
@@ -36,14 +36,18 @@ void BM_FoundListFill(benchmark::State& state) {
   w->findChild<QLineEdit*>("NameEdit")->setText(name);
   int hits = 0;
   for (auto _ : state) {
+    // Each round on the catalog just opened, as the first search after opening it.
+    state.PauseTiming();
+    search::ClearFoundList(w->Current());
+    w->Model().Reset();
+    s.session.CloseAllCatalogs(false);
+    s.Open(file);
+    QApplication::processEvents();
+    state.ResumeTiming();
     w->Find();
     while (w->Searching()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     QApplication::processEvents();
     hits = w->Current().count();
-    state.PauseTiming();
-    search::ClearFoundList(w->Current());
-    w->Model().Reset();
-    state.ResumeTiming();
   }
   state.counters["hits"] = hits;
   form.reset();
