@@ -95,11 +95,13 @@ std::vector<TNodeVisit> TSearchRun::EnterAll(const std::vector<DBNode*>& nodes,
   return visits;
 }
 
-std::vector<TNodeVisit> TSearchRun::EnterFound(DBNode* node, const std::vector<int32_t>& found,
+std::vector<TNodeVisit> TSearchRun::EnterFound(DBNode* node, const TSectionLook& look,
                                                const TSearchCriteria& c) {
   std::vector<TNodeVisit> visits;
   Call([&] {
-    visits = VisitFound(node, found, [&](DBNode* n, TChainUse use) { return VisitNode(n, c, use, {}); });
+    visits = VisitFound(node, look, [&](DBNode* n, TChainUse use, QByteArrayView section) {
+      return VisitNode(n, c, use, section);
+    });
   });
   return visits;
 }

@@ -50,7 +50,7 @@ class TSearchRun : public QObject, private TSearchHost {
                    QByteArrayView section) override;
   std::vector<TNodeVisit> EnterAll(const std::vector<DBNode*>& nodes, const TSearchCriteria& c,
                                    TChainUse use) override;
-  std::vector<TNodeVisit> EnterFound(DBNode* node, const std::vector<int32_t>& found,
+  std::vector<TNodeVisit> EnterFound(DBNode* node, const TSectionLook& look,
                                      const TSearchCriteria& c) override;
   void Release(DBNode* node) override;
   void Hits(std::vector<TItemHeader*> hits) override;

@@ -53,8 +53,8 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   return v;
 }
 
-std::vector<TNodeVisit> VisitFound(DBNode* node, const std::vector<int32_t>& found,
-                                   const std::function<TNodeVisit(DBNode*, TChainUse)>& enter) {
+std::vector<TNodeVisit> VisitFound(DBNode* node, const TSectionLook& look, const TEnter& enter) {
+  const std::vector<int32_t>& found = look.found;
   std::vector<TNodeVisit> visits;
   // The levels read so far on the way to the found folders: levels[d] are the children of
   // the folder at depth d - 1 (of `node` for d = 0).
@@ -63,7 +63,8 @@ std::vector<TNodeVisit> VisitFound(DBNode* node, const std::vector<int32_t>& fou
   for (size_t p = 0; p < found.size();) {
     const size_t depth = size_t(found[p]);
     const int32_t* steps = &found[p + 1];
-    p += 1 + depth + 1;
+    const int32_t bytesAt = found[p + depth + 2], bytesSize = found[p + depth + 3];
+    p += 1 + depth + 1 + 2;
     // Levels below the first step that differs from the previous path are read anew.
     size_t same = 0;
     while (same < path.size() && same <= depth && path[same] == steps[same]) ++same;
@@ -71,12 +72,14 @@ std::vector<TNodeVisit> VisitFound(DBNode* node, const std::vector<int32_t>& fou
     path.assign(steps, steps + depth + 1);
     DBNode* at = node;
     for (size_t d = 0; d <= depth && at; ++d) {
-      if (levels.size() <= d) levels.push_back(enter(at, TChainUse::Level).children);
+      if (levels.size() <= d) levels.push_back(enter(at, TChainUse::Level, {}).children);
       const std::vector<DBNode*>& level = levels[d];
       // A level that is not what the look saw (the file changed since): nothing to take.
       at = size_t(path[d]) < level.size() ? level[size_t(path[d])] : nullptr;
     }
-    visits.push_back(at ? enter(at, TChainUse::Files) : TNodeVisit());
+    const QByteArrayView section =
+        bytesAt < 0 ? QByteArrayView() : QByteArrayView(look.foundBytes.data() + bytesAt, bytesSize);
+    visits.push_back(at ? enter(at, TChainUse::Files, section) : TNodeVisit());
   }
   return visits;
 }
@@ -137,13 +140,18 @@ struct TSearchWalk::TEntered {
   DBNode* node;
   TNodeVisit visit;
   std::shared_ptr<TSectionLook> look;  // its chain's section, being looked at
+  int part = -1;                       // with the sections of its siblings: its part
   std::shared_ptr<TSectionLook> subtreeLook;  // its subtree, being looked at in the file
 };
+
+bool TSearchWalk::LooksAtSection(const TNodeVisit& v) const {
+  return v.examineFiles && v.section.file && !SkippedArchive(v);
+}
 
 void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooker& looker) {
   // Entered, not handed to the looker yet: the next one last.
   std::vector<TEntered> toLook;
-  toLook.push_back({root, host_.Enter(root, c_, TChainUse::Look, {}), nullptr, nullptr});
+  toLook.push_back({root, host_.Enter(root, c_, TChainUse::Look, {}), nullptr, -1, nullptr});
   std::deque<TEntered> entered;
   while (!cancelled_) {
     const bool room = entered.empty() || (entered.size() < kEnterAhead && looker.HasRoom());
@@ -154,11 +162,29 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
       if (!v.rec) continue;
       if (!v.children.empty()) {
         std::vector<TNodeVisit> visits = host_.EnterAll(v.children, c_, TChainUse::Look);
+        // The children's sections are looked at together: one look for the whole level.
+        std::vector<TSectionPart> parts;
+        std::vector<int> partOf(visits.size(), -1);
+        for (size_t i = 0; i < visits.size(); ++i)
+          if (visits[i].rec && LooksAtSection(visits[i])) {
+            partOf[i] = int(parts.size());
+            parts.push_back({visits[i].section, 0, {}, 0, false});
+          }
+        std::shared_ptr<TSectionLook> level;
+        if (!parts.empty()) {
+          const int count = int(parts.size());
+          level = looker.Submit(std::move(parts), cat.catalog);
+          level->unfinished = count;
+        }
         for (size_t i = visits.size(); i-- > 0;)
-          toLook.push_back({v.children[i], std::move(visits[i]), nullptr, nullptr});
+          toLook.push_back({v.children[i], std::move(visits[i]), partOf[i] >= 0 ? level : nullptr,
+                            partOf[i], nullptr});
       }
-      if (v.examineFiles && v.section.file && !SkippedArchive(v))
-        at.look = looker.Submit(v.section, cat.catalog);
+      if (!at.look && LooksAtSection(v)) {
+        at.look = looker.Submit({{v.section, 0, {}, 0, false}}, cat.catalog);
+        at.look->unfinished = 1;
+        at.part = 0;
+      }
       if (v.subtree.file) at.subtreeLook = looker.Submit(v.subtree, v.skipsUndescribed, cat.catalog);
       entered.push_back(std::move(at));
     } else if (!entered.empty()) {
@@ -188,8 +214,11 @@ void TSearchWalk::Finish(TEntered& at, const TScopeCatalog& cat, TSectionLooker&
       Advance(v.fileCount);
     } else if (at.look) {
       looker.Wait(*at.look);
-      FinishSection(at.node, v, *at.look, cat);
-      looker.Recycle(std::move(at.look));
+      FinishSection(at.node, v, *at.look, at.look->parts[size_t(at.part)], cat);
+      if (--at.look->unfinished == 0)
+        looker.Recycle(std::move(at.look));
+      else
+        at.look.reset();
     } else {
       WalkChain(v.first, cat);
     }
@@ -220,9 +249,9 @@ void TSearchWalk::FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCa
   }
   Advance(look.entries);
   const int64_t start = position_;
-  for (TNodeVisit& v : host_.EnterFound(node, look.found, c_)) {
+  for (TNodeVisit& v : host_.EnterFound(node, look, c_)) {
     if (!v.rec) continue;
-    TEntered at{v.rec->Node, std::move(v), nullptr, nullptr};
+    TEntered at{v.rec->Node, std::move(v), nullptr, -1, nullptr};
     if (!cancelled_)
       Finish(at, cat, looker);
     else if (at.visit.loadedBySearch)  // cancelled meanwhile: given back all the same
@@ -232,16 +261,16 @@ void TSearchWalk::FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCa
   position_ = start;
 }
 
-void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
-                                const TScopeCatalog& cat) {
+void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, const TSectionLook& look,
+                                const TSectionPart& part, const TScopeCatalog& cat) {
   const int64_t start = position_;
-  Advance(look.entries);
-  if (cancelled_ || (look.hits.empty() && !look.damaged)) return;
+  Advance(part.entries);
+  if (cancelled_ || (part.hits.empty() && !part.damaged)) return;
   // A whole section read here is not read again for its records.
-  const QByteArrayView read(look.bytes.data(), look.damaged ? 0 : v.section.size);
+  const QByteArrayView read = part.damaged ? QByteArrayView(look.bytes.data(), 0) : look.Bytes(part);
   const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Files, read);
   v.loadedBySearch = loaded.loadedBySearch;
-  if (look.damaged) {
+  if (part.damaged) {
     position_ = start;
     WalkChain(loaded.first, cat);
     return;
@@ -250,7 +279,7 @@ void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
   // else, from a file changed since the walk read it.
   TFileEntryRec* e = loaded.first;
   int32_t at = 0;
-  for (const int32_t hit : look.hits) {
+  for (const int32_t hit : part.hits) {
     for (; e && at < hit; ++at) e = e->Next;
     if (!e) break;
     if (FileMatches(e, cat)) Take(e);

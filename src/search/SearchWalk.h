@@ -47,8 +47,8 @@ enum class TChainUse { Load, Look, Level, Files };
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                      QByteArrayView section = {});
 // The visits of EnterFound, made through `enter`.
-std::vector<TNodeVisit> VisitFound(DBNode* node, const std::vector<int32_t>& found,
-                                   const std::function<TNodeVisit(DBNode*, TChainUse)>& enter);
+using TEnter = std::function<TNodeVisit(DBNode*, TChainUse, QByteArrayView section)>;
+std::vector<TNodeVisit> VisitFound(DBNode* node, const TSectionLook& look, const TEnter& enter);
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
 void ReleaseVisited(DBNode* node);
 
@@ -71,9 +71,11 @@ class TSearchHost {
   // The folders a look at `node`'s subtree found something in (TSectionLook::found):
   // their levels read, their chains loaded; one visit for each, in order (without a
   // record where the tree is not what the look saw).
-  virtual std::vector<TNodeVisit> EnterFound(DBNode* node, const std::vector<int32_t>& found,
+  virtual std::vector<TNodeVisit> EnterFound(DBNode* node, const TSectionLook& look,
                                              const TSearchCriteria& c) {
-    return VisitFound(node, found, [&](DBNode* n, TChainUse use) { return Enter(n, c, use, {}); });
+    return VisitFound(node, look, [&](DBNode* n, TChainUse use, QByteArrayView section) {
+      return Enter(n, c, use, section);
+    });
   }
   virtual void Release(DBNode* node) = 0;
   // New hits, in walk order; never an item listed before the search or twice.
@@ -151,10 +153,13 @@ class TSearchWalk : public TWalk {
                      TSectionLooker& looker);
   // The hits of a chain not loaded, from its look in the file; the chain is loaded when
   // there are hits (or damage, for the reader's own account of it).
-  void FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look, const TScopeCatalog& cat);
+  void FinishSection(DBNode* node, TNodeVisit& v, const TSectionLook& look,
+                     const TSectionPart& part, const TScopeCatalog& cat);
   void WalkChain(TFileEntryRec* first, const TScopeCatalog& cat);
   // An archive whose members the criteria leave out.
   bool SkippedArchive(const TNodeVisit& v) const;
+  // Whether the node's chain is to be looked at in the file.
+  bool LooksAtSection(const TNodeVisit& v) const;
   bool FileMatches(const TFileEntryRec* e, const TScopeCatalog& cat) const;
   void Consider(TItemHeader* rec, const TItemValues& values);
   // Lists a matching item unless it is listed already; ends the walk at the hit limit.

@@ -22,6 +22,10 @@ constexpr int64_t kSubtreeBytes = 320 << 10;
 // Looks are small: beyond a few threads, handing them over costs more than it gains.
 constexpr int kMostWorkers = 4;
 
+int64_t LookBytes(const TSectionLook& look) {
+  return look.parts.empty() ? 0 : look.parts.back().at + look.parts.back().section.size;
+}
+
 int ProcessorsToUse() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -51,12 +55,17 @@ bool TSectionLooker::HasRoom() const {
   return outstanding_ == 0 || (outstanding_ < ahead_ && outstandingBytes_ < kAheadBytes);
 }
 
-std::shared_ptr<TSectionLook> TSectionLooker::Submit(const TChainSection& section,
+std::shared_ptr<TSectionLook> TSectionLooker::Submit(std::vector<TSectionPart> parts,
                                                      const TCatalogRec* catalog) {
   auto look = std::make_shared<TSectionLook>();
-  look->section = section;
+  int64_t bytes = 0;
+  for (TSectionPart& part : parts) {
+    part.at = bytes;
+    bytes += part.section.size;
+  }
+  look->parts = std::move(parts);
   look->catalog = catalog;
-  return Queue(std::move(look), section.size);
+  return Queue(std::move(look), bytes);
 }
 
 std::shared_ptr<TSectionLook> TSectionLooker::Submit(const TSubtreeSection& subtree,
@@ -103,7 +112,7 @@ void TSectionLooker::Wait(TSectionLook& look) {
 void TSectionLooker::Recycle(std::shared_ptr<TSectionLook> look) {
   std::lock_guard<std::mutex> lock(mutex_);
   --outstanding_;
-  outstandingBytes_ -= look->subtree.file ? kSubtreeBytes : look->section.size;
+  outstandingBytes_ -= look->subtree.file ? kSubtreeBytes : LookBytes(*look);
   if (look.use_count() == 1 && spare_.size() < size_t(ahead_))
     spare_.push_back({std::move(look->bytes), std::move(look->folderBytes)});
 }
@@ -139,20 +148,44 @@ bool TSectionLooker::EntryMatches(const catalogformat::TRawEntry& e, uint8_t ent
 }
 
 void TSectionLooker::Look(TSectionLook& look) const {
-  const TChainSection& s = look.section;
-  // Read in whole: a section cut short by the file's end is damaged as well.
-  if (look.bytes.size() < static_cast<size_t>(s.size)) look.bytes.resize(static_cast<size_t>(s.size));
-  const int64_t got = s.file->readAt(look.bytes.data(), s.size, s.offset);
-  look.damaged = got < s.size;
+  const size_t total = size_t(LookBytes(look));
+  if (look.bytes.size() < total) look.bytes.resize(total);
+  // Sections that follow one another in the file (the chains of a level, as saved) are
+  // read with one call.
+  for (size_t first = 0; first < look.parts.size() && !cancelled_;) {
+    size_t last = first;
+    const TChainSection& s = look.parts[first].section;
+    int64_t size = s.size;
+    while (last + 1 < look.parts.size()) {
+      const TChainSection& next = look.parts[last + 1].section;
+      if (next.file != s.file || next.offset != s.offset + size) break;
+      size += next.size;
+      ++last;
+    }
+    const int64_t got = s.file->readAt(look.bytes.data() + look.parts[first].at, size, s.offset);
+    for (size_t i = first; i <= last; ++i) {
+      TSectionPart& part = look.parts[i];
+      // Read in whole: a section cut short by the file's end is damaged as well.
+      const int64_t partGot = std::clamp<int64_t>(got - (part.at - look.parts[first].at), 0, part.section.size);
+      part.damaged = partGot < part.section.size;
+      LookAtPart(look, part);
+    }
+    first = last + 1;
+  }
+}
+
+void TSectionLooker::LookAtPart(TSectionLook& look, TSectionPart& part) const {
+  const char* p = look.bytes.data() + part.at;
+  const int64_t got = part.damaged ? 0 : part.section.size;
   try {
-    catalogformat::TSectionBytes in{look.bytes.data(), look.bytes.data() + std::max<int64_t>(got, 0)};
+    catalogformat::TSectionBytes in{p, p + got};
     for (int32_t i = 0; in.p < in.end && !cancelled_; ++i) {
-      const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, s.wide);
-      ++look.entries;
-      if (EntryMatches(e, s.entryKind, look.catalog)) look.hits.push_back(i);
+      const catalogformat::TRawEntry e = catalogformat::TakeEntry(in, part.section.wide);
+      ++part.entries;
+      if (EntryMatches(e, part.section.entryKind, look.catalog)) part.hits.push_back(i);
     }
   } catch (const EStreamError&) {
-    look.damaged = true;
+    part.damaged = true;
   }
 }
 
@@ -168,6 +201,7 @@ void TSectionLooker::LookAtSubtree(TSectionLook& look) const {
       ++path.back();
     }
     bool found = false;
+    QByteArrayView bytes;  // the folder's files section, when it was read whole
     if (FolderIsCandidate(c_, f.kind)) {
       ++look.entries;
       TItemValues v;
@@ -186,9 +220,9 @@ void TSectionLooker::LookAtSubtree(TSectionLook& look) const {
     if (ExaminesFiles(c_, f.kind, look.skipsUndescribed) && !MembersLeftOut(c_, f.kind) &&
         f.hasFiles) {
       // A section the records' reader would fail on is left to it, to tell of the damage.
-      QByteArrayView bytes;
       if (!f.filesSound || !reader.Files(f, bytes)) {
         found = true;
+        bytes = {};
       } else {
         const uint8_t entryKind = ikFile | (f.kind & ifArchive);
         try {
@@ -206,6 +240,10 @@ void TSectionLooker::LookAtSubtree(TSectionLook& look) const {
     if (found) {
       look.found.push_back(f.depth);
       look.found.insert(look.found.end(), path.begin(), path.end());
+      // Handed over with the folder, so that its records are made without reading it again.
+      look.found.push_back(bytes.isNull() ? -1 : int32_t(look.foundBytes.size()));
+      look.found.push_back(int32_t(bytes.size()));
+      look.foundBytes.insert(look.foundBytes.end(), bytes.begin(), bytes.end());
     }
   }
   look.irregular = reader.Irregular();

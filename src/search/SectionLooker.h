@@ -20,23 +20,38 @@ struct TRawEntry;
 
 namespace search {
 
-// One section or subtree to look at, and what was found in it.
-struct TSectionLook {
+// One chain's section to look at, and what was found in it.
+struct TSectionPart {
   TChainSection section;
-  TSubtreeSection subtree;      // a subtree instead (section is empty then)
+  int64_t at = 0;              // where its bytes lie in the look's buffer
+  std::vector<int32_t> hits;   // positions of the matching entries in the chain
+  int64_t entries = 0;         // entries looked at
+  bool damaged = false;        // cut short by the file's end, or an entry is malformed
+};
+
+// The sections of a few chains (the children of one folder) or one subtree to look at,
+// and what was found in them.
+struct TSectionLook {
+  std::vector<TSectionPart> parts;
+  TSubtreeSection subtree;      // a subtree instead (no parts then)
   bool skipsUndescribed = false;
   const TCatalogRec* catalog = nullptr;
-  std::vector<char> bytes;      // the section as read (a subtree: the window on its files)
+  std::vector<char> bytes;      // the sections as read (a subtree: the window on its files)
   std::vector<char> folderBytes;  // a subtree: the window on its folder records
-  std::vector<int32_t> hits;    // positions of the matching entries in the chain
   // A subtree: the folders to make records for (a hit in the folder or its files, or a
   // files section to be read as records to know), in the file's order, each as its depth
-  // d below the node and the child index taken at each of the d + 1 levels.
+  // d below the node, the child index taken at each of the d + 1 levels, and where its
+  // files section lies in foundBytes (offset and size; -1, 0 when it was not read whole).
   std::vector<int32_t> found;
-  int64_t entries = 0;          // entries (and a subtree's candidate folders) looked at
-  bool damaged = false;         // cut short by the file's end, or an entry is malformed
+  std::vector<char> foundBytes;
+  int64_t entries = 0;          // a subtree's entries and candidate folders looked at
   bool irregular = false;       // a subtree whose records only the level reading can judge
+  int unfinished = 0;           // the walk's: parts whose hits it has not taken yet
   bool done = false;            // guarded by the looker's mutex
+
+  QByteArrayView Bytes(const TSectionPart& part) const {
+    return QByteArrayView(bytes.data() + part.at, part.section.size);
+  }
 };
 
 class TSectionLooker {
@@ -49,7 +64,8 @@ class TSectionLooker {
   // Whether another section may be handed in now: a few are looked at ahead, within a
   // bound on the bytes they hold.
   bool HasRoom() const;
-  std::shared_ptr<TSectionLook> Submit(const TChainSection& section, const TCatalogRec* catalog);
+  // Sections of chains, looked at together.
+  std::shared_ptr<TSectionLook> Submit(std::vector<TSectionPart> parts, const TCatalogRec* catalog);
   std::shared_ptr<TSectionLook> Submit(const TSubtreeSection& subtree, bool skipsUndescribed,
                                        const TCatalogRec* catalog);
   // Waits for the look, doing queued ones meanwhile; then `look` is the caller's alone.
@@ -61,6 +77,7 @@ class TSectionLooker {
   std::shared_ptr<TSectionLook> Queue(std::shared_ptr<TSectionLook> look, int64_t bytes);
   void Serve();
   void Look(TSectionLook& look) const;
+  void LookAtPart(TSectionLook& look, TSectionPart& part) const;
   void LookAtSubtree(TSectionLook& look) const;
   // Whether an entry of a chain matches, from its bytes.
   bool EntryMatches(const catalogformat::TRawEntry& e, uint8_t entryKind,
