@@ -3,6 +3,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
+
 #include "browse/ItemTexts.h"
 #include "cli/ItemAddress.h"
 #include "util/DateTime.h"
@@ -106,6 +108,23 @@ void AppendCell(QByteArray& out, const char* data, qsizetype size) {
 }
 }  // namespace
 
+const QByteArray& THitWriter::Prefix(TItemHeader* rec) {
+  for (const TPrefix& p : prefixes_)
+    if (p.folder == rec->Node) return p.cells;
+  TPrefix& p = prefixes_[nextPrefix_];
+  nextPrefix_ = (nextPrefix_ + 1) % prefixes_.size();
+  p.folder = rec->Node;
+  p.cells = files_.value(rec->Node->rootNode()).toUtf8();
+  BlankBreaks(p.cells, 0);
+  p.cells += '\t';
+  if (const DBNode* disk = ItemDiskNode(rec)) AppendCell(p.cells, disk->Text.constData(), disk->Text.size());
+  p.cells += '\t';
+  const QByteArray path = ItemPath(rec, false, false);
+  AppendCell(p.cells, path.constData(), path.size());
+  p.cells += '\t';
+  return p.cells;
+}
+
 void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
   const TFileEntryRec* e = AsFile(rec);
   if (json_ || !e || !rec->Node) {
@@ -113,22 +132,11 @@ void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
     out += json_ ? JsonLine(h, group) : TextLine(h);
     return;
   }
-  if (rec->Node != folder_) {
-    folder_ = rec->Node;
-    prefix_ = files_.value(rec->Node->rootNode()).toUtf8();
-    BlankBreaks(prefix_, 0);
-    prefix_ += '\t';
-    if (const DBNode* disk = ItemDiskNode(rec))
-      AppendCell(prefix_, disk->Text.constData(), disk->Text.size());
-    prefix_ += '\t';
-    const QByteArray path = ItemPath(rec, false, false);
-    AppendCell(prefix_, path.constData(), path.size());
-    prefix_ += '\t';
-  }
-  out += prefix_;
+  out += Prefix(rec);
   AppendCell(out, e->Name, e->NameLength);
   out += '\t';
-  out += QByteArray::number(browse::ItemBytes(rec));
+  char number[24];
+  out.append(number, std::to_chars(number, number + sizeof number, browse::ItemBytes(rec)).ptr - number);
   out += '\t';
   char modified[util::kDateTimeChars + 1];
   out += util::DosDateTimeChars(e->WriteTime, modified) ? modified : "-";

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 class DBNode;
@@ -28,8 +29,9 @@ QByteArray JsonLine(const THitLine& h, int group = 0);
 // be opened (said so).
 using TCatalogFiles = QHash<const DBNode*, QString>;
 std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& files);
-// The output lines of items of those catalogs. Files come folder by folder, so the cells
-// of the folder last met are kept rather than made again for each of its files.
+// The output lines of items of those catalogs. Files come folder by folder (duplicates
+// from a few folders in turn), so the cells of the folders last met are kept rather than
+// made again for each of their files.
 class THitWriter {
  public:
   THitWriter(const TCatalogFiles& files, bool json) : files_(files), json_(json) {}
@@ -37,10 +39,17 @@ class THitWriter {
   void Append(QByteArray& out, TItemHeader* rec, int group = 0);
 
  private:
+  // The catalog, disk and path cells of a folder's files.
+  const QByteArray& Prefix(TItemHeader* rec);
+
   const TCatalogFiles& files_;
   const bool json_;
-  const DBNode* folder_ = nullptr;  // whose catalog, disk and path cells `prefix_` holds
-  QByteArray prefix_;
+  struct TPrefix {
+    const DBNode* folder = nullptr;
+    QByteArray cells;
+  };
+  std::array<TPrefix, 16> prefixes_;  // the folders last met
+  size_t nextPrefix_ = 0;             // the one to be replaced next
 };
 // Said on stderr when a search found nothing.
 QString NoHitsText();
