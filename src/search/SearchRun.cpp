@@ -111,14 +111,38 @@ void TSearchRun::Release(DBNode* node) {
 }
 
 void TSearchRun::Hits(std::vector<TItemHeader*> hits) {
-  Post([this, hits = std::move(hits)]() mutable {
-    if (OnHits) OnHits(std::move(hits));
+  {
+    std::lock_guard lock(mutex_);
+    pendingHits_.insert(pendingHits_.end(), hits.begin(), hits.end());
+    if (hitsPosted_) return;
+    hitsPosted_ = true;
+  }
+  Post([this] {
+    std::vector<TItemHeader*> taken;
+    {
+      std::lock_guard lock(mutex_);
+      taken.swap(pendingHits_);
+      hitsPosted_ = false;
+    }
+    if (OnHits) OnHits(std::move(taken));
   });
 }
 
 void TSearchRun::Progress(int64_t position, int64_t total, int found) {
-  Post([this, position, total, found] {
-    if (OnProgress) OnProgress(position, total, found);
+  {
+    std::lock_guard lock(mutex_);
+    pendingProgress_ = {position, total, found};
+    if (progressPosted_) return;
+    progressPosted_ = true;
+  }
+  Post([this] {
+    TProgress p;
+    {
+      std::lock_guard lock(mutex_);
+      p = pendingProgress_;
+      progressPosted_ = false;
+    }
+    if (OnProgress) OnProgress(p.position, p.total, p.found);
   });
 }
 

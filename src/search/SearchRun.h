@@ -70,6 +70,15 @@ class TSearchRun : public QObject, private TSearchHost {
   std::mutex mutex_;
   std::condition_variable done_;
   std::deque<std::function<void()>> tasks_;
+  // Hits and progress not handed to the main thread yet: while one hand-over waits to be
+  // run, later ones join it instead of waking the main thread again.
+  std::vector<TItemHeader*> pendingHits_;
+  bool hitsPosted_ = false;
+  struct TProgress {
+    int64_t position = 0, total = 0;
+    int found = 0;
+  } pendingProgress_;
+  bool progressPosted_ = false;
 };
 
 }  // namespace search
