@@ -37,6 +37,7 @@ void TSearchRun::Start() {
   running_ = true;
   thread_ = std::thread([this] {
     walk_->Run();
+    HandOverPending(true);
     Post([this] { Finish(); });
     walkEnded_ = true;
   });
@@ -114,35 +115,39 @@ void TSearchRun::Hits(std::vector<TItemHeader*> hits) {
   {
     std::lock_guard lock(mutex_);
     pendingHits_.insert(pendingHits_.end(), hits.begin(), hits.end());
-    if (hitsPosted_) return;
-    hitsPosted_ = true;
   }
-  Post([this] {
-    std::vector<TItemHeader*> taken;
-    {
-      std::lock_guard lock(mutex_);
-      taken.swap(pendingHits_);
-      hitsPosted_ = false;
-    }
-    if (OnHits) OnHits(std::move(taken));
-  });
+  HandOverPending(false);
 }
 
 void TSearchRun::Progress(int64_t position, int64_t total, int found) {
   {
     std::lock_guard lock(mutex_);
-    pendingProgress_ = {position, total, found};
-    if (progressPosted_) return;
-    progressPosted_ = true;
+    pendingProgress_ = TProgress{position, total, found};
+  }
+  HandOverPending(false);
+}
+
+void TSearchRun::HandOverPending(bool now) {
+  constexpr auto kInterval = std::chrono::milliseconds(20);
+  {
+    std::lock_guard lock(mutex_);
+    if (handOverPosted_ || (pendingHits_.empty() && !pendingProgress_)) return;
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - lastHandOver_ < kInterval) return;
+    handOverPosted_ = true;
+    lastHandOver_ = time;
   }
   Post([this] {
-    TProgress p;
+    std::vector<TItemHeader*> hits;
+    std::optional<TProgress> progress;
     {
       std::lock_guard lock(mutex_);
-      p = pendingProgress_;
-      progressPosted_ = false;
+      hits.swap(pendingHits_);
+      progress.swap(pendingProgress_);
+      handOverPosted_ = false;
     }
-    if (OnProgress) OnProgress(p.position, p.total, p.found);
+    if (!hits.empty() && OnHits) OnHits(std::move(hits));
+    if (progress && OnProgress) OnProgress(progress->position, progress->total, progress->found);
   });
 }
 

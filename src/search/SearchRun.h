@@ -7,11 +7,13 @@
 // to ThreadSanitizer (Qt's own locks are not).
 #include <QObject>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "search/DuplicateWalk.h"
@@ -70,15 +72,18 @@ class TSearchRun : public QObject, private TSearchHost {
   std::mutex mutex_;
   std::condition_variable done_;
   std::deque<std::function<void()>> tasks_;
-  // Hits and progress not handed to the main thread yet: while one hand-over waits to be
-  // run, later ones join it instead of waking the main thread again.
+  // Hits and progress go to the main thread a few dozen times a second at most: while a
+  // hand-over waits to be run, or one went lately, later ones join the pending one
+  // instead of waking the main thread again. The walk's end hands over what is left.
+  void HandOverPending(bool now);
   std::vector<TItemHeader*> pendingHits_;
-  bool hitsPosted_ = false;
   struct TProgress {
     int64_t position = 0, total = 0;
     int found = 0;
-  } pendingProgress_;
-  bool progressPosted_ = false;
+  };
+  std::optional<TProgress> pendingProgress_;
+  bool handOverPosted_ = false;
+  std::chrono::steady_clock::time_point lastHandOver_;
 };
 
 }  // namespace search

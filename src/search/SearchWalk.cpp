@@ -248,6 +248,7 @@ void TSearchWalk::FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCa
     return;
   }
   Advance(look.entries);
+  if (look.found.empty()) return;
   const int64_t start = position_;
   for (TNodeVisit& v : host_.EnterFound(node, look, c_)) {
     if (!v.rec) continue;
