@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dosfstools util-linux genisoimage mtools poppler-utils dbus-daemon
   udftools          # mkudffs: UDF images for the disk image tests
+  xorriso           # images with Rock Ridge and Joliet names for the image tests
   libarchive-tools  # bsdtar: the disk image benchmark's yardstick
 )
 

@@ -304,7 +304,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   diskNode_ = AddDiskNode(request.catalog, name, disk);
   clusterSize_ = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
   meter_ = TClusterMeter(int64_t(disk->TotalClusters) - disk->FreeClusters);
-  rules_ = MediumRulesOf(request.drive.fsType, request.options);
+  rules_ = MediumRulesOf(request.drive, request.options);
   try {
     if (!Cancelled()) {
       if (request.options.keepCurrent) {

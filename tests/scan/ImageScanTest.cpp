@@ -17,6 +17,7 @@
 #include "media/VolumeSerial.h"
 #include "scan/ArchiveListing.h"
 #include "scan/IsoMaker.h"
+#include "scan/TidyName.h"
 #include "settings/TSettingsValues.h"
 #include "support/ZipMaker.h"
 
@@ -68,12 +69,8 @@ class ImageScanTest : public ScanFixture {
     r.options.descriptions.enabled[settings::dsDescriptIon] = true;
     return r;
   }
-  // The tree scanned under the rules of a mounted disc (names without lower case tidied).
-  scan::TScanRequest treeRequest() const {
-    scan::TScanRequest r = withDescriptions(request());
-    r.drive.fsType = "iso9660";
-    return r;
-  }
+  // The tree scanned as it lies: a disc with Rock Ridge or Joliet names keeps them so.
+  scan::TScanRequest treeRequest() const { return withDescriptions(request()); }
   scan::TScanRequest imageRequest(const QString& iso) const {
     scan::TScanRequest r = withDescriptions(request());
     r.drive = media::ImageDrive(iso);
@@ -136,7 +133,7 @@ TEST_F(ImageScanTest, AnImageGivesTheDiskAScanOfItsTreeGivesWithTheDiscsIdentity
             "The yearly report");
   EXPECT_EQ(fileNames(folderAt(fromImage.disk, "Backup.zip")),
             QStringList({"Src\\Main.c", "notes.txt"}));
-  EXPECT_EQ(fileNames(folderAt(fromImage.disk, "Docs")).first(), "Descript.ion");
+  EXPECT_EQ(fileNames(folderAt(fromImage.disk, "Docs")).first(), "DESCRIPT.ION");
   EXPECT_EQ(+(fileIn(folderAt(fromImage.disk, "Docs"), "shared too")->Size), 19);
 
   EXPECT_EQ(fromImage.disk->Text, "Disc");
@@ -151,6 +148,54 @@ TEST_F(ImageScanTest, AnImageGivesTheDiskAScanOfItsTreeGivesWithTheDiscsIdentity
   // The copies of the image's files are gone with the scan.
   for (const QString& path : progress.paths)
     if (path.contains("ondrak-image-")) FAIL() << "a copy's path was shown: " << path.toStdString();
+}
+
+TEST_F(ImageScanTest, NamesAreWhatTheImageRecordsAndOnlyPlainIsoNamesAreTidied) {
+  // Capitals, case twins and names of every case; the plain images get names ISO 9660
+  // itself can hold, which Linux shows in lower case and the catalog tidies.
+  const struct {
+    const char* tool;
+    bool rockRidge, joliet;
+  } cases[] = {
+      {"xorriso", true, true},      {"genisoimage", true, true}, {"xorriso", false, true},
+      {"genisoimage", false, true}, {"xorriso", false, false},   {"genisoimage", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + (c.rockRidge ? " -R" : "") + (c.joliet ? " -J" : ""));
+    if (QStandardPaths::findExecutable(c.tool).isEmpty()) GTEST_SKIP() << c.tool << " not installed";
+    QDir(root).removeRecursively();
+    const bool plain = !c.rockRidge && !c.joliet;
+    const QStringList names =
+        plain ? QStringList{"TODO", "README.FHS", "DOCS/INDEX.HTM", "DOCS/OLD/A_B.TXT", "X"}
+              : QStringList{"TODO", "README.FHS", "UPPER.TXT", "upper.txt", "DOCS/INDEX.HTM",
+                            "DOCS/Mixed Case.Txt", "lower/name.c", "X"};
+    for (const QString& n : names) file(n, n.toUtf8());
+    const QString iso = tmp.path() + "/names.iso";
+    QFile::remove(iso);
+    ASSERT_TRUE(testsupport::MakeIso(root, iso, "Names", c.rockRidge, c.joliet, c.tool));
+    const scan::TScanOutcome fromImage = scanWithArchives(imageRequest(iso));
+    ASSERT_TRUE(fromImage.succeeded) << fromImage.failure.toStdString();
+    QStringList expected, found;
+    for (const QString& n : names) {
+      QStringList parts = n.split('/');
+      if (plain)
+        for (QString& p : parts) p = QString::fromUtf8(scan::TidyName(p.toUtf8()));
+      expected << parts.join('/');
+    }
+    for (const QString& n : expected) {
+      const qsizetype cut = n.lastIndexOf('/');
+      DBNode* folder = cut < 0 ? fromImage.disk : folderAt(fromImage.disk, n.left(cut));
+      if (folder && fileNames(folder).contains(n.mid(cut + 1))) found << n;
+    }
+    EXPECT_EQ(found, expected);
+    if (c.rockRidge) {  // Joliet keeps no modes: its files are read-only
+      const scan::TScanOutcome fromTree = scanWithArchives(treeRequest());
+      ASSERT_TRUE(fromTree.succeeded);
+      expectSameTree(fromTree.disk, fromImage.disk, "");
+      DeleteItemNode(fromTree.disk);
+    }
+    DeleteItemNode(fromImage.disk);
+  }
 }
 
 TEST_F(ImageScanTest, JolietNamesAreReadInAnyLocale) {
