@@ -143,10 +143,14 @@ void SetTimeBounds(TSearchCriteria& c, int field, int mode, QTime t1, QTime t2,
   c.TimeMode = mode;
   const int tol = toleranceMinutes * 60;
   const int s1 = t1.msecsSinceStartOfDay() / 1000;
-  const int s2 = t2.msecsSinceStartOfDay() / 1000;
   const bool range = mode == rmBetween || mode == rmNotBetween;
+  // A time named without seconds stands for its whole minute, one with seconds for its
+  // two-second stamp ("at 12:34" holds 12:34:30, as "on" a day holds all of it).
+  const QTime last = range ? t2 : t1;
+  const int end = last.msecsSinceStartOfDay() / 1000 + (last.second() == 0 ? 59 : 1);
   c.TimeLow = s1 - tol;
-  c.TimeHigh = (range ? s2 : s1) + tol;
+  // "Before" stops short of the time's first second.
+  c.TimeHigh = (mode == rmBefore ? s1 : end) + tol;
 }
 
 }  // namespace search

@@ -123,11 +123,13 @@ TEST(MatchTest, AttributesEachAddACondition) {
     v.attributes = c.attrs;
     EXPECT_EQ(ItemMatches(all, v), c.match) << int(c.attrs);
   }
-  // Disks have no attributes: only the name counts for them.
+  // Disks have no attributes: they never meet a condition on them, whatever is stored.
   TItemValues disk = File("a");
   disk.kind = ikDisk;
-  disk.attributes = 0x02;
-  EXPECT_TRUE(ItemMatches(all, disk));
+  for (uint8_t attrs : {0x00, 0x01}) {
+    disk.attributes = attrs;
+    EXPECT_FALSE(ItemMatches(all, disk)) << int(attrs);
+  }
 }
 
 TEST(MatchTest, DescriptionModes) {
@@ -285,7 +287,16 @@ TEST(MatchTest, TimeModesWithTolerance) {
     bool match;
   } cases[] = {
       {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0), true},
-      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 2), false},
+      // A minute named is the whole minute, a second named its two-second stamp.
+      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 30), true},
+      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 58), true},
+      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 1), false},
+      {rmOn, QTime(10, 0, 30), {}, 0, Stamp(2020, 5, 5, 10, 0, 30), true},
+      {rmOn, QTime(10, 0, 30), {}, 0, Stamp(2020, 5, 5, 10, 0, 32), false},
+      {rmBetween, QTime(9, 0), QTime(10, 0), 0, Stamp(2020, 5, 5, 10, 0, 58), true},
+      {rmNotBetween, QTime(9, 0), QTime(10, 0), 0, Stamp(2020, 5, 5, 10, 0, 30), false},
+      {rmBefore, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0), false},
+      {rmAfter, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 30), true},
       {rmOn, QTime(10, 0), {}, 5, Stamp(2020, 5, 5, 10, 5), true},
       {rmBefore, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 9, 59, 58), true},
       {rmAfter, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0), false},
