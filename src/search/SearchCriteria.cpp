@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "util/DateTime.h"
+#include "util/Text.h"
 
 namespace search {
 
@@ -35,7 +36,7 @@ QByteArray ExtensionPattern(const QString& list) {
   for (const QString& piece : list.split(',', Qt::SkipEmptyParts)) {
     const QString ext = piece.trimmed();
     if (ext.isEmpty()) continue;
-    out += '.' + ext.toUpper().toUtf8() + '\x01';
+    out += '.' + util::CaselessText(ext).toUtf8() + '\x01';
   }
   return out;
 }
@@ -43,7 +44,7 @@ QByteArray ExtensionPattern(const QString& list) {
 QByteArray NamePattern(int mode, const QString& text, bool caseSensitive) {
   if (mode == nmExtension) return ExtensionPattern(text);
   const bool upper = !caseSensitive || mode == nmMask || mode == nmFileType;
-  return (upper ? text.toUpper() : text).toUtf8();
+  return (upper ? util::CaselessText(text) : text).toUtf8();
 }
 
 QString TidyExtensionList(const QString& list) {
@@ -58,7 +59,7 @@ QString TidyExtensionList(const QString& list) {
 }
 
 QByteArray DescriptionPattern(const QString& text, bool caseSensitive) {
-  QString s = caseSensitive ? text : text.toUpper();
+  QString s = caseSensitive ? text : util::CaselessText(text);
   QString out;
   out.reserve(s.size());
   for (QChar ch : s)

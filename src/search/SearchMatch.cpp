@@ -222,7 +222,7 @@ QByteArrayView ComparableName(QByteArrayView name, bool caseSensitive, QByteArra
     return buffer;
   }
   const QString text = util::DisplayText(name.data(), name.size());
-  buffer = (caseSensitive ? text : text.toUpper()).toUtf8();
+  buffer = (caseSensitive ? text : util::CaselessText(text)).toUtf8();
   return buffer;
 }
 

@@ -30,4 +30,9 @@ QByteArray CutUtf8(const QByteArray& bytes, qsizetype maxBytes);
 
 bool IsValidUtf8(const char* data, qsizetype size);
 
+// The text as comparisons without regard to case see it: case-folded, then upper-cased,
+// so that every spelling Unicode folds alike compares alike (the Kelvin sign as K, the
+// long s as S, ß as SS), and ASCII is plain upper case.
+inline QString CaselessText(const QString& text) { return text.toCaseFolded().toUpper(); }
+
 }  // namespace util

@@ -54,6 +54,13 @@ TEST(MatchTest, NameModesAndCase) {
       {nmPart, "fé", false, "CAF\xc3\xa9", true},      // a match that runs on beyond ASCII
       {nmPart, "dis", false, "d\xc4\xb1s.txt", true},  // dotless i upper-cases to an ASCII I
       {nmPart, "report", false, "rep", false},          // name shorter than the pattern
+      // Unicode's full case folding: the Kelvin sign and k, ß and ss, the long s and s.
+      {nmPart, "kelvin", false, "\u212Aelvin.txt", true},
+      {nmPart, "\u212A", false, "Ok.txt", true},
+      {nmExact, "strasse", false, "Stra\u00DFe", true},
+      {nmPart, "\u00DF", false, "GROSS.TXT", true},
+      {nmMask, "*sun*", false, "\u017Fun.txt", true},
+      {nmExtension, "\u212A", false, "a.k", true},
       {nmExact, "readme", false, "README", true},
       {nmExact, "readme", true, "README", false},
       {nmExact, "read", false, "README", false},
