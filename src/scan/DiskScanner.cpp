@@ -67,6 +67,12 @@ QString UnreadableMessage(int count) {
 
 }  // namespace
 
+QString IgnoredItemsText(int64_t count) {
+  if (count <= 0) return QString();
+  return (count == 1 ? QString("1 item") : QString("%1 items").arg(count)) +
+         " left out by the ignore rules (Settings > Disk Scan)";
+}
+
 bool TDiskScanner::ListedAsArchive(const QByteArray& itemName) const {
   const TScanOptions& options = request_->options;
   const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
@@ -162,6 +168,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   while (opened && !Cancelled() && reader->Next(e)) {
     if (rules_.Ignored(e)) {
       disk_->ScanFlags |= 1;
+      ++ignored_;
       continue;
     }
     if (e.isDirectory) {
@@ -276,6 +283,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   request_ = &request;
   cancelled_ = false;
   unreadable_ = 0;
+  ignored_ = 0;
   files_ = bytes_ = 0;
   polls_ = 0;
   failure_.clear();
@@ -327,6 +335,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
       outcome.succeeded = true;
       outcome.disk = diskNode_;
       outcome.unreadableFolders = unreadable_;
+      outcome.ignoredItems = ignored_;
     }
   } catch (...) {
     outcome.succeeded = false;
@@ -344,7 +353,8 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
     progress_.SetTopLine("Finished, ejecting media...");
     media::EjectMedia(request.drive);
   }
-  ui::Ui().SetStatus(QString(), false);
+  // What the ignore rules left out stays told in the status bar.
+  ui::Ui().SetStatus(outcome.succeeded ? IgnoredItemsText(ignored_) : QString(), false);
   if (outcome.succeeded && unreadable_ > 0)
     ui::Ui().MessageBox("Disk Scan",
                         UnreadableMessage(unreadable_) +

@@ -24,8 +24,12 @@ struct TScanOutcome {
   bool cancelled = false;  // by the user (also when the drive was not made ready)
   DBNode* disk = nullptr;  // the new disk, on success
   int unreadableFolders = 0;
+  int64_t ignoredItems = 0;  // files and folders the ignore rules left out
   QString failure;  // why the scan failed, when it can tell (a damaged disk image)
 };
+
+// What the user is told of the entries the ignore rules left out of a scan (none: empty).
+QString IgnoredItemsText(int64_t count);
 
 class TDiskScanner {
  public:
@@ -68,6 +72,7 @@ class TDiskScanner {
   TClusterMeter meter_{0};
   int64_t files_ = 0, bytes_ = 0;
   int unreadable_ = 0;
+  int64_t ignored_ = 0;
   QString failure_;
   bool cancelled_ = false;
   unsigned polls_ = 0;

@@ -98,6 +98,9 @@ TEST_F(ScanTest, IgnoreRules) {
   EXPECT_EQ(fileNames(out.disk), QStringList({"recycled"}));
   EXPECT_EQ(folderNames(out.disk), QStringList({"Recycled2"}));
   EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+  // What was left out is counted and told in the status bar.
+  EXPECT_EQ(out.ignoredItems, 4);
+  EXPECT_EQ(fakeUi.StatusText(), "4 items left out by the ignore rules (Settings > Disk Scan)");
 
   scan::TScanRequest r = request();
   r.diskName = "All";
@@ -106,6 +109,8 @@ TEST_F(ScanTest, IgnoreRules) {
   EXPECT_EQ(fileNames(all.disk), QStringList({".hidden-file", "recycled"}));
   EXPECT_EQ(folderNames(all.disk).size(), 4);
   EXPECT_EQ(AsDisk(all.disk->Data)->ScanFlags, 0);
+  EXPECT_EQ(all.ignoredItems, 0);
+  EXPECT_EQ(fakeUi.StatusText(), "");
   EXPECT_EQ(fileIn(all.disk, ".hidden-file")->Attributes & 2, 2);
 }
 
