@@ -147,6 +147,8 @@ QByteArray ScanJson(const scan::TScanOutcome& outcome) {
   w.Int64(outcome.ignoredItems);
   w.Key("unreadable_folders");
   w.Int(outcome.unreadableFolders);
+  w.Key("cut_folders");
+  w.Int(outcome.cutFolders);
   w.EndObject();
   return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())) + '\n';
 }
@@ -284,7 +286,7 @@ const CliRegistrar kScan(
      "--change-serial: a medium added as new although it matches catalogued disks gets a "
      "new serial number as the settings allow; --yes: proceed when the medium does not "
      "match DISK or descriptions would be lost; --json: the new disk's figures as JSON (disk, files, "
-     "folders, ignored_items, unreadable_folders)",
+     "folders, ignored_items, unreadable_folders, cut_folders)",
      Scan});
 
 }  // namespace

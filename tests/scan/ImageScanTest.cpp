@@ -382,23 +382,37 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
   }
 }
 
-TEST_F(ImageScanTest, FoldersDeeperThanPathsMayGoAreLeftOut) {
-  ONDRAK_REQUIRE_GENISOIMAGE();
+TEST_F(ImageScanTest, FoldersDeeperThanACatalogHoldsAreCutAndTold) {
   QString p = "deep";
-  for (int i = 0; i < 200; ++i) p += "/d";
+  for (int i = 0; i < 299; ++i) p += "/d";
   file(p + "/leaf.txt", "leaf");
   file("top.txt", "top");
-  const scan::TScanOutcome out = scanWithArchives(imageRequest(makeImage()));
-  ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
-  DBNode* deepest = folderAt(out.disk, "deep");
-  ASSERT_TRUE(deepest);
-  int depth = 1;
-  while (deepest && !deepest->children().empty()) deepest = deepest->children().front(), ++depth;
-  EXPECT_EQ(depth, 128);
-  EXPECT_TRUE(fileNames(deepest).isEmpty());
-  EXPECT_EQ(fileNames(out.disk), QStringList({"top.txt"}));
-  EXPECT_EQ(out.unreadableFolders, 1);
-  EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+  const QString iso = makeImage();
+  for (const QString& tool : {"genisoimage", "xorriso"}) {
+    SCOPED_TRACE(tool.toStdString());
+    if (tool == "xorriso") {
+      if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "xorriso not installed";
+      QFile::remove(iso);
+      ASSERT_TRUE(testsupport::MakeIso(root, iso, "Deep", true, true, tool));
+    }
+    fakeUi.clear();
+    const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
+    ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
+    DBNode* deepest = folderAt(out.disk, "deep");
+    ASSERT_TRUE(deepest);
+    int depth = 1;
+    while (deepest && !deepest->children().empty()) deepest = deepest->children().front(), ++depth;
+    EXPECT_EQ(depth, 255);
+    EXPECT_EQ(fileNames(out.disk), QStringList({"top.txt"}));
+    EXPECT_EQ(out.unreadableFolders, 0);
+    EXPECT_EQ(out.cutFolders, 1);
+    EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+    ASSERT_EQ(fakeUi.messages().size(), 1u);
+    EXPECT_TRUE(fakeUi.messages().front().text.startsWith(
+        "1 folder lies deeper than the 255 levels a catalog holds and was left out"))
+        << fakeUi.messages().front().text.toStdString();
+    DeleteItemNode(out.disk);
+  }
 }
 
 TEST_F(ImageScanTest, ReadingAnImageShowsHowMuchOfItWasRead) {

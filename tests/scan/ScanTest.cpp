@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ScanFixture.h"
+#include "catalogfile/CatalogWriter.h"
 #include "util/DateTime.h"
 
 namespace {
@@ -112,6 +113,34 @@ TEST_F(ScanTest, IgnoreRules) {
   EXPECT_EQ(all.ignoredItems, 0);
   EXPECT_EQ(fakeUi.StatusText(), "");
   EXPECT_EQ(fileIn(all.disk, ".hidden-file")->Attributes & 2, 2);
+}
+
+TEST_F(ScanTest, FoldersDeeperThanACatalogHoldsAreCutTheRestIsKeptAndSaves) {
+  QString deep = "top";
+  for (int i = 0; i < 299; ++i) deep += "/d";
+  file(deep + "/leaf.txt", "leaf");
+  file("first.txt", "1");
+  const scan::TScanOutcome out = run();
+  ASSERT_TRUE(out.succeeded);
+  DBNode* n = folderAt(out.disk, "top");
+  int depth = 1;
+  while (n && !n->children().empty()) n = n->children().front(), ++depth;
+  EXPECT_EQ(depth, 255);
+  EXPECT_EQ(out.cutFolders, 1);
+  QByteArray first = "\\top";
+  for (int i = 1; i < 255; ++i) first += "\\d";
+  first += "\\d";  // the first folder left out, below the deepest kept
+  EXPECT_EQ(out.firstCut, first);
+  EXPECT_EQ(out.unreadableFolders, 0);
+  EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+  EXPECT_EQ(fileNames(out.disk), QStringList({"first.txt"}));
+  ASSERT_EQ(fakeUi.messages().size(), 1u);
+  EXPECT_TRUE(fakeUi.messages().front().text.contains("the first at \"" + QString::fromUtf8(first) + "\"."))
+      << fakeUi.messages().front().text.toStdString();
+  // What is left can be saved.
+  const QString saved = tmp.path() + "/deep.ctf";
+  TWriteStream stream(saved);
+  EXPECT_NO_THROW(WriteCatalog(cat.catalog(), stream));
 }
 
 TEST_F(ScanTest, FilesOfFiveGibibytesKeepTheirSize) {
