@@ -15,7 +15,7 @@ struct TMediumRules {
   bool ignoreHiddenFolders = true;
   bool ignoreHiddenFiles = true;
   bool ignoreRecycled = true;
-  bool tidyNames = false;
+  bool tidyNames = false;  // the medium's lookups ignore case
   TAttributeSource attributes = TAttributeSource::Derived;
 
   // A file or folder name as the catalog keeps it.
