@@ -171,7 +171,9 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
       dir.pendingDizText.clear();
     }
     if (dir.folder) dir.folder->TotalSize += e.size * 10000;
-    dir.clusters += ClustersOf(e.size, clusterSize_);
+    // The clusters a file takes are those the volume gave it: a sparse file takes fewer
+    // than its size, and the volume's own figures stay right.
+    dir.clusters += ClustersOf(e.allocated >= 0 ? e.allocated : e.size, clusterSize_);
     ++files_;
     bytes_ += e.size;
     if (e.isRegular) listed.Note(e.name);

@@ -156,8 +156,10 @@ TEST_F(ScanTest, FilesOfFiveGibibytesKeepTheirSize) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(+e->Size, 5LL << 30);
   TDiskRec* disk = AsDisk(out.disk->Data);
+  // The space in use is what the volume gave the files: the sparse one takes next to none.
   const int64_t cluster = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
-  EXPECT_EQ(DiskSize(disk, dsUsed), ((5LL << 30) / cluster + 1) * cluster * 10000);
+  EXPECT_GT(DiskSize(disk, dsUsed), 0);
+  EXPECT_LE(DiskSize(disk, dsUsed), 2 * cluster * 10000);
 }
 
 TEST_F(ScanTest, LinksAndPipesAreCataloguedNotFollowedOrOpened) {
@@ -272,6 +274,33 @@ TEST_F(ScanTest, AnotherVolumeBelowTheRootIsNotEntered) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(+m->Data->Next, nullptr);
   EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 1u);
+}
+
+TEST_F(ScanTest, ASparseFileLeavesTheVolumesOwnFigures) {
+  const QString mountPoint = root + "/vol";
+  mkdir("vol");
+  if (::mount("ondrak-test", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=4m") != 0)
+    GTEST_SKIP() << "cannot mount here";
+  struct TUnmount {
+    QByteArray at;
+    ~TUnmount() { ::umount(at.constData()); }
+  } unmount{QFile::encodeName(mountPoint)};
+  testsupport::writeFile(mountPoint + "/data.bin", QByteArray(1 << 20, 'd'));
+  QFile sparse(mountPoint + "/sparse.img");
+  ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(int64_t(1) << 30));
+  sparse.close();
+  scan::TScanRequest r = request();
+  r.drive = *scan::DriveOf(mountPoint);
+  ASSERT_EQ(r.drive.mountPoint, mountPoint);
+  r.rootPath.clear();
+  const scan::TScanOutcome out = run(r);
+  ASSERT_TRUE(out.succeeded);
+  const TDiskRec* d = AsDisk(out.disk->Data);
+  const int64_t cluster = int64_t(d->BytesPerSector) * d->SectorsPerCluster;
+  EXPECT_EQ(int64_t(d->TotalClusters) * cluster, int64_t(4) << 20);  // as the volume says
+  EXPECT_GT(+(d->FreeClusters), 0);
+  EXPECT_FALSE(d->Kind & ifCompressed);
+  EXPECT_EQ(+(fileIn(out.disk, "sparse.img")->Size), int64_t(1) << 30);  // its size is kept
 }
 
 TEST_F(ScanTest, EmptyMedium) {
