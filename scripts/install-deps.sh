@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dosfstools util-linux genisoimage mtools poppler-utils dbus-daemon
   udftools          # mkudffs: UDF images for the disk image tests
+  xorriso           # images with Rock Ridge and Joliet names for the image tests
   libarchive-tools  # bsdtar: the disk image benchmark's yardstick
   fonts-dejavu-core # the faces the printed report tests lay out with
   librsvg2-bin      # rsvg-convert: the icon's PNG sizes

@@ -73,9 +73,15 @@ class Dumper {
                           : util::DisplayText(bytes.data(), bytes.size()).toUtf8();
     w_.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
   }
+  // A text that is not UTF-8 is shown as read (Windows-1252) and its bytes follow as hex
+  // under "<key>_bytes": the reading alone cannot tell "caf\xe9" from "café".
   void text(const char* key, QByteArrayView bytes) {
     w_.Key(key);
     value(bytes);
+    if (util::IsValidUtf8(bytes.data(), bytes.size())) return;
+    w_.Key((std::string(key) + "_bytes").c_str());
+    const QByteArray hex = bytes.toByteArray().toHex();
+    w_.String(hex.constData(), static_cast<rapidjson::SizeType>(hex.size()));
   }
   void number(const char* key, int64_t v) {
     w_.Key(key);

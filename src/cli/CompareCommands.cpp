@@ -129,9 +129,11 @@ void PrintCompare(DBNode* node, const compare::TCompareResult& r, bool all, bool
 }
 
 // The folder of the medium that holds what a node catalogues, with the medium's file
-// system type and, for a disk image, the image file.
+// drive and, for a disk image, the image file.
 struct TMediumFolder {
-  QString folder, fsType, image;
+  QString folder;
+  media::TDrive drive;
+  QString image;
 };
 
 // The folder of the medium for `node`: below --medium DIR, in --medium IMAGE, or where the
@@ -142,19 +144,19 @@ std::optional<TMediumFolder> MediumOf(DBNode* node, const ParsedArgs& a) {
     if (QFileInfo(dir).isFile()) {
       const std::optional<QString> folder = media::MediumPath("/", ItemPath(node->Data, true, false));
       if (!folder) return std::nullopt;
-      return TMediumFolder{*folder, media::ImageDrive(dir).fsType, dir};
+      return TMediumFolder{*folder, media::ImageDrive(dir), dir};
     }
     const std::optional<QString> folder =
         media::MediumPath(dir, ItemPath(node->Data, true, false));
     const std::optional<media::TDrive> drive = scan::DriveOf(dir);
     if (!folder || !drive) return std::nullopt;
-    return TMediumFolder{*folder, drive->fsType, {}};
+    return TMediumFolder{*folder, *drive, {}};
   }
   const media::TFoundMedia found = media::FindMedia(node, true, false);
   if (found.result != media::TFoundMedia::fmFound) return std::nullopt;
   const std::optional<QString> folder = compare::MediumFolderOf(node, found.drive.mountPoint);
   if (!folder) return std::nullopt;
-  return TMediumFolder{*folder, found.drive.fsType, {}};
+  return TMediumFolder{*folder, found.drive, {}};
 }
 
 int Compare(const QStringList& args) {
@@ -185,7 +187,7 @@ int Compare(const QStringList& args) {
   compare::TCompareResult r;
   try {
     r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->folder),
-                                   scan::MediumRulesOf(medium->fsType, options), quiet,
+                                   scan::MediumRulesOf(medium->drive, options), quiet,
                                    medium->image);
   } catch (const EStreamError& e) {
     PrintErr(e.message());

@@ -40,11 +40,30 @@ THitLine Describe(TItemHeader* rec, const QString& catalogFile) {
   return h;
 }
 
+void BlankControls(QByteArray& out, qsizetype from) {
+  // Control characters are single ASCII bytes in UTF-8 too, so the bytes can be replaced.
+  for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) *p = ' ';
+}
+
+QString CellText(QByteArrayView bytes) {
+  QByteArray utf8;
+  util::AppendDisplayUtf8(utf8, bytes.data(), bytes.size());
+  BlankControls(utf8, 0);
+  return QString::fromUtf8(utf8);
+}
+
 QByteArray TextLine(const THitLine& h) {
-  QStringList cells{h.catalog, h.disk, h.path, h.name, QString::number(h.size),
-                    h.modified.isEmpty() ? "-" : h.modified};
-  for (QString& c : cells) c.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-  return cells.join('\t').toUtf8() + '\n';
+  const QStringList cells{h.catalog, h.disk, h.path, h.name, QString::number(h.size),
+                          h.modified.isEmpty() ? "-" : h.modified};
+  QByteArray out;
+  for (const QString& c : cells) {
+    if (!out.isEmpty()) out += '\t';
+    const qsizetype from = out.size();
+    out += c.toUtf8();
+    BlankControls(out, from);
+  }
+  return out + '\n';
 }
 
 QByteArray JsonLine(const THitLine& h, int group) {
@@ -92,17 +111,10 @@ std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& f
 }
 
 namespace {
-// Tabs and line breaks in the cell that ends `out` from `from` on become spaces (they
-// are ASCII in UTF-8 too, so the bytes can be replaced).
-void BlankBreaks(QByteArray& out, qsizetype from) {
-  for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
-    if (*p == '\t' || *p == '\n' || *p == '\r') *p = ' ';
-}
-
 void AppendCell(QByteArray& out, const char* data, qsizetype size) {
   const qsizetype from = out.size();
   util::AppendDisplayUtf8(out, data, size);
-  BlankBreaks(out, from);
+  BlankControls(out, from);
 }
 }  // namespace
 
@@ -116,7 +128,7 @@ void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
   if (rec->Node != folder_) {
     folder_ = rec->Node;
     prefix_ = files_.value(rec->Node->rootNode()).toUtf8();
-    BlankBreaks(prefix_, 0);
+    BlankControls(prefix_, 0);
     prefix_ += '\t';
     if (const DBNode* disk = ItemDiskNode(rec))
       AppendCell(prefix_, disk->Text.constData(), disk->Text.size());

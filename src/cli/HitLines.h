@@ -19,6 +19,12 @@ struct THitLine {
   int attributes = -1;  // none for disks
 };
 
+// Control characters (tabs and line breaks among them) in the UTF-8 text of `out` from
+// `from` on become blanks, so that a cell never breaks its line or its columns.
+void BlankControls(QByteArray& out, qsizetype from);
+// Catalog bytes as one such cell.
+QString CellText(QByteArrayView bytes);
+
 THitLine Describe(TItemHeader* rec, const QString& catalogFile);
 QByteArray TextLine(const THitLine& h);
 // `group` > 0 adds the key "group" (the duplicate group of the item).

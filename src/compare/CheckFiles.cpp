@@ -74,7 +74,7 @@ scan::TMediumRules CheckRulesOf(const QString& folder) {
   scan::TScanOptions everything;
   everything.ignoreHiddenFiles = everything.ignoreHiddenFolders = everything.ignoreRecycled = false;
   const std::optional<media::TDrive> drive = scan::DriveOf(folder);
-  return scan::MediumRulesOf(drive ? drive->fsType : QString(), everything);
+  return scan::MediumRulesOf(drive.value_or(media::TDrive{}), everything);
 }
 
 TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks,

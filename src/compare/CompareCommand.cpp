@@ -109,7 +109,7 @@ std::optional<TCompareRun> RunCompareCommand(DBNode* node, const scan::TScanOpti
     ~TClearStatus() { ui::Ui().SetStatus(QString(), false); }
   } clear;
   run.result = CompareWithMedium(node, QFile::encodeName(*folder),
-                                 scan::MediumRulesOf(drive->fsType, options), progress,
+                                 scan::MediumRulesOf(*drive, options), progress,
                                  drive->image ? drive->mountPoint : QString());
   switch (run.result.end) {
     case TCompareEnd::ceCancelled:

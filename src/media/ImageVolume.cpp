@@ -80,16 +80,13 @@ QByteArray LabelOf(const QByteArray& primary, const std::optional<QByteArray>& j
   return TidyVolumeLabel(label.toUtf8());
 }
 
-}  // namespace
-
-std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error) {
-  auto fail = [&](const QString& why) -> std::optional<TImageVolume> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
-  const QFileInfo file(path);
-  if (!file.isFile()) return fail(QStringLiteral("It is not a file."));
+// The primary and the Joliet volume descriptor of the volume on `path`.
+struct TDescriptors {
   std::optional<QByteArray> primary, joliet;
+};
+
+TDescriptors ReadDescriptors(const QString& path) {
+  TDescriptors found;
   for (int n = 0; n < kMaxDescriptors * 2; ++n) {
     const auto d = System().ReadDevice(path, (kFirstDescriptor + n) * kSector, kSector);
     if (!d) break;
@@ -100,9 +97,42 @@ std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error)
       break;
     }
     const quint8 type = quint8(d->at(0));
-    if (type == 1 && !primary) primary = *d;
-    if (type == 2 && !joliet && IsJoliet(*d)) joliet = *d;
+    if (type == 1 && !found.primary) found.primary = *d;
+    if (type == 2 && !found.joliet && IsJoliet(*d)) found.joliet = *d;
   }
+  return found;
+}
+
+// Rock Ridge announces itself in the first record of the root directory, "." : its system
+// use area begins with the SUSP entry "SP" and its check bytes BE EF.
+bool HasRockRidge(const QString& path, const QByteArray& primary) {
+  constexpr int kRootRecord = 156;
+  const qint64 rootSector = BothEndian32(primary, kRootRecord + 2);
+  const auto root = System().ReadDevice(path, rootSector * kSector, kSector);
+  if (!root || root->size() < 48) return false;
+  const int nameLength = quint8(root->at(32));
+  const int use = 33 + nameLength + (nameLength % 2 == 0);  // a padding byte after even names
+  const int length = quint8(root->at(0));
+  return use + 7 <= length && root->mid(use, 2) == "SP" && quint8(root->at(use + 4)) == 0xBE &&
+         quint8(root->at(use + 5)) == 0xEF;
+}
+
+}  // namespace
+
+std::optional<TIsoNames> ReadIsoNames(const QString& device) {
+  const TDescriptors d = ReadDescriptors(device);
+  if (!d.primary) return std::nullopt;
+  return TIsoNames{HasRockRidge(device, *d.primary), d.joliet.has_value()};
+}
+
+std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error) {
+  auto fail = [&](const QString& why) -> std::optional<TImageVolume> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  const QFileInfo file(path);
+  if (!file.isFile()) return fail(QStringLiteral("It is not a file."));
+  const auto [primary, joliet] = ReadDescriptors(path);
   // Linux mounts a disc holding UDF as UDF, whose descriptors then name it.
   const std::optional<TUdfVolume> udf = ReadUdfVolume(System(), path);
   if (!primary)

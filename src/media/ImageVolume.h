@@ -24,6 +24,16 @@ struct TImageVolume {
 // no ISO 9660 image or is shorter than the volume it records (a truncated copy).
 std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error = nullptr);
 
+// Which names an ISO 9660 volume records besides its own upper-case ones.
+struct TIsoNames {
+  bool rockRidge = false;
+  bool joliet = false;
+};
+
+// The names of the ISO 9660 volume on `device`, an image file or a disc's device; none when
+// it cannot be read or holds no ISO 9660 volume.
+std::optional<TIsoNames> ReadIsoNames(const QString& device);
+
 // What the user is told of an image that cannot be read, and why.
 QString UnreadableImageText(const QString& path, const QString& why);
 

@@ -9,6 +9,7 @@
 
 #include "archives/ArchiveTypeCodes.h"
 #include "archives/VolumeFiles.h"
+#include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
 #include "descfiles/DescSources.h"
 #include "media/BootSerial.h"
@@ -65,7 +66,23 @@ QString UnreadableMessage(int count) {
                     : QString("%1 folders could not be read. ").arg(count);
 }
 
+QString CutMessage(int count, const QByteArray& first) {
+  const QString which = count == 1 ? QString("1 folder lies")
+                                   : QString("%1 folders lie").arg(count);
+  return which + QString(" deeper than the %1 levels a catalog holds and %2 left out with "
+                         "everything below, the first at \"%3\". ")
+                     .arg(catalogformat::kMaxDepth)
+                     .arg(count == 1 ? "was" : "were")
+                     .arg(util::DisplayText(first));
+}
+
 }  // namespace
+
+QString IgnoredItemsText(int64_t count) {
+  if (count <= 0) return QString();
+  return (count == 1 ? QString("1 item") : QString("%1 items").arg(count)) +
+         " left out by the ignore rules (Settings > Disk Scan)";
+}
 
 bool TDiskScanner::ListedAsArchive(const QByteArray& itemName) const {
   const TScanOptions& options = request_->options;
@@ -103,7 +120,10 @@ void TDiskScanner::SortChildren(DBNode* node) {
 }
 
 void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag,
-                              TFolderReader* reader, const QByteArray& path) {
+                              TFolderReader* reader, const QByteArray& path, int depth) {
+  // Folders below the deepest level a catalog holds are left out (an archive listed as a
+  // folder would be one of them).
+  const bool lowest = depth >= catalogformat::kMaxDepth;
   const TScanOptions& options = request_->options;
   ++disk_->FolderCount;
   TScanDirectory dir;
@@ -128,7 +148,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   auto catalogue = [&](const TDirEntry& e, bool mayWait) {
     const QByteArray fsName = e.name.toByteArray();
     const QByteArray itemName = ItemName(fsName);
-    if (e.isRegular && ListedAsArchive(itemName)) {
+    if (e.isRegular && !lowest && ListedAsArchive(itemName)) {
       const TArchiveFile file = ArchiveFileOf(path, fsName, e, itemName);
       // A later volume of a set is listed with its first one, met first or not.
       if (mayWait && archives::IsLaterVolume(QFile::decodeName(file.path))) return false;
@@ -151,7 +171,9 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
       dir.pendingDizText.clear();
     }
     if (dir.folder) dir.folder->TotalSize += e.size * 10000;
-    dir.clusters += ClustersOf(e.size, clusterSize_);
+    // The clusters a file takes are those the volume gave it: a sparse file takes fewer
+    // than its size, and the volume's own figures stay right.
+    dir.clusters += ClustersOf(e.allocated >= 0 ? e.allocated : e.size, clusterSize_);
     ++files_;
     bytes_ += e.size;
     if (e.isRegular) listed.Note(e.name);
@@ -162,10 +184,16 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   while (opened && !Cancelled() && reader->Next(e)) {
     if (rules_.Ignored(e)) {
       disk_->ScanFlags |= 1;
+      ++ignored_;
       continue;
     }
     if (e.isDirectory) {
       const QByteArray fsName = e.name.toByteArray();
+      if (lowest) {
+        if (cut_++ == 0) firstCut_ = ItemPath(node->Data, true, false) + '\\' + ItemName(fsName);
+        disk_->ScanFlags |= 1;
+        continue;
+      }
       kept.push_back({fsName, ItemName(fsName), e.attributes,
                       e.creationTime, e.writeTime, e.accessTime, e.otherVolume});
       continue;
@@ -209,7 +237,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     } else {
       const std::unique_ptr<TFolderReader> sub =
           opened ? reader->OpenFolder(k->fsName.constData()) : nullptr;
-      ScanFolder(child, oldChild, dir.subfolderDizFlag, sub.get(), childPath);
+      ScanFolder(child, oldChild, dir.subfolderDizFlag, sub.get(), childPath, depth + 1);
     }
     if (dir.folder) dir.folder->TotalSize += folder->TotalSize;
   }
@@ -233,7 +261,7 @@ void TDiskScanner::Walk(DBNode* oldDisk) {
     volume_ = TDirReader::VolumeOf(root->Fd());
   else
     root.reset();
-  ScanFolder(diskNode_, oldDisk, nobodyReads, root.get(), path);
+  ScanFolder(diskNode_, oldDisk, nobodyReads, root.get(), path, 0);
 }
 
 void TDiskScanner::WalkImage(DBNode* oldDisk) {
@@ -263,7 +291,7 @@ void TDiskScanner::WalkImage(DBNode* oldDisk) {
   shown_.ShowBelow(util::DisplayText(tree.RootPath()), image);
   bool nobodyReads = false;
   TImageFolderReader root(tree, TImageTree::kRoot);
-  ScanFolder(diskNode_, oldDisk, nobodyReads, &root, tree.RootPath());
+  ScanFolder(diskNode_, oldDisk, nobodyReads, &root, tree.RootPath(), 0);
   shown_.ShowBelow({}, {});
 }
 
@@ -276,6 +304,9 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   request_ = &request;
   cancelled_ = false;
   unreadable_ = 0;
+  ignored_ = 0;
+  cut_ = 0;
+  firstCut_.clear();
   files_ = bytes_ = 0;
   polls_ = 0;
   failure_.clear();
@@ -304,7 +335,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   diskNode_ = AddDiskNode(request.catalog, name, disk);
   clusterSize_ = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
   meter_ = TClusterMeter(int64_t(disk->TotalClusters) - disk->FreeClusters);
-  rules_ = MediumRulesOf(request.drive.fsType, request.options);
+  rules_ = MediumRulesOf(request.drive, request.options);
   try {
     if (!Cancelled()) {
       if (request.options.keepCurrent) {
@@ -327,6 +358,9 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
       outcome.succeeded = true;
       outcome.disk = diskNode_;
       outcome.unreadableFolders = unreadable_;
+      outcome.ignoredItems = ignored_;
+      outcome.cutFolders = cut_;
+      outcome.firstCut = firstCut_;
     }
   } catch (...) {
     outcome.succeeded = false;
@@ -344,11 +378,15 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
     progress_.SetTopLine("Finished, ejecting media...");
     media::EjectMedia(request.drive);
   }
-  ui::Ui().SetStatus(QString(), false);
-  if (outcome.succeeded && unreadable_ > 0)
+  // What the ignore rules left out stays told in the status bar.
+  ui::Ui().SetStatus(outcome.succeeded ? IgnoredItemsText(ignored_) : QString(), false);
+  if (outcome.succeeded && (unreadable_ > 0 || cut_ > 0))
     ui::Ui().MessageBox("Disk Scan",
-                        UnreadableMessage(unreadable_) +
-                            "The disk holds the entries of those folders that could be read.",
+                        (unreadable_ > 0 ? UnreadableMessage(unreadable_) : QString()) +
+                            (cut_ > 0 ? CutMessage(cut_, firstCut_) : QString()) +
+                            (unreadable_ > 0
+                                 ? "The disk holds the entries of those folders that could be read."
+                                 : "The disk holds everything above them."),
                         ui::mbOK, ui::MsgIcon::Warning);
   return outcome;
 }

@@ -24,8 +24,16 @@ struct TScanOutcome {
   bool cancelled = false;  // by the user (also when the drive was not made ready)
   DBNode* disk = nullptr;  // the new disk, on success
   int unreadableFolders = 0;
+  int64_t ignoredItems = 0;  // files and folders the ignore rules left out
+  // Folders left out, with all below them, because they lie deeper than a catalog holds;
+  // the catalog path of the first.
+  int cutFolders = 0;
+  QByteArray firstCut;
   QString failure;  // why the scan failed, when it can tell (a damaged disk image)
 };
+
+// What the user is told of the entries the ignore rules left out of a scan (none: empty).
+QString IgnoredItemsText(int64_t count);
 
 class TDiskScanner {
  public:
@@ -41,8 +49,9 @@ class TDiskScanner {
  private:
   // Walks one directory, listed by `reader` (none when it cannot be read); `node` holds
   // its record (the disk node for the root).
+  // `depth` is the node's level below the disk (the disk's own is 0).
   void ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag, TFolderReader* reader,
-                  const QByteArray& path);
+                  const QByteArray& path, int depth);
   void Walk(DBNode* oldDisk);
   // Walks a disk image's tree, read first.
   void WalkImage(DBNode* oldDisk);
@@ -68,6 +77,9 @@ class TDiskScanner {
   TClusterMeter meter_{0};
   int64_t files_ = 0, bytes_ = 0;
   int unreadable_ = 0;
+  int64_t ignored_ = 0;
+  int cut_ = 0;
+  QByteArray firstCut_;
   QString failure_;
   bool cancelled_ = false;
   unsigned polls_ = 0;

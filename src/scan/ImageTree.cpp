@@ -21,7 +21,6 @@ namespace {
 // The smallest directory record an entry needs: no image holds more entries than this
 // many bytes of it allow.
 constexpr qint64 kMinRecordBytes = 34;
-constexpr size_t kMaxDepth = 128;
 constexpr qsizetype kMaxPathBytes = 4000;
 constexpr qsizetype kMaxNameBytes = 255;
 // Copies of one file and of all files of an image: larger archives stay plain files.
@@ -41,7 +40,7 @@ std::vector<QByteArray> PartsOf(const char* path, bool& acceptable) {
   if (!acceptable) return parts;
   for (const QByteArray& part : QByteArray(path).split('/')) {
     if (part.isEmpty() || part == ".") continue;
-    if (part == ".." || part.size() > kMaxNameBytes || parts.size() >= kMaxDepth) {
+    if (part == ".." || part.size() > kMaxNameBytes) {
       acceptable = false;
       return {};
     }

@@ -33,4 +33,14 @@ qsizetype Utf16CutAt(QStringView text, qsizetype at);
 
 bool IsValidUtf8(const char* data, qsizetype size);
 
+// The character of a byte of the DOS code page (437), and such bytes as UTF-8, each byte
+// its own character (names written by DOS and Windows tools).
+char16_t Cp437Char(unsigned char byte);
+QByteArray Cp437ToUtf8(QByteArrayView dosText);
+
+// The text as comparisons without regard to case see it: case-folded, then upper-cased,
+// so that every spelling Unicode folds alike compares alike (the Kelvin sign as K, the
+// long s as S, ß as SS), and ASCII is plain upper case.
+inline QString CaselessText(const QString& text) { return text.toCaseFolded().toUpper(); }
+
 }  // namespace util

@@ -1,13 +1,17 @@
 // Listing real archives of every format, and the cases their readers must get right.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include "ArchiveTestSupport.h"
 #include "archives/ArcErrors.h"
 #include "archives/ArchiveReader.h"
 #include "support/TestSupport.h"
+#include "support/ZipMaker.h"
 
 using namespace archives;
 using archivetest::Fixture;
@@ -276,6 +280,41 @@ TEST(ArchiveListing, RarNamesAndFailures) {
       ListFile(Fixture("libarchive_test_read_format_rar_encryption_header.rar"));
   EXPECT_FALSE(locked.ok);
   EXPECT_EQ(locked.errors, std::vector<int>{aePasswordProtected});
+}
+
+TEST(ArchiveListing, ZipNamesWithoutTheUtf8FlagAreInTheDosCodePage) {
+  // Info-ZIP's Unicode Path field: version 1, the CRC of the stored name, the UTF-8 name.
+  auto unicodePath = [](const QByteArray& stored, const QByteArray& utf8) {
+    QByteArray field(9, '\0');
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(stored.constData()), uInt(stored.size())));
+    qToLittleEndian(quint16(0x7075), field.data());
+    qToLittleEndian(quint16(5 + utf8.size()), field.data() + 2);
+    field[4] = 1;
+    qToLittleEndian(crc, field.data() + 5);
+    return field + utf8;
+  };
+  const struct {
+    const char* what;
+    testsupport::ZipMember member;
+    const char* name;
+  } cases[] = {
+      {"code page 437", {"caf\x82.txt", "x"}, "caf\u00E9.txt"},
+      {"code page 437, capitals", {"GR\x99SSE.TXT", "x"}, "GR\u00D6SSE.TXT"},
+      {"the UTF-8 flag", {"caf\xC3\xA9.txt", "x", 0x0800}, "caf\u00E9.txt"},
+      {"UTF-8 without the flag", {"na\xC3\xAFve.txt", "x"}, "na\u00EFve.txt"},
+      {"a Unicode Path field", {"?.txt", "x", 0, unicodePath("?.txt", "\u00C5.txt")}, "\u00C5.txt"},
+      {"a Unicode Path field of another name", {"\x8F.txt", "x", 0, unicodePath("old", "new")},
+       "\u00C5.txt"},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = dir.filePath("names.zip");
+    testsupport::writeFile(file, testsupport::MakeZipOf({c.member}));
+    const archivetest::Listing listing = ListFile(file);
+    ASSERT_EQ(listing.members.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(listing.members[0].name), QString::fromUtf8(c.name));
+  }
 }
 
 TEST(ArchiveListing, OneFileFormats) {

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -52,6 +54,24 @@ TEST_F(ScanCliTest, ScansIntoANewCatalogAndUpdates) {
   EXPECT_EQ(r.exitCode, 2);
   r = cli({"scan", catalog(), dir.filePath("missing")});
   EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(ScanCliTest, WhatTheIgnoreRulesLeftOutIsToldAndCounted) {
+  testsupport::writeFile(medium() + "/.profile", "p");
+  auto r = cli({"scan", catalog(), medium(), "--name", "Medium"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, "1 item left out by the ignore rules (Settings > Disk Scan).\n");
+  QDir().mkpath(medium() + "/.cache");
+  testsupport::writeFile(medium() + "/.cache/x", "x");
+  r = cli({"scan", catalog(), medium(), "--name", "Again", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("2 items left out")) << r.err.constData();
+  const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+  EXPECT_EQ(o["disk"].toString(), "Again");
+  EXPECT_EQ(o["files"].toInt(), 3);
+  EXPECT_EQ(o["folders"].toInt(), 1);
+  EXPECT_EQ(o["ignored_items"].toInt(), 2);
+  EXPECT_EQ(o["unreadable_folders"].toInt(), 0);
 }
 
 TEST_F(ScanCliTest, UpdatesCarryDescriptionsOverAndRecogniseTheMedium) {
