@@ -11,6 +11,9 @@ packages=(
   dosfstools util-linux genisoimage mtools poppler-utils dbus-daemon
   udftools          # mkudffs: UDF images for the disk image tests
   libarchive-tools  # bsdtar: the disk image benchmark's yardstick
+  # Makers of the archives the listing tests read: tar with every compressor, 7-Zip,
+  # cpio, Debian and RPM packages.
+  tar gzip bzip2 xz-utils zstd lz4 lzip p7zip-full cpio dpkg rpm
 )
 
 missing=()
