@@ -103,7 +103,7 @@ la_ssize_t TArchiveEntries::ReadMember(archive* a, void* self, const void** bloc
   la_int64_t offset = 0;
   const int r = archive_read_data_block(s->outer_.get(), block, &size, &offset);
   if (r == ARCHIVE_EOF) return 0;
-  if (r < ARCHIVE_WARN) {
+  if (r != ARCHIVE_OK) {
     const char* why = archive_error_string(s->outer_.get());
     s->memberFailure_ = QString::fromUtf8(why ? why : "read error");
     archive_set_error(a, EIO, "%s", why ? why : "read error");
@@ -118,7 +118,7 @@ void TArchiveEntries::OpenDataMember() {
     const int r = archive_read_next_header(outer_.get(), &e);
     if (r == ARCHIVE_EOF)
       throw EArchiveError(aeBadFileHeader, QStringLiteral("The package has no data member"), path_);
-    if (r < ARCHIVE_WARN) Fail(outer_.get());
+    if (r != ARCHIVE_OK) Fail(outer_.get());
     const char* name = archive_entry_pathname(e);
     if (name && QByteArray(name).startsWith("data.tar")) break;
     archive_read_data_skip(outer_.get());
@@ -136,7 +136,8 @@ archive_entry* TArchiveEntries::Next() {
   archive_entry* e = nullptr;
   const int r = archive_read_next_header(current_, &e);
   if (r == ARCHIVE_EOF) return nullptr;
-  if (r < ARCHIVE_WARN) Fail(current_);
+  // A header the library had to pass over or find again (a warning, a retry) is damage.
+  if (r != ARCHIVE_OK) Fail(current_);
   ++entries_;
   CheckLimits();
   dataDone_ = false;
@@ -154,14 +155,14 @@ bool TArchiveEntries::Data(const void*& block, size_t& size, qint64& offset) {
     dataDone_ = true;
     return false;
   }
-  if (r < ARCHIVE_WARN) Fail(current_);
+  if (r != ARCHIVE_OK) Fail(current_);
   CheckLimits();
   return true;
 }
 
 void TArchiveEntries::SkipData() {
   if (!Compressed() && type_ != atDEB) {
-    if (archive_read_data_skip(current_) < ARCHIVE_WARN) Fail(current_);
+    if (archive_read_data_skip(current_) != ARCHIVE_OK) Fail(current_);
     return;
   }
   const void* block;

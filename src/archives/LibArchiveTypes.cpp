@@ -1,5 +1,6 @@
 // The formats read through libarchive, told by their signatures. A compressed stream is
 // an archive only when it holds a tar: its first entry is read to know.
+#include <QRegularExpression>
 #include <cstring>
 
 #include "archives/ArcErrors.h"
@@ -28,7 +29,15 @@ TArcType CompressedTarKind(const uchar* b, qint64 n) {
   return atUnknown;
 }
 
+// A tar's first entry can be read; a GZIP file named as a tar counts as one even when it
+// cannot (damaged or cut, it is then no archive at all rather than a GZIP file of one
+// member).
 bool HoldsTar(TArcType kind, const QString& path) {
+  if (kind == atTarGZip) {
+    static const QRegularExpression kTarName(QStringLiteral("\\.(tar\\.gz|tgz|taz)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (kTarName.match(path).hasMatch()) return true;
+  }
   try {
     TArchiveEntries entries(kind, path, {}, true);
     return entries.Next() != nullptr;

@@ -17,7 +17,8 @@ constexpr qint64 kCopyBlock = 64 * 1024;
 
 bool TUnLibArchive::Handles(TArcType type) const { return ArcFormatOf(type) == afLibArchive; }
 
-void TUnLibArchive::Copy(const QString& from, const QString& target) {
+void TUnLibArchive::Copy(const TArcMember& m, const QString& from, const QString& target) {
+  CountMember(m);
   QFile in(from);
   TMemberFile out(target, ArchiveFile());
   if (!in.open(QIODevice::ReadOnly)) throw EArchiveError(aeReadError, from);
@@ -27,6 +28,7 @@ void TUnLibArchive::Copy(const QString& from, const QString& target) {
       throw EArchiveError(aeWriteError, target);
   }
   out.Commit();
+  EndMember(m.name, target, true, m.date.ToDateTime());
 }
 
 void TUnLibArchive::Write(TArchiveEntries& entries, const TArcMember& m, const QString& target) {
@@ -78,8 +80,7 @@ void TUnLibArchive::WriteLinks(
         first = target;
         continue;
       }
-      CountMember(m);
-      Copy(first, target);
+      Copy(m, first, target);
       EndMember(m.name, target, true, m.date.ToDateTime());
     }
   }
@@ -89,10 +90,11 @@ void TUnLibArchive::Run() {
   try {
     TArchiveEntries entries(ArcType(), ArchiveFile(),
                             [this](qint64, qint64) { return Cancelled(); }, false);
-    // Links waiting for the data of their files; files written empty that another name
-    // shares (cpio keeps the data with the last name of a file).
+    // Hard links waiting for the data of the file they name (tar keeps it with the first
+    // name), and names waiting for their data to come with a later name (cpio keeps it
+    // with the last).
     QMultiHash<QByteArray, std::pair<TArcMember, QString>> links;
-    QHash<QByteArray, QString> empty;
+    QHash<QByteArray, std::pair<TArcMember, QString>> later;
     while (archive_entry* e = entries.Next()) {
       ThrowIfCancelled();
       const TArcMember m = LibArchiveMember(e);
@@ -101,24 +103,43 @@ void TUnLibArchive::Run() {
         continue;
       }
       const QString target = IsListedEntry(e) ? TargetPath(m.name) : QString();
-      if (target.isEmpty() || !IsSelected(m.name)) {
+      bool selected = !target.isEmpty() && IsSelected(m.name);
+      if (!selected)
         NoteSkipping();
-        entries.SkipData();
-        continue;
-      }
-      if (!BeginMember(target)) {
-        entries.SkipData();
-        continue;
-      }
-      if (!m.linkName.isEmpty() && m.unpackedSize == 0) {
+      else
+        selected = BeginMember(target);
+      if (selected && m.unpackedSize == 0 && !m.linkName.isEmpty()) {
         links.insert(m.linkName, {m, target});
-        entries.SkipData();
-        continue;
+        selected = false;
+      } else if (selected && m.unpackedSize == 0 && archive_entry_nlink(e) > 1) {
+        later.insert(m.name, {m, target});
+        selected = false;
       }
-      Write(entries, m, target);
-      if (!m.linkName.isEmpty() && empty.contains(m.linkName)) Copy(target, empty[m.linkName]);
-      if (m.unpackedSize == 0 && archive_entry_nlink(e) > 1) empty.insert(m.name, target);
+      const auto waiting = m.unpackedSize > 0 && !m.linkName.isEmpty()
+                               ? later.find(m.linkName)
+                               : later.end();
+      if (waiting != later.end()) {
+        auto [first, firstTarget] = *waiting;
+        later.erase(waiting);
+        first.unpackedSize = m.unpackedSize;
+        if (selected) {
+          Write(entries, m, target);
+          Copy(first, target, firstTarget);
+        } else {
+          Write(entries, first, firstTarget);
+        }
+      } else if (selected) {
+        Write(entries, m, target);
+      } else {
+        entries.SkipData();
+      }
       if (Done()) break;
+    }
+    // Names whose data never came are empty files.
+    for (const auto& [m, target] : std::as_const(later)) {
+      CountMember(m);
+      TMemberFile(target, ArchiveFile()).Commit();
+      EndMember(m.name, target, true, m.date.ToDateTime());
     }
     if (!links.isEmpty()) WriteLinks(links);
   } catch (const EArchiveError&) {

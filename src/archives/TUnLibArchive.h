@@ -18,8 +18,8 @@ class TUnLibArchive : public TUnBase {
  private:
   // Writes the entry's data to `target`.
   void Write(TArchiveEntries& entries, const TArcMember& m, const QString& target);
-  // The extracted file `from` written again as `target`.
-  void Copy(const QString& from, const QString& target);
+  // The member `m` written as `target` with the data of the extracted file `from`.
+  void Copy(const TArcMember& m, const QString& from, const QString& target);
   // Hard links whose files were not extracted: their files' data, by a second reading.
   void WriteLinks(const QMultiHash<QByteArray, std::pair<TArcMember, QString>>& links);
 };
