@@ -171,33 +171,9 @@ TEST_F(ModernFormats, EncryptedSevenZipIsNotListed) {
   }
 }
 
-// A tar whose one member claims 8 GB, compressed: the same xz stream of zeros again
-// and again, 200 KB that expand to more than a GB.
-QByteArray Bomb() {
-  QByteArray header(512, '\0');
-  auto put = [&](int at, const QByteArray& s) { header.replace(at, s.size(), s); };
-  put(0, "endless.bin");
-  put(100, "0000644");
-  put(108, "0000000");
-  put(116, "0000000");
-  put(124, "77777777777");
-  put(136, "00000000000");
-  put(156, "0");
-  put(257, "ustar");
-  put(263, "00");
-  put(148, "        ");
-  int sum = 0;
-  for (char c : header) sum += uchar(c);
-  put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0' + ' ');
-  QByteArray head, zeros;
-  EXPECT_TRUE(testsupport::RunTool("xz", {"-c"}, ".", &head, header));
-  EXPECT_TRUE(testsupport::RunTool("xz", {"-c", "-9"}, ".", &zeros, QByteArray(64 << 20, '\0')));
-  return head + zeros.repeated(20);
-}
-
 TEST_F(ModernFormats, ABombEndsAsDamagedWithItsMessage) {
   const QString path = tmp.path() + "/bomb.tar.xz";
-  testsupport::writeFile(path, Bomb());
+  testsupport::writeFile(path, testsupport::MakeBomb());
   ArchiveReader reader;
   reader.SetArchiveFile(path);
   EXPECT_EQ(reader.ArcType(), atTarXZ);

@@ -219,4 +219,27 @@ bool BsdtarListing(const QString& kind, const QString& path, std::vector<TBsdtar
   return true;
 }
 
+QByteArray MakeBomb() {
+  QByteArray header(512, '\0');
+  auto put = [&](int at, const QByteArray& s) { header.replace(at, s.size(), s); };
+  put(0, "endless.bin");
+  put(100, "0000644");
+  put(108, "0000000");
+  put(116, "0000000");
+  put(124, "77777777777");
+  put(136, "00000000000");
+  put(156, "0");
+  put(257, "ustar");
+  put(263, "00");
+  put(148, "        ");
+  int sum = 0;
+  for (char c : header) sum += uchar(c);
+  put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0' + ' ');
+  QByteArray head, zeros;
+  if (!RunTool("xz", {"-c"}, ".", &head, header) ||
+      !RunTool("xz", {"-c", "-9"}, ".", &zeros, QByteArray(64 << 20, '\0')))
+    return {};
+  return head + zeros.repeated(20);
+}
+
 }  // namespace testsupport

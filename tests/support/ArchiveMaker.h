@@ -36,6 +36,10 @@ struct TBsdtarEntry {
 // data member; for a volume set: of its volumes joined); false when bsdtar failed.
 bool BsdtarListing(const QString& kind, const QString& path, std::vector<TBsdtarEntry>& out);
 
+// A tar whose one member claims 8 GB, compressed with xz: the same stream of zeros again
+// and again, 200 KB that expand to more than a GB. Empty when xz is missing.
+QByteArray MakeBomb();
+
 // Runs the program with its arguments in `cwd`; true when it exited with 0.
 bool RunTool(const QString& program, const QStringList& args, const QString& cwd,
              QByteArray* out = nullptr, const QByteArray& input = {});
