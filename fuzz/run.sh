@@ -17,7 +17,9 @@ for f in "${formats[@]}"; do
   work="build-fuzz/corpus-$target/$f"
   mkdir -p "$work"
   echo "== $target $f ($seconds s)"
+  # libarchive's read-ahead reserves what a header claims (a cpio name of 4 GB) and fills
+  # only what the file holds: the memory really used is what -rss_limit_mb watches.
   ASAN_OPTIONS=detect_leaks=0 "./build-fuzz/archive_${target}_fuzzer" "$work" "fuzz/corpus/$f" \
-    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=8192 \
     -artifact_prefix="build-fuzz/crashes/$target-$f-" -print_final_stats=1 2>&1 | tail -n 4
 done

@@ -17,6 +17,9 @@ packages=(
   librsvg2-bin      # rsvg-convert: the icon's PNG sizes
   desktop-file-utils appstream  # the install tests validate the desktop entry and AppStream data
   man-db            # the install tests read the manual pages
+  # Makers of the archives the listing tests read: tar with every compressor, 7-Zip,
+  # cpio, Debian and RPM packages.
+  tar gzip bzip2 xz-utils zstd lz4 lzip p7zip-full cpio dpkg rpm
 )
 # scripts/package.sh and scripts/fresh-root-test.sh: the package's tools.
 if [ "${1:-}" = "--package" ]; then

@@ -9,9 +9,11 @@ QString ArcTypeName(TArcType type) {
       "Not avail.", "Unsupport.", "File Error", "Unknown", "ARJ",        "ARJ SFX", "ARC",
       "ARC SFX",    "BH",         "BH  SFX",    "CAB",     "GZip",       "HA",      "LHA",
       "LHA SFX",    "LZH",        "LZH SFX",    "PAK",     "PAK SFX",    "RAR",     "RAR SFX",
-      "TAR",        "ZIP",        "ZIP SFX",    "ZIP250",  "ZIP250 SFX", "ZOO"};
-  static_assert(std::size(kNames) == atZOO + 1);
-  return type <= atZOO ? QString::fromLatin1(kNames[type]) : QString();
+      "TAR",        "ZIP",        "ZIP SFX",    "ZIP250",  "ZIP250 SFX", "ZOO",     "TAR GZip",
+      "TAR BZip2",  "TAR XZ",     "TAR Zstd",   "TAR LZ4", "TAR Lzip",   "7-Zip",   "CPIO",
+      "DEB",        "RPM",        "XAR"};
+  static_assert(std::size(kNames) == atXAR + 1);
+  return type <= atXAR ? QString::fromLatin1(kNames[type]) : QString();
 }
 
 TArcFormat ArcFormatOf(TArcType type) {
@@ -50,6 +52,18 @@ TArcFormat ArcFormatOf(TArcType type) {
       return afZIP;
     case atZOO:
       return afZOO;
+    case atTarGZip:
+    case atTarBZip2:
+    case atTarXZ:
+    case atTarZstd:
+    case atTarLZ4:
+    case atTarLzip:
+    case at7Zip:
+    case atCPIO:
+    case atDEB:
+    case atRPM:
+    case atXAR:
+      return afLibArchive;
     default:
       return afNone;
   }

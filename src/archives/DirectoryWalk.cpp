@@ -87,6 +87,8 @@ void WalkDirectory(TWalk& walk) {
       return WalkTar(walk);
     case afZOO:
       return WalkZoo(walk);
+    case afLibArchive:
+      return WalkLibArchive(walk);
     case afNone:
       break;
   }

@@ -4,6 +4,7 @@
 #include "archives/TUnARC.h"
 #include "archives/TUnARJ.h"
 #include "archives/TUnGZIP.h"
+#include "archives/TUnLibArchive.h"
 #include "archives/TUnLHA.h"
 #include "archives/TUnRAR.h"
 #include "archives/TUnTAR.h"
@@ -30,12 +31,14 @@ std::unique_ptr<TUnBase> MakeExtractor(TArcType type) {
       return std::make_unique<TUnGZIP>();
     case afRAR:
       return std::make_unique<TUnRAR>();
+    case afLibArchive:
+      return std::make_unique<TUnLibArchive>();
     default:
       return nullptr;
   }
 }
 
-std::unique_ptr<TUnBase> MakeExtractorForCode(int code) {
+std::unique_ptr<TUnBase> MakeExtractorForCode(int code, const QString& archive) {
   switch (code) {
     case acARC:
       return std::make_unique<TUnARC>();
@@ -53,7 +56,21 @@ std::unique_ptr<TUnBase> MakeExtractorForCode(int code) {
     case acTAR:
       return std::make_unique<TUnTAR>();
     case acGZ:
+      // A GZIP file holding a tar is listed as the tar's members.
+      if (ArcFormatOf(DetectArchiveType(archive).type) == afLibArchive)
+        return std::make_unique<TUnLibArchive>();
       return std::make_unique<TUnGZIP>();
+    case ac7Z:
+    case acBZ2:
+    case acXZ:
+    case acZST:
+    case acLZ4:
+    case acLZ:
+    case acCPIO:
+    case acDEB:
+    case acRPM:
+    case acXAR:
+      return std::make_unique<TUnLibArchive>();
     default:
       return nullptr;
   }

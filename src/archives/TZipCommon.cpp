@@ -51,6 +51,7 @@ void TZipCommon::Walk(const std::function<TVisit(TArcMember&)>& visit) {
   TWalk walk(stream_, detection_, comment_, visit, [this](int code, const QString& volume) {
     ReportError(code, ArcErrorText(code), volume);
   });
+  walk.poll = OnPoll;
   WalkDirectory(walk);
 }
 

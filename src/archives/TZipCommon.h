@@ -50,6 +50,9 @@ class TZipCommon {
 
   // Errors and volume notices; never shown by the component itself.
   TErrorEvent OnError;
+  // Told now and then, while an archive that must be read whole is walked, how many of
+  // its bytes were read; true stops the walk with an error.
+  std::function<bool(qint64 read, qint64 total)> OnPoll;
 
  protected:
   // Opens the archive and walks its directory; `visit` sees every member. Throws

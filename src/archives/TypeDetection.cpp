@@ -147,6 +147,7 @@ TArcDetection DetectArchiveType(const QString& path) {
       d.type = FromExecutable(file, first, d);
     } else {
       d.type = SignatureType(first, false, d.dataStart);
+      if (d.type == atUnknown || d.type == atGZip) d.type = LibArchiveType(file, d.type);
     }
     if (d.type == atUnknown && d.fileSize > 512 &&
         info.suffix().compare("tar", Qt::CaseInsensitive) == 0) {

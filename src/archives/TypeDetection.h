@@ -24,4 +24,8 @@ TArcDetection DetectArchiveType(const QString& path);
 // executable. Sets `dataStart` (1-based) only for the types with a fixed position.
 TArcType SignatureType(const uchar b[4], bool insideExe, qint64& dataStart);
 
+// The formats read through libarchive, for a plain file whose signature test gave `found`
+// (atUnknown, or atGZip for a gzip stream that may hold a tar); `found` when none is.
+TArcType LibArchiveType(TArcStream& file, TArcType found);
+
 }  // namespace archives

@@ -53,7 +53,7 @@ QString ExtractErrorMessage(int code) {
 TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
   TExtractResult result;
   ui::UiServices& u = ui::Ui();
-  std::unique_ptr<archives::TUnBase> x = archives::MakeExtractorForCode(request.typeCode);
+  std::unique_ptr<archives::TUnBase> x = archives::MakeExtractorForCode(request.typeCode, request.archive);
   if (!x) {
     result.code = archives::aeUnsupportedType;
   } else {

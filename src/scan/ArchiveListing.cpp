@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
 #include <new>
@@ -56,6 +57,14 @@ QSet<QByteArray> MemberNames(DBNode* folder) {
 }
 
 QString Shown(const QByteArray& path) { return util::DisplayText(path); }
+
+// The path line while an archive that must be read whole is listed.
+QString ReadingLine(const QByteArray& path, qint64 read, qint64 total) {
+  const QLocale locale;
+  return QStringLiteral("%1 (%2 of %3 read)")
+      .arg(Shown(path), locale.formattedDataSize(read, 1, QLocale::DataSizeTraditionalFormat),
+           locale.formattedDataSize(total, 1, QLocale::DataSizeTraditionalFormat));
+}
 
 }  // namespace
 
@@ -114,7 +123,8 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
   reader.SetFileSpec(QStringLiteral("*.*"));
   read.type = reader.ArcType();
   const archives::TArcFormat format = archives::ArcFormatOf(read.type);
-  const bool keepCase = format == archives::afTAR || format == archives::afGZip;
+  const bool keepCase = format == archives::afTAR || format == archives::afGZip ||
+                        format == archives::afLibArchive;
   DBNode* current = nullptr;
   QString currentVolume;
   TFileEntryRec* tail = nullptr;
@@ -168,6 +178,12 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
     } catch (const std::bad_alloc&) {
       // The member is dropped; the rest of the archive is still listed.
     }
+  };
+  // A compressed archive is read whole: the user sees how far, and can stop it.
+  reader.OnPoll = [&](qint64 bytesRead, qint64 total) {
+    progress_->SetPathLine(ReadingLine(file.path, bytesRead, total));
+    progress_->ProcessEvents();
+    return progress_->CancelRequested();
   };
   read.ok = reader.Activate();
   return read;

@@ -34,6 +34,16 @@ const ArchiveBoxInfo kArchiveBoxes[kArchiveTypes] = {
     {"ArcTAR", "TAR"},
     {"ArcGZIP", "GZIP"},
     {"ArcZ", "Z"},
+    {"Arc7Z", "7-Zip"},
+    {"ArcBZ2", "BZIP2"},
+    {"ArcXZ", "XZ"},
+    {"ArcZST", "Zstandard"},
+    {"ArcLZ4", "LZ4"},
+    {"ArcLZ", "Lzip"},
+    {"ArcCPIO", "CPIO"},
+    {"ArcDEB", "DEB package"},
+    {"ArcRPM", "RPM package"},
+    {"ArcXAR", "XAR (pkg)"},
 };
 
 }  // namespace

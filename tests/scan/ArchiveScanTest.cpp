@@ -26,16 +26,7 @@ QByteArray Damaged(QByteArray zip) {
 
 class ArchiveScanTest : public ScanFixture {
  protected:
-  // The request with archives listed and descriptions extracted below the test folder.
-  scan::TScanRequest listing() const {
-    scan::TScanRequest r = request();
-    r.options.extractDir = tmp.path() + "/extract";
-    return r;
-  }
-  scan::TScanOutcome runScan(const scan::TScanRequest& r) {
-    scan::TDiskScanner scanner(progress, hooks);
-    return scanner.ScanDisk(r);
-  }
+  scan::TScanOutcome runScan(const scan::TScanRequest& r) { return run(r, hooks); }
   void copyFixture(const QString& fixture, const QString& rel) const {
     QDir().mkpath(QFileInfo(root + '/' + rel).path());
     ASSERT_TRUE(QFile::copy(testsupport::dataDir() + "/archives/" + fixture, root + '/' + rel))

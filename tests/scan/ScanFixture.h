@@ -59,8 +59,17 @@ class ScanFixture : public ::testing::Test {
   }
   scan::TScanOutcome run(const scan::TScanRequest& r) {
     scan::TScanHooks none;
-    scan::TDiskScanner scanner(progress, none);
+    return run(r, none);
+  }
+  scan::TScanOutcome run(const scan::TScanRequest& r, scan::TScanHooks& hooks) {
+    scan::TDiskScanner scanner(progress, hooks);
     return scanner.ScanDisk(r);
+  }
+  // The request with archives listed and descriptions extracted below the test folder.
+  scan::TScanRequest listing() const {
+    scan::TScanRequest r = request();
+    r.options.extractDir = tmp.path() + "/extract";
+    return r;
   }
   scan::TScanOutcome run() { return run(request()); }
 
