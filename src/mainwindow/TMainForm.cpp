@@ -465,8 +465,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   listUpdateTimer_.stop();
   listModel_->Clear();
   listed_ = nullptr;
-  // The result lists let go of their items before the records go.
+  // The result lists and the user list let go of their items before the records go.
   if (searchForm_) searchForm_->ClearLists();
+  if (userListForm_) userListForm_->State().list.Clear();
   SetShuttingDown(true);
   try {
     session_.CloseAllCatalogs(false);

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -182,12 +183,22 @@ TEST_F(ListsWindowTest, AddToUserListFromTheListsAndDrops) {
 
   form->Action("MenuUserList")->trigger();
   EXPECT_TRUE(u->isVisible());
+  // Every command of its toolbar shows a picture and tells its name; the header shows the
+  // list's order.
+  for (QAction* a : u->findChild<QToolBar*>("UserListToolbar")->actions()) {
+    if (a->isSeparator()) continue;
+    EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->objectName().toStdString();
+    EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
+  }
+  EXPECT_TRUE(u->View()->header()->isSortIndicatorShown());
+  EXPECT_EQ(u->View()->header()->sortIndicatorSection(), browse::ucName);
   // Remove asks; closing the catalog empties the list.
   u->View()->selectionModel()->setCurrentIndex(u->View()->model()->index(0, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ui.answer(ui::mbYes);
   u->RemoveSelected();
   EXPECT_EQ(ui.messages().back().caption, "Delete items");
+  EXPECT_EQ(ui.messages().back().text, "Remove selected item(s) from the user list?");
   EXPECT_EQ(u->State().count(), 4);
   session.CloseCatalog(cat, false);
   EXPECT_EQ(u->State().count(), 0);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QHeaderView>
 
 #include "search/forms/TFoundListModel.h"
 #include "uiservices/UiServices.h"
@@ -49,10 +50,17 @@ void SortKeepingSelection(QAbstractItemView* view, TFoundListModel& model, int c
   }
 }
 
-bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model) {
+void ShowSortIndicator(QHeaderView* header, const TFoundListState& state) {
+  const bool sorted = state.SortColumn != kUnsorted;
+  header->setSortIndicatorShown(sorted);
+  if (sorted)
+    header->setSortIndicator(state.SortColumn, state.Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model, const QString& listName) {
   const QModelIndexList rows = view->selectionModel()->selectedRows();
   if (rows.isEmpty()) return false;
-  if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the found list?",
+  if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the " + listName + "?",
                           ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
     return false;
   std::vector<int> remove;

@@ -4,8 +4,15 @@
 // and removing the selected rows after the question.
 #include <vector>
 
+class QString;
+
 class QAbstractItemView;
+class QHeaderView;
 struct TItemHeader;
+
+namespace search {
+struct TFoundListState;
+}
 
 namespace search::forms {
 
@@ -18,8 +25,10 @@ void SelectRow(QAbstractItemView* view, TFoundListModel& model, int row);
 // A header click: sorts (or reverses) the model's list by `column`; the same items stay
 // selected and the focused one in view.
 void SortKeepingSelection(QAbstractItemView* view, TFoundListModel& model, int column);
-// Asks, then removes the selected rows and selects the row that took the focused one's
-// place. False when nothing was removed.
-bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model);
+// The header's arrow on the list's sort column, pointing its way; none while unsorted.
+void ShowSortIndicator(QHeaderView* header, const TFoundListState& state);
+// Asks (naming the list: "found list", "user list"), then removes the selected rows and
+// selects the row that took the focused one's place. False when nothing was removed.
+bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model, const QString& listName);
 
 }  // namespace search::forms

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -82,6 +82,7 @@ void TSearchForm::Find() {
   }
   list.SortColumn = kUnsorted;
   list.Descending = false;
+  ShowSortIndicator(foundView_->header(), list);
   firstNew_ = -1;
   collecting_ = duplicates_;
   progressShown_.invalidate();
@@ -174,14 +175,17 @@ std::vector<TItemHeader*> TSearchForm::SelectedRecords() const {
 }
 
 void TSearchForm::SortByColumn(int column) {
-  if (Searching() || Current().count() == 0) return;
-  panels_[1]->setText("Sorting...");
-  SortKeepingSelection(foundViews_->Current(), *model_, column);
-  UpdateStatus();
+  // The header turns its arrow at the click; a refused sort turns it back.
+  if (!Searching() && Current().count() > 0) {
+    panels_[1]->setText("Sorting...");
+    SortKeepingSelection(foundViews_->Current(), *model_, column);
+    UpdateStatus();
+  }
+  ShowSortIndicator(foundView_->header(), Current());
 }
 
 void TSearchForm::RemoveSelected() {
-  if (!FocusedRecord() || !RemoveSelectedRows(foundViews_->Current(), *model_)) return;
+  if (!FocusedRecord() || !RemoveSelectedRows(foundViews_->Current(), *model_, "found list")) return;
   UpdateButtons();
   UpdateStatus();
 }
@@ -223,6 +227,15 @@ void TSearchForm::SetMaximized(bool on) {
   Current().Maximized = on;
   criteria_->setVisible(!on);
   animation_->setVisible(!on && Searching());
+  // Help and Close stay: beside the toolbar while the criteria are hidden, else back in
+  // their column under "New Search".
+  for (QPushButton* b : {helpBtn_, closeBtn_}) {
+    if (on)
+      toolRow_->addWidget(b);
+    else
+      buttonColumn_->insertWidget(buttonColumn_->indexOf(newSearchBtn_) + (b == helpBtn_ ? 1 : 2), b);
+    b->setVisible(true);
+  }
 }
 
 // ------------------------------------------------------------------ keys and closing

@@ -15,11 +15,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "catalogio/CatalogSession.h"
 #include "search/SearchScope.h"
+#include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 #include "uiservices/forms/WidgetNames.h"
@@ -55,7 +57,7 @@ QWidget* TSearchForm::CreateMainSheet() {
   byDuplicatesLabel_->setWordWrap(true);
   auto* kinds = new QGroupBox("Search for these items:");
   auto* k = new QGridLayout(kinds);
-  k->addWidget(forFiles_ = Check("SearchForFiles", "&Files"), 0, 0);
+  k->addWidget(forFiles_ = Check("SearchForFiles", "F&iles"), 0, 0);
   k->addWidget(forFolders_ = Check("SearchForFolders", "F&olders"), 0, 1);
   k->addWidget(forDisks_ = Check("SearchForDisks", "Dis&ks"), 0, 2);
   k->addWidget(forCompressed_ = Check("SearchForCompressed", "Do not search for"), 1, 0);
@@ -66,7 +68,7 @@ QWidget* TSearchForm::CreateMainSheet() {
   layout->addLayout(row);
   layout->addWidget(clearResults_ = Check("ClearResultsCheck", "Clear &previous search results"));
   layout->addWidget(showLimit_ = Check("ShowLimitCheck", "&Limit search to specific disks"));
-  layout->addWidget(showSettings_ = Check("ShowSettingsCheck", "Show &Advanced Search Settings"));
+  layout->addWidget(showSettings_ = Check("ShowSettingsCheck", "Show Ad&vanced Search Settings"));
   layout->addStretch();
   clearResults_->setChecked(true);
   for (QCheckBox* box : {byName_, byDesc_, byCategory_, bySize_, byDate_})
@@ -278,6 +280,8 @@ QWidget* TSearchForm::CreateSettingsSheet() {
     foundView_->clearSelection();
     duplicates_ = !normal;
     model_->SetState(Current());
+    ShowSortIndicator(foundView_->header(), Current());
+    btnMaximize_->setChecked(Current().Maximized);
     setWindowTitle(duplicates_ ? "Duplicates Search" : "Search");
     UpdateVisibility();
     UpdateButtons();

@@ -29,6 +29,7 @@
 #include "mainwindow/HelpMode.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemViews.h"
+#include "lists/forms/ListCommandIcons.h"
 #include "catalogio/CatalogSession.h"
 #include "search/FileTypes.h"
 #include "search/SearchRun.h"
@@ -69,6 +70,7 @@ QToolButton* ToolButton(const char* name, const QString& hint, bool checkable = 
   b->setObjectName(name);
   b->setToolTip(hint);
   b->setText(hint);
+  b->setIcon(lists::forms::ListCommandIcon(name));
   b->setAutoRaise(true);
   b->setCheckable(checkable);
   return b;
@@ -97,7 +99,7 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
     previous = pages_->currentWidget();
   });
 
-  auto* buttons = new QVBoxLayout;
+  auto* buttons = buttonColumn_ = new QVBoxLayout;
   auto button = [&](QPushButton*& b, const char* name, const QString& text) {
     b = new QPushButton(text);
     b->setObjectName(name);
@@ -105,7 +107,7 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
   };
   button(findBtn_, "FindBtn", "&Find");
   button(cancelBtn_, "CancelBtn", "C&ancel");
-  button(newSearchBtn_, "NewSearchBtn", "&New Search");
+  button(newSearchBtn_, "NewSearchBtn", "Ne&w Search");
   button(helpBtn_, "HelpBtn", "Help");
   button(closeBtn_, "CloseBtn", "Close");
   animation_ = new QLabel;
@@ -216,7 +218,9 @@ QWidget* TSearchForm::CreateResultPane() {
   toolbar_->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
   toolbar_->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
   settings::forms::FitToolbar(toolbar_, settings::Live());
-  layout->addWidget(toolbar_);
+  toolRow_ = new QHBoxLayout;
+  toolRow_->addWidget(toolbar_, 1);
+  layout->addLayout(toolRow_);
   layout->addWidget(foundViews_, 1);
   status_ = new QStatusBar;
   status_->setSizeGripEnabled(false);

@@ -17,6 +17,8 @@ class QCheckBox;
 class QComboBox;
 class QIcon;
 class QDateEdit;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -212,6 +214,8 @@ class TSearchForm : public QWidget {
   QSpinBox* maxFound_;
   QPushButton *findBtn_, *cancelBtn_, *newSearchBtn_, *helpBtn_, *closeBtn_;
   QLabel* animation_;
+  QVBoxLayout* buttonColumn_ = nullptr;  // beside the criteria pages
+  QHBoxLayout* toolRow_ = nullptr;       // the toolbar; Help and Close too while maximized
   QSplitter* splitter_ = nullptr;
   QWidget* resultPane_ = nullptr;
   QTreeView* foundView_ = nullptr;

@@ -92,6 +92,9 @@ void TQtUi::SetStatusSink(std::function<void(const QString&, bool)> sink) {
 QWidget* TQtUi::Owner() const {
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != wait_.data())
     return modal;
+  // What a tool window asks or says (the search window's "No hits", its questions) sits on
+  // that window: a dialog of the main window would bring the main window in front of it.
+  if (QWidget* active = QApplication::activeWindow(); active && active != wait_.data()) return active;
   return main_;
 }
 
@@ -167,7 +170,11 @@ QString TQtUi::ChooseFolder(const QString& caption, const QString& startFolder) 
 
 void TQtUi::ShowWait(const QString& text, bool withProgress, bool withCancel,
                      std::function<void()> onCancel) {
-  if (!wait_) wait_ = new TWaitForm(main_);
+  QWidget* owner = Owner();
+  if (!wait_)
+    wait_ = new TWaitForm(owner);
+  else if (!wait_->isVisible() && wait_->parentWidget() != owner)
+    wait_->setParent(owner, wait_->windowFlags());
   waitActive_ = true;
   wait_->Start(text, withProgress, withCancel, std::move(onCancel));
 }
