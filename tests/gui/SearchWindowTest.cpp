@@ -178,6 +178,32 @@ TEST_F(SearchWindowTest, ResultListCommandsAndPurge) {
   EXPECT_EQ(ui.messages().back().caption, "Delete all items");
 }
 
+// Paths and archive members' names show "/" between their parts in the windows; the
+// catalog's texts keep "\\".
+TEST_F(SearchWindowTest, WindowsShowPathsWithSlashes) {
+  DBNode* cat = OpenBuilt("Shelf", [](testsupport::CatalogBuilder& b) {
+    DBNode* docs = b.folder(b.folder(b.disk("Alpha"), "docs"), "bash");
+    DBNode* zip = b.archive(docs, "doc.zip", 100);
+    b.file(zip, "bash\\README", 10);
+  });
+  form->RefreshCommands();
+  StartSearch("README");
+  ASSERT_TRUE(Finished());
+  TSearchForm* w = form->SearchForm();
+  ASSERT_EQ(w->Current().count(), 1);
+  auto cell = [w](int column) { return w->Model().index(0, column).data().toString(); };
+  EXPECT_EQ(search::FoundCellText(w->Current().at(0), search::fcName), "bash\\README");
+  EXPECT_EQ(cell(search::fcName), "bash/README");
+  EXPECT_EQ(search::FoundCellText(w->Current().at(0), search::fcLocation), "\\docs\\bash\\doc.zip");
+  EXPECT_EQ(cell(search::fcLocation), "/docs/bash/doc.zip");
+  EXPECT_EQ(cell(search::fcMediaName), "Alpha");
+
+  w->LocateFocused();
+  QStringList names = ListNames();
+  EXPECT_TRUE(names.contains("bash/README")) << names.join(", ").toStdString();
+  session.CloseCatalog(cat, false);
+}
+
 // Every button of the result list's toolbar shows a picture and tells its command.
 TEST_F(SearchWindowTest, ToolbarButtonsHavePicturesAndHints) {
   OpenShelf();

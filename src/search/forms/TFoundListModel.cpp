@@ -67,7 +67,8 @@ QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
   if (!rec) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return columns_.CellText(rec, index.column(), formattedSizes_);
+      return browse::ShownItemText(rec, columns_.FieldCode(index.column(), AsDisk(rec) != nullptr),
+                                   columns_.CellText(rec, index.column(), formattedSizes_));
     case Qt::DecorationRole:
       return index.column() == columns_.nameColumn ? icons_.Icon(icons_.RecordIcon(rec)) : QVariant();
     case Qt::TextAlignmentRole:
