@@ -132,9 +132,26 @@ TEST_F(ListsWindowTest, DuplicateSettingsAndTheirChecks) {
   EXPECT_FALSE(name->isEnabled());
   Control<QCheckBox>(w, "SearchForFiles")->setChecked(true);
   EXPECT_TRUE(name->isEnabled());
+  // The attributes of the name page are no duplicate setting: their frame is hidden.
+  EXPECT_FALSE(w->findChild<QCheckBox*>("AttrHiddenCheck")->parentWidget()->isVisibleTo(w));
+  // The settings are kept for the next run of the program.
+  Control<QCheckBox>(w, "DuplicateDateCheck")->setChecked(true);
+  size->setChecked(false);
+  CloseWithoutQuestions();
+  OpenForm();
+  OpenShelf();
+  w = Duplicates();
+  name = Control<QCheckBox>(w, "DuplicateNameCheck");
+  size = Control<QCheckBox>(w, "DuplicateSizeCheck");
+  EXPECT_TRUE(name->isChecked());
+  EXPECT_FALSE(size->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(w, "DuplicateDateCheck")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(w, "DuplicateArchivesCheck")->isChecked());
+  EXPECT_TRUE(w->findChild<QCheckBox*>("AttrHiddenCheck")->parentWidget()->isHidden());
   // No criterion: said so, nothing starts.
   name->setChecked(false);
   size->setChecked(false);
+  Control<QCheckBox>(w, "DuplicateDateCheck")->setChecked(false);
   w->Find();
   EXPECT_FALSE(w->Searching());
   ASSERT_EQ(ui.messages().size(), 1u);

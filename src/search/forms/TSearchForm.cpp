@@ -168,6 +168,7 @@ TSearchForm::~TSearchForm() {
   lists::ColumnLayouts().Save(lists::liFound, session_.Settings().Store());
   const int extra = (uint16_t(normal_.PaneHeight)) | (int(uint16_t(duplicates_state_.PaneHeight)) << 16);
   settings::forms::StoreWindowPos(*this, kPosValue, extra, session_.Settings().Store());
+  StoreDuplicateSettings();
 }
 
 QWidget* TSearchForm::CreateResultPane() {

@@ -135,6 +135,7 @@ class TSearchForm : public QWidget {
   // The duplicate settings with the name filter of the validated input.
   TDuplicateCriteria DuplicateCriteria(const TSearchInput& in) const;
   void UpdateDuplicateSettings();
+  void StoreDuplicateSettings() const;
   QWidget* CreateResultPane();
   void ResetCriteria();
   void UpdateVisibility();
@@ -187,6 +188,7 @@ class TSearchForm : public QWidget {
   QComboBox* fileTypeCombo_;
   QCheckBox* fileCase_;
   QCheckBox* attrs_[4];
+  QWidget* attrsBox_ = nullptr;
   QRadioButton *descAny_, *descText_, *descNone_;
   QLineEdit* descEdit_;
   QCheckBox* descCase_;
