@@ -13,6 +13,8 @@
 #include <QTreeView>
 
 #include "GuiFixture.h"
+#include "browse/ItemTexts.h"
+#include "util/DateTime.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 
@@ -202,6 +204,20 @@ TEST_F(SearchWindowTest, WindowsShowPathsWithSlashes) {
   QStringList names = ListNames();
   EXPECT_TRUE(names.contains("bash/README")) << names.join(", ").toStdString();
   session.CloseCatalog(cat, false);
+}
+
+// The date column is wide enough for any date and a disk's date and time, even when no
+// line on screen holds a long one.
+TEST_F(SearchWindowTest, DateColumnFitsLongDates) {
+  OpenShelf();
+  StartSearch("report1");
+  ASSERT_TRUE(Finished());
+  QTreeView* view = form->SearchForm()->FoundView();
+  const QDateTime late(QDate(2000, 12, 28), QTime(23, 59, 59));
+  for (const QString& text : {browse::DateText(util::PackDosDateTime(late)),
+                              browse::CatalogedOnText(util::ToDayCount(late))})
+    EXPECT_GT(view->header()->sectionSize(search::fcDate), view->fontMetrics().horizontalAdvance(text))
+        << text.toStdString();
 }
 
 // Every button of the result list's toolbar shows a picture and tells its command.

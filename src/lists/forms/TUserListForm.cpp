@@ -196,8 +196,7 @@ int TUserListForm::AddItems(const std::vector<TItemHeader*>& records) {
 
 void TUserListForm::Refresh() {
   model_->Reset();
-  for (int c = 0; c < model_->columnCount(); ++c)
-    if (!view_->header()->isSectionHidden(c)) view_->resizeColumnToContents(c);
+  search::forms::FitColumns(view_, model_->Columns());
   if (!view_->currentIndex().isValid()) SelectRow(0);
   UpdateButtons();
   UpdateStatus();

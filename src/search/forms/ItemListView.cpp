@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QTreeView>
 
+#include "browse/ItemTexts.h"
 #include "search/forms/TFoundListModel.h"
+#include "util/DateTime.h"
 #include "uiservices/UiServices.h"
 
 namespace search::forms {
@@ -47,6 +50,30 @@ void SortKeepingSelection(QAbstractItemView* view, TFoundListModel& model, int c
     const QModelIndex index = model.index(focused->ListSlot[slot], 0);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     view->scrollTo(index);
+  }
+}
+
+namespace {
+// The widest date, with its time as disks show their cataloguing date, of any month.
+int LongestDateWidth(const QFontMetrics& metrics) {
+  int widest = 0;
+  for (int month = 1; month <= 12; ++month) {
+    const QDateTime t(QDate(2000, month, 28), QTime(23, 59, 59));
+    widest = std::max({widest, metrics.horizontalAdvance(browse::DateText(util::PackDosDateTime(t))),
+                       metrics.horizontalAdvance(browse::CatalogedOnText(util::ToDayCount(t)))});
+  }
+  return widest;
+}
+}  // namespace
+
+void FitColumns(QTreeView* view, const browse::TColumnTable& columns) {
+  QHeaderView* header = view->header();
+  const int dateWidth = LongestDateWidth(view->fontMetrics()) + 12;
+  for (int c = 0; c < columns.count && c < header->count(); ++c) {
+    if (header->isSectionHidden(c)) continue;
+    view->resizeColumnToContents(c);
+    const bool date = columns.FieldCode(c, false) == browse::cpDate || columns.FieldCode(c, true) == browse::cpAttr;
+    if (date && header->sectionSize(c) < dateWidth) header->resizeSection(c, dateWidth);
   }
 }
 

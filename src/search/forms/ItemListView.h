@@ -8,8 +8,12 @@ class QString;
 
 class QAbstractItemView;
 class QHeaderView;
+class QTreeView;
 struct TItemHeader;
 
+namespace browse {
+struct TColumnTable;
+}
 namespace search {
 struct TFoundListState;
 }
@@ -25,6 +29,9 @@ void SelectRow(QAbstractItemView* view, TFoundListModel& model, int row);
 // A header click: sorts (or reverses) the model's list by `column`; the same items stay
 // selected and the focused one in view.
 void SortKeepingSelection(QAbstractItemView* view, TFoundListModel& model, int column);
+// Every shown column takes the width of its texts; a date column at least that of the
+// longest date and time the locale writes, since the line holding it may be scrolled away.
+void FitColumns(QTreeView* view, const browse::TColumnTable& columns);
 // The header's arrow on the list's sort column, pointing its way; none while unsorted.
 void ShowSortIndicator(QHeaderView* header, const TFoundListState& state);
 // Asks (naming the list: "found list", "user list"), then removes the selected rows and

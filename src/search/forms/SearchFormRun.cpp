@@ -111,8 +111,7 @@ void TSearchForm::OnHits(std::vector<TItemHeader*> hits) {
     firstNew_ = before;
     SelectRow(firstNew_);
   }
-  if (wasEmpty && list.count() > 0)
-    for (int c = 0; c < fcColumnCount; ++c) foundView_->resizeColumnToContents(c);
+  if (wasEmpty && list.count() > 0) FitColumns(foundView_, model_->Columns());
 }
 
 void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
@@ -128,7 +127,7 @@ void TSearchForm::OnFinished() {
   const int found = run_->FoundCount();
   model_->Grown();
   setUpdatesEnabled(false);
-  for (int c = 0; c < fcColumnCount; ++c) foundView_->resizeColumnToContents(c);
+  FitColumns(foundView_, model_->Columns());
   if (!foundView_->currentIndex().isValid() && model_->rowCount() > 0) SelectRow(0);
   setUpdatesEnabled(true);
   // This runs inside the run's own event: it goes once that has returned.
