@@ -88,6 +88,14 @@ TEST_F(ListsWindowTest, DuplicateModeListsGroupsAndAppendsOnlyNewItems) {
   ASSERT_TRUE(Finished());
   EXPECT_EQ(FoundNames(), QStringList({"a.txt", "a.txt", "b.txt", "b.txt"}));
   EXPECT_EQ(w->StatusPanelText(0), "Items in list: 4");
+  // Every other group is shaded; a sorted list has no groups to show.
+  auto shaded = [w] {
+    QList<bool> rows;
+    for (int r = 0; r < w->Model().rowCount(); ++r)
+      rows << w->Model().index(r, search::fcLocation).data(Qt::BackgroundRole).isValid();
+    return rows;
+  };
+  EXPECT_EQ(shaded(), QList<bool>({false, false, true, true}));
   EXPECT_TRUE(ui.messages().empty());
   // The normal list is another list.
   form->Action("MenuSearch")->trigger();
@@ -108,6 +116,9 @@ TEST_F(ListsWindowTest, DuplicateModeListsGroupsAndAppendsOnlyNewItems) {
   w->Find();
   ASSERT_TRUE(Finished());
   EXPECT_EQ(FoundNames(), QStringList({"a.txt", "a.txt", "b.txt", "b.txt", "B.TXT"}));
+  EXPECT_EQ(shaded(), QList<bool>({false, false, true, true, true}));
+  w->SortByColumn(search::fcLocation);
+  EXPECT_EQ(shaded(), QList<bool>({false, false, false, false, false}));
 }
 
 TEST_F(ListsWindowTest, DuplicateSettingsAndTheirChecks) {

@@ -88,6 +88,9 @@ void TSearchForm::Find() {
   progressShown_.invalidate();
   run_ = std::move(run);
   run_->OnHits = [this](std::vector<TItemHeader*> hits) { OnHits(std::move(hits)); };
+  run_->OnGroups = [this](std::vector<TItemHeader*> firsts) {
+    for (TItemHeader* first : firsts) Current().GroupStarts.insert(first);
+  };
   run_->OnProgress = [this](int64_t p, int64_t t, int f) { OnProgress(p, t, f); };
   run_->OnPhase = [this](bool collecting) { OnPhase(collecting); };
   run_->OnFinished = [this] { OnFinished(); };

@@ -1,6 +1,8 @@
 #include "search/forms/TFoundListModel.h"
 
+#include <QApplication>
 #include <QMimeData>
+#include <QPalette>
 
 #include "browse/ItemTexts.h"
 #include "lists/forms/ItemDrag.h"
@@ -18,6 +20,7 @@ void TFoundListModel::SetState(TFoundListState& state) {
   beginResetModel();
   state_ = &state;
   shown_ = state.count();
+  bands_.clear();
   endResetModel();
 }
 
@@ -34,12 +37,14 @@ void TFoundListModel::Grown() {
   if (n == shown_) return;
   beginInsertRows({}, shown_, n - 1);
   shown_ = n;
+  bands_.clear();
   endInsertRows();
 }
 
 void TFoundListModel::Reset() {
   beginResetModel();
   shown_ = state_->count();
+  bands_.clear();
   endResetModel();
 }
 
@@ -74,6 +79,10 @@ QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return index.column() == columns_.sizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                    : QVariant();
+    case Qt::BackgroundRole:
+      // Duplicate groups are set apart: every other group is shaded.
+      return InShadedGroup(*state_, index.row(), bands_) ? QVariant(QApplication::palette().alternateBase())
+                                                          : QVariant();
     case Qt::ToolTipRole:
       return index.column() == columns_.nameColumn && settings::Live().DescAsTipsCheck
                  ? QVariant(browse::ItemDescription(rec))

@@ -151,6 +151,7 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
   // Records freed elsewhere (a closed catalog, a deleted disk) have left the list.
   for (TFoundListState* state : {&normal_, &duplicates_state_})
     state->list.OnCompacted = [this, state] {
+      PruneGroupStarts(*state);
       if (state == &Current()) model_->Reset();
       UpdateStatus();
     };
