@@ -237,6 +237,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   UpdateSortCaptions();
   RefreshCommands();
   UpdateStatusBar();
+  keptUserList_ = lists::LoadKeptItems(settings_.Store());
 }
 
 TMainForm::~TMainForm() {
@@ -465,6 +466,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   listUpdateTimer_.stop();
   listModel_->Clear();
   listed_ = nullptr;
+  StoreKeptUserList();
   // The result lists and the user list let go of their items before the records go.
   if (searchForm_) searchForm_->ClearLists();
   if (userListForm_) userListForm_->State().list.Clear();

@@ -233,6 +233,22 @@ TEST_F(ListsWindowTest, AddToUserListFromTheListsAndDrops) {
   EXPECT_EQ(u->StatusPanelText(0), "Total items: 0");
 }
 
+// The user list is kept after the program ends: its items come back when their catalog is
+// opened in the next run.
+TEST_F(ListsWindowTest, TheUserListIsKeptForTheNextRun) {
+  DBNode* cat = OpenShelf();
+  form->SelectNode(Child(cat, "Alpha"));
+  form->ListWidget()->selectAll();
+  form->ButtonAddListClick(TItemSource::List);
+  ASSERT_EQ(UserNames(form->UserListForm()), QStringList({"docs", "a.txt", "b.txt"}));
+  CloseWithoutQuestions();
+  OpenForm();
+  EXPECT_EQ(form->UserListForm()->State().count(), 0);
+  Open(home.filePath("Shelf.ctf"));
+  EXPECT_EQ(UserNames(form->UserListForm()), QStringList({"docs", "a.txt", "b.txt"}));
+  EXPECT_FALSE(form->UserListForm()->isVisible());
+}
+
 TEST_F(ListsWindowTest, TheMainListSwitchesBetweenItsTwoLayouts) {
   DBNode* cat = OpenShelf();
   QHeaderView* header = static_cast<QTreeView*>(form->ListWidget())->header();
