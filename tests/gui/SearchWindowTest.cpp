@@ -199,6 +199,7 @@ TEST_F(SearchWindowTest, WindowsShowPathsWithSlashes) {
   EXPECT_EQ(search::FoundCellText(w->Current().at(0), search::fcLocation), "\\docs\\bash\\doc.zip");
   EXPECT_EQ(cell(search::fcLocation), "/docs/bash/doc.zip");
   EXPECT_EQ(cell(search::fcMediaName), "Alpha");
+  EXPECT_TRUE(w->StatusPanelText(1).startsWith("bash/README (compressed file), ")) << w->StatusPanelText(1).toStdString();
 
   w->LocateFocused();
   QStringList names = ListNames();

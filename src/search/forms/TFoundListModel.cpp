@@ -11,6 +11,15 @@
 
 namespace search::forms {
 
+namespace {
+QBrush GroupTint() {
+  const QPalette palette = QApplication::palette();
+  const QColor base = palette.base().color(), mark = palette.highlight().color();
+  auto mix = [](int b, int m) { return (b * 7 + m) / 8; };
+  return QColor(mix(base.red(), mark.red()), mix(base.green(), mark.green()), mix(base.blue(), mark.blue()));
+}
+}  // namespace
+
 TFoundListModel::TFoundListModel(TFoundListState& state, browse::TIconCache& icons, QObject* parent,
                                  const TColumnTable& columns)
     : QAbstractTableModel(parent), state_(&state), icons_(icons), columns_(columns),
@@ -80,9 +89,9 @@ QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
       return index.column() == columns_.sizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                    : QVariant();
     case Qt::BackgroundRole:
-      // Duplicate groups are set apart: every other group is shaded.
-      return InShadedGroup(*state_, index.row(), bands_) ? QVariant(QApplication::palette().alternateBase())
-                                                          : QVariant();
+      // Duplicate groups are set apart: every other group is tinted with the selection
+      // colour (the alternate base of many styles is too pale to tell groups by).
+      return InShadedGroup(*state_, index.row(), bands_) ? QVariant(GroupTint()) : QVariant();
     case Qt::ToolTipRole:
       return index.column() == columns_.nameColumn && settings::Live().DescAsTipsCheck
                  ? QVariant(browse::ItemDescription(rec))
