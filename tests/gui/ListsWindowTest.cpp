@@ -16,6 +16,7 @@
 #include "lists/forms/ItemDrag.h"
 #include "lists/forms/TColumnsForm.h"
 #include "lists/forms/TUserListForm.h"
+#include "settings/WindowPos.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 
@@ -242,6 +243,8 @@ TEST_F(ListsWindowTest, TheUserListIsKeptForTheNextRun) {
   form->ButtonAddListClick(TItemSource::List);
   ASSERT_EQ(UserNames(form->UserListForm()), QStringList({"docs", "a.txt", "b.txt"}));
   CloseWithoutQuestions();
+  // Made hidden and never shown, it has no place to keep.
+  EXPECT_FALSE(settings::ReadWindowPos(store, "UserListWndPos"));
   OpenForm();
   EXPECT_EQ(form->UserListForm()->State().count(), 0);
   Open(home.filePath("Shelf.ctf"));

@@ -30,6 +30,9 @@ std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
 
 bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
                     SettingsStore& store) {
+  // A window never shown in this run has no place of its own (the user list made hidden):
+  // the stored one stays.
+  if (!window.windowHandle()) return true;
   const QPoint corner = window.frameGeometry().topLeft();
   const QSize size = window.size();
   TWindowPos pos{corner.x(), corner.y(), size.width(), size.height(), extra};

@@ -14,7 +14,8 @@ namespace settings::forms {
 std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
                                     const SettingsStore& store);
 // Writes the window's bounds (the frame's top left corner, the size inside the frame) and
-// `extra`; a window filling the screen is stored at the screen's size.
+// `extra`; a window filling the screen is stored at the screen's size, a window never shown
+// not at all.
 bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
                     SettingsStore& store);
 
