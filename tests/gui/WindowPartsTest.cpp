@@ -289,6 +289,13 @@ TEST_F(QtUiFixture, BoxesAndTheWaitWindowSitOnTheActiveWindow) {
   qt.MessageBox("No hits", "Sorry, no items were found to match your criteria.", ui::mbOK,
                 ui::MsgIcon::Information);
   EXPECT_EQ(owner, &tool);
+  // The next question, asked before the window manager gave the keyboard back, sits there
+  // too.
+  QApplication::setActiveWindow(nullptr);
+  answer();
+  qt.MessageBox("Invalid size field", "Would you like to disable this search criteria?", ui::mbOK,
+                ui::MsgIcon::Error);
+  EXPECT_EQ(owner, &tool);
   // The keyboard goes back to the window the box sat on.
   EXPECT_TRUE(WaitFor([&tool] { return QApplication::activeWindow() == &tool; }, 500));
   qt.ShowWait("Scanning for registered file types...", false, false, {});

@@ -50,6 +50,8 @@ class TQtUi final : public UiServices {
   QPointer<QWidget> main_;
   QPointer<QObject> keeper_;  // owned by the main window
   QPointer<TWaitForm> wait_;
+  QPointer<QWidget> lastActive_;  // the last window with the keyboard that asks nothing itself
+  QMetaObject::Connection focusWatch_;
   bool waitActive_ = false;  // shown, or hidden only for a moment
   std::function<void(const QString&, bool)> sink_;
   QString status_;
