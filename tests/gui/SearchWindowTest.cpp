@@ -280,6 +280,10 @@ TEST_F(SearchWindowTest, MaximizedListKeepsClose) {
   EXPECT_FALSE(Control<QPushButton>("NewSearchBtn")->isVisible());
   EXPECT_TRUE(close->isVisible());
   EXPECT_TRUE(Control<QPushButton>("HelpBtn")->isVisible());
+  // The toolbar keeps room for all its buttons, the toggle itself included.
+  auto* bar = Control<QToolBar>("FoundListToolbar");
+  EXPECT_GE(bar->width(), bar->sizeHint().width());
+  EXPECT_TRUE(maximize->isVisible());
   maximize->click();
   EXPECT_TRUE(Control<QWidget>("Pages")->isVisible());
   EXPECT_TRUE(close->isVisible());

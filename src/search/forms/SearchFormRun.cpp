@@ -229,13 +229,15 @@ void TSearchForm::SetMaximized(bool on) {
   Current().Maximized = on;
   criteria_->setVisible(!on);
   animation_->setVisible(!on && Searching());
-  // Help and Close stay: beside the toolbar while the criteria are hidden, else back in
-  // their column under "New Search".
+  // Help and Close stay: at the status bar's end while the criteria are hidden (the
+  // toolbar keeps its whole width), else back in their column under "New Search".
   for (QPushButton* b : {helpBtn_, closeBtn_}) {
-    if (on)
-      toolRow_->addWidget(b);
-    else
+    if (on) {
+      status_->addPermanentWidget(b);
+    } else {
+      status_->removeWidget(b);
       buttonColumn_->insertWidget(buttonColumn_->indexOf(newSearchBtn_) + (b == helpBtn_ ? 1 : 2), b);
+    }
     b->setVisible(true);
   }
 }

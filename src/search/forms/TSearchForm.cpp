@@ -220,9 +220,7 @@ QWidget* TSearchForm::CreateResultPane() {
   toolbar_->addWidget(btnStayOnTop_ = ToolButton("BtnStayOnTop", "Stay On Top", true));
   toolbar_->addWidget(btnMaximize_ = ToolButton("BtnMaximize", "Maximize Found List", true));
   settings::forms::FitToolbar(toolbar_, settings::Live());
-  toolRow_ = new QHBoxLayout;
-  toolRow_->addWidget(toolbar_, 1);
-  layout->addLayout(toolRow_);
+  layout->addWidget(toolbar_);
   layout->addWidget(foundViews_, 1);
   status_ = new QStatusBar;
   status_->setSizeGripEnabled(false);

@@ -17,7 +17,6 @@ class QCheckBox;
 class QComboBox;
 class QIcon;
 class QDateEdit;
-class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -217,7 +216,6 @@ class TSearchForm : public QWidget {
   QPushButton *findBtn_, *cancelBtn_, *newSearchBtn_, *helpBtn_, *closeBtn_;
   QLabel* animation_;
   QVBoxLayout* buttonColumn_ = nullptr;  // beside the criteria pages
-  QHBoxLayout* toolRow_ = nullptr;       // the toolbar; Help and Close too while maximized
   QSplitter* splitter_ = nullptr;
   QWidget* resultPane_ = nullptr;
   QTreeView* foundView_ = nullptr;
