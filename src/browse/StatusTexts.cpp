@@ -41,7 +41,7 @@ QString ItemStatusText(TItemHeader* rec) {
   if (rec == UpItem()) return QStringLiteral("Previous folder...");
   if (auto* f = AsFile(rec)) {
     const QDateTime written = util::UnpackDosDateTime(f->WriteTime);
-    return ItemName(rec) + (ItemIs(rec, ifArchive) ? " (compressed file)" : "") + ", " +
+    return ShownPath(ItemName(rec)) + (ItemIs(rec, ifArchive) ? " (compressed file)" : "") + ", " +
            FormatSize(static_cast<double>(f->Size)) + ", " +
            (written.isValid() ? QLocale().toString(written.date(), QLocale::ShortFormat)
                               : QStringLiteral("(unknown)"));

@@ -81,7 +81,7 @@ void TMainForm::CreateActions() {
   NewAction("MenuAddDisk", "&Add/Update Disk Image", "Add/Update Disk Image in Catalog",
             QS("Ctrl+A"))
       ->setIcon(TIconCache::Themed("list-add", QStyle::SP_DriveHDIcon));
-  NewAction("MenuCompare", "Co&mpare to Media...", "Compare to Media")
+  NewAction("MenuCompare", "C&ompare to Media...", "Compare to Media")
       ->setIcon(TIconCache::Themed("view-refresh", QStyle::SP_BrowserReload));
   NewAction("MenuCheckCat", "Compare &Files to Catalog...")
       ->setIcon(browse::TIconCache::Resource("MENUPICT6"));
@@ -116,11 +116,11 @@ void TMainForm::CreateActions() {
       ->setIcon(TIconCache::Themed("archive-extract", QStyle::SP_ArrowDown));
   NewAction("MenuAddUser", "&Add to User List", "Add to User List", QS("Ctrl+L"))
       ->setIcon(TIconCache::Themed("bookmark-new", QStyle::SP_DialogYesButton));
-  NewAction("MenuCopyTo", "&Copy To...", "Copy To")
+  NewAction("MenuCopyTo", "C&opy To...", "Copy To")
       ->setIcon(TIconCache::Themed("edit-copy", "COPYTOICON"));
   // View
-  NewAction("ViewToolbar", "&Toolbar")->setCheckable(true);
-  NewAction("ViewStatusBar", "&Status Bar")->setCheckable(true);
+  NewAction("ViewToolbar", "Tool&bar")->setCheckable(true);
+  NewAction("ViewStatusBar", "Stat&us Bar")->setCheckable(true);
   styleGroup_ = new QActionGroup(this);
   for (const lists::forms::TViewStyleDef& s : lists::forms::ViewStyleDefs()) {
     QAction* a = NewAction(s.mainAction, s.caption, s.hint);
@@ -249,7 +249,7 @@ void TMainForm::CreateMenus() {
   };
   QMenu* file = menuBar()->addMenu("&File");
   add(file, {"MenuNew", "MenuOpen"});
-  reopenMenu_ = file->addMenu("&Reopen");
+  reopenMenu_ = file->addMenu("Reo&pen");
   reopenMenu_->setObjectName("MenuReopen");
   connect(reopenMenu_, &QMenu::aboutToShow, this, &TMainForm::FillReopenMenu);
   add(file, {"MenuSave", "MenuSaveAs", "MenuClose", "MenuCloseAll", "", "MenuReportGen",
@@ -302,8 +302,8 @@ void TMainForm::UpdateButtonHints() {
 }
 
 void TMainForm::UpdateSortCaptions() {
-  static const char* const kDisk[] = {"&Disk Name",  "&Media Type",  "&Volume Label", "&Capacity",
-                                      "&Free Space", "&Update Date", "Descri&ptions", ""};
+  static const char* const kDisk[] = {"&Disk Name",  "Media T&ype",  "&Volume Label", "&Capacity",
+                                      "&Free Space", "Update Dat&e", "Descri&ptions", ""};
   static const char* const kFile[] = {"&Filename", "&Extension",  "&Size",         "&Date",
                                       "&Time",     "&Attributes", "Descri&ptions", "&Categories"};
   const bool disks = DiskMode();

@@ -9,6 +9,7 @@
 #include "compare/forms/TCompareForm.h"
 #include "compare/forms/TWaitCompareForm.h"
 #include "lists/ColumnLayout.h"
+#include "lists/forms/ListCommandIcons.h"
 #include "mainwindow/ReportColumns.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
@@ -106,7 +107,7 @@ void TMainForm::ShowCompareForm(compare::forms::TCompareForm& form) {
       {"Launch", "MenuLaunchFile"},  {"CopyTo", "MenuCopyTo"},         {"Extract", "MenuExtractTo"},
       {"AddUser", "MenuAddUser"}};
   for (const auto& [command, main] : kPictures) form.CommandAction(command)->setIcon(Action(main)->icon());
-  form.CommandAction("Locate")->setIcon(browse::TIconCache::Themed("go-jump", QStyle::SP_ArrowForward));
+  form.CommandAction("Locate")->setIcon(lists::forms::ListCommandIcon("BtnTarget"));
   form.ColumnSetup = [this] { MenuColumnsSetupClick(lists::liCompare); };
   form.SetCommand("Report", [this, &form] {
     OpenReportGenerator(form.Lists().Mode() == compare::TCompareMode::cmMedia ? reports::rsCompareMedia

@@ -126,3 +126,20 @@ void TMainForm::SaveMainColumns() {
   ReadMainColumns();
   for (int index : {lists::liDisks, lists::liFiles}) lists::ColumnLayouts().Save(index, settings_.Store());
 }
+
+void TMainForm::RestoreKeptUserList() {
+  if (keptUserList_.empty() || ShuttingDown()) return;
+  std::vector<TItemHeader*> found;
+  for (DBNode* catalog : session_.Tree().roots()) {
+    std::vector<TItemHeader*> items = lists::TakeKeptItems(keptUserList_, catalog);
+    found.insert(found.end(), items.begin(), items.end());
+  }
+  if (!found.empty()) UserListForm()->AddItems(found);
+}
+
+void TMainForm::StoreKeptUserList() {
+  std::vector<lists::TKeptItem> kept;
+  if (userListForm_) kept = lists::KeptItems(userListForm_->State().list.items());
+  kept.insert(kept.end(), keptUserList_.begin(), keptUserList_.end());
+  lists::SaveKeptItems(settings_.Store(), kept);
+}

@@ -237,6 +237,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   UpdateSortCaptions();
   RefreshCommands();
   UpdateStatusBar();
+  keptUserList_ = lists::LoadKeptItems(settings_.Store());
 }
 
 TMainForm::~TMainForm() {
@@ -465,8 +466,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   listUpdateTimer_.stop();
   listModel_->Clear();
   listed_ = nullptr;
-  // The result lists let go of their items before the records go.
+  StoreKeptUserList();
+  // The result lists and the user list let go of their items before the records go.
   if (searchForm_) searchForm_->ClearLists();
+  if (userListForm_) userListForm_->State().list.Clear();
   SetShuttingDown(true);
   try {
     session_.CloseAllCatalogs(false);

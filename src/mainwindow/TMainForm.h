@@ -13,6 +13,7 @@
 #include "catalogio/CatalogSession.h"
 #include "browse/ItemCompare.h"
 #include "browse/MainWindowPos.h"
+#include "lists/KeptUserList.h"
 #include "mainwindow/ItemResolver.h"
 
 class QAction;
@@ -174,6 +175,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The user list window (created hidden on first use) and "Add to User List" from a
   // source (MainUserList.cpp).
   lists::forms::TUserListForm* UserListForm();
+  // The kept user list's items of the catalogs open now come back to the user list.
+  void RestoreKeptUserList();
+  // Keeps the user list, and the kept items not restored in this run, for the next run.
+  void StoreKeptUserList();
   void ButtonUserListClick();
   void ButtonAddListClick(TItemSource source);
   bool CanAddToUserList(TItemSource source) const;
@@ -447,6 +452,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<lists::forms::TUserListForm> userListForm_;
+  // The user list of the last run whose catalogs are not open yet.
+  std::vector<lists::TKeptItem> keptUserList_;
   lists::forms::TColumnsForm* columnsForm_ = nullptr;
   // The tool window whose items a forwarded command acts on, while it runs.
   std::optional<TItemSource> forwardedFrom_;

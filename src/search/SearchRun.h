@@ -32,6 +32,8 @@ class TSearchRun : public QObject, private TSearchHost {
 
   // Called on the main thread.
   std::function<void(std::vector<TItemHeader*> hits)> OnHits;
+  // A duplicate search: the first member of each group among the hits that follow.
+  std::function<void(std::vector<TItemHeader*> firsts)> OnGroups;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
   // The duplicate search moves from collecting to grouping.
   std::function<void(bool collecting)> OnPhase;
@@ -58,6 +60,8 @@ class TSearchRun : public QObject, private TSearchHost {
   void Call(const std::function<void()>& task);
   Q_INVOKABLE void RunTasks();
   void Finish();
+
+  std::vector<TItemHeader*> groupFirsts_;  // on the walk's thread until its hits go out
 
   std::unique_ptr<TWalk> walk_;
   std::thread thread_;  // a standard thread: its end is visible to ThreadSanitizer

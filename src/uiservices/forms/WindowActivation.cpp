@@ -24,18 +24,22 @@ bool TKeyboardKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Hide && watched->isWidgetType()) {
     auto* window = static_cast<QWidget*>(watched);
     if (window->isWindow() && window != main_ &&
-        (window->isModal() || window->windowType() == Qt::Dialog))
+        (window->isModal() || window->windowType() == Qt::Dialog)) {
+      QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+      owner_ = owner && owner->isVisible() ? owner : main_.data();
       QTimer::singleShot(0, this, &TKeyboardKeeper::GiveBack);
+    }
   }
   return false;
 }
 
 void TKeyboardKeeper::GiveBack() {
-  if (!main_ || !main_->isVisible() || QApplication::activeModalWidget() ||
+  QWidget* owner = owner_ ? owner_.data() : main_.data();
+  if (!owner || !owner->isVisible() || QApplication::activeModalWidget() ||
       QApplication::activePopupWidget())
     return;
   if (QWindow* focused = QGuiApplication::focusWindow(); focused && focused->isVisible()) return;
-  main_->activateWindow();
+  owner->activateWindow();
 }
 
 }  // namespace ui::forms

@@ -13,9 +13,10 @@ namespace ui::forms {
 // kept that late answer: Qt then sent every key to the hidden window.
 void LetActivationSettle(QWidget* window, int waitMs = 250);
 
-// Gives the keyboard back to the main window when a dialog or progress window closes and
-// no visible window has it: without a window manager's help (or with a late answer from
-// one) Qt left it with the hidden window, and no key reached the program any more.
+// Gives the keyboard back to the window a dialog or progress window sat on (the main
+// window, or a tool window such as the search window) when it closes and no visible window
+// has it: without a window manager's help (or with a late answer from one) Qt left it with
+// the hidden window, and no key reached the program any more.
 class TKeyboardKeeper : public QObject {
  public:
   explicit TKeyboardKeeper(QWidget* mainWindow);
@@ -27,6 +28,7 @@ class TKeyboardKeeper : public QObject {
   void GiveBack();
 
   QPointer<QWidget> main_;
+  QPointer<QWidget> owner_;  // the window the dialog that closed last sat on
 };
 
 }  // namespace ui::forms

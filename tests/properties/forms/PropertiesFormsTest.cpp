@@ -104,7 +104,8 @@ TEST_F(PropertiesForms, DiskCatalogAndMediumPages) {
   AsDisk(d->Data)->RootPath = "\\home\\ann\\Photos\\";
   form.Fill({d});
   EXPECT_EQ(Tabs(), QStringList({"Disk info"}));
-  EXPECT_EQ(LabelText("Label38"), "\\home\\ann\\Photos\\");
+  // The catalog keeps its backslashes; the page shows the path as the desktop writes it.
+  EXPECT_EQ(LabelText("Label38"), "/home/ann/Photos/");
   EXPECT_TRUE(form.DiskSheet.memo->isEnabled());
   form.Fill({b.catalog()});
   EXPECT_EQ(Tabs(), QStringList({"Catalog info"}));
