@@ -229,7 +229,7 @@ int Scan(const QStringList& args) {
     PrintErr("Scan cancelled; the catalog was not changed.");
     return kExitError;
   }
-  adddisk::ReportFailedScan(outcome);
+  adddisk::ReportScanEnd(outcome);
   if (!outcome.succeeded) return kExitError;
   if (!session.SaveCatalog(request.catalog, false)) return kExitError;
   const TDiskRec* disk = AsDisk(outcome.disk->Data);

@@ -25,6 +25,8 @@ struct TScanOutcome {
   DBNode* disk = nullptr;  // the new disk, on success
   int unreadableFolders = 0;
   QString failure;  // why the scan failed, when it can tell (a damaged disk image)
+  // An update: items still on the medium whose descriptions the new image lacks.
+  int lostDescriptions = 0;
 };
 
 class TDiskScanner {
