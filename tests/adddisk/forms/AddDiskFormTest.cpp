@@ -73,7 +73,9 @@ TEST_F(AddDiskForm, LaysOutTheDrivesInRows) {
     const int perRow = std::max(9, std::min(screenWidth * 2 / 123, drives));
     Run(TAddDiskMode::amNewDisk, nullptr, [&] {
       ASSERT_EQ(form->DriveButtons().size(), drives);
-      EXPECT_EQ(form->width(), perRow * 45 + 33);
+      // As wide as the grid, wider when the buttons below need it: nothing is clipped.
+      EXPECT_GE(form->width(), perRow * 45 + 33);
+      EXPECT_GE(form->AdvancedBtn->width(), form->AdvancedBtn->sizeHint().width());
       for (int i = 0; i < drives; ++i) {
         media::TDriveButton* b = form->DriveButtons()[i];
         EXPECT_TRUE(b->isVisible());
@@ -282,6 +284,70 @@ TEST_F(AddDiskForm, UpdateFindsItsMediumAndWarnsOfLostDescriptions) {
             "All existing descriptions will be lost! Proceed?");
   EXPECT_TRUE(form->State().Request(false).options.keepCurrent);
   form->AdvancedBtn->setChecked(false);
+}
+
+// Long captions widen the grid's cells up to a limit and are cut beyond it: two captions
+// never touch.
+TEST_F(AddDiskForm, DriveCaptionsNeverRunTogether) {
+  const QString names[] = {"tmpfs-for-builds", "bind", "loop", "a-very-long-mount-point-name"};
+  for (int i = 0; i < 4; ++i) {
+    const QString device = QStringLiteral("/dev/loop%1").arg(i);
+    m.blocks[device] = testsupport::BlockFacts(device.mid(5), false);
+    m.mount("/mnt/" + names[i], device, "ext4");
+  }
+  form = std::make_unique<TAddDiskForm>(tree, settings);
+  Run(TAddDiskMode::amNewDisk, nullptr, [&] {
+    QList<QLabel*> labels;
+    for (media::TDriveButton* b : form->DriveButtons()) labels << b->captionLabel();
+    for (int i = 0; i + 1 < labels.size(); ++i) {
+      const QRect a = labels[i]->geometry(), b = labels[i + 1]->geometry();
+      if (a.top() != b.top()) continue;  // another row
+      SCOPED_TRACE(labels[i]->text().toStdString());
+      EXPECT_LT(a.right() + 3, b.left());
+      EXPECT_LE(labels[i]->fontMetrics().horizontalAdvance(QString(labels[i]->text()).remove('&')),
+                a.width());
+    }
+    EXPECT_TRUE(labels.back()->text().endsWith(QChar(0x2026)));  // cut with an ellipsis
+  });
+}
+
+// Update Disk opens with its medium found: Enter starts the update, whatever else was
+// focused before.
+TEST_F(AddDiskForm, EnterStartsTheUpdateOnceTheMediumIsFound) {
+  DBNode* disk = Catalogue("/media/stick", "Photos stick");
+  const bool ok = Run(TAddDiskMode::amUpdateDisk, disk, [&] {
+    ASSERT_EQ(form->SelectedButton(), Button(*form, "/media/stick"));
+    EXPECT_EQ(form->focusWidget(), form->OKBtn);
+    // Enter on another button goes to OK too, not to that button.
+    form->ImageBtn->setFocus();
+    QTest::keyClick(form->ImageBtn, Qt::Key_Return);
+  });
+  EXPECT_TRUE(ok);
+}
+
+// The import checks follow the settings' order of priority, as the scan applies it, and the
+// keyboard goes through them in that order.
+TEST_F(AddDiskForm, DescriptionSourcesAreListedInTheirOrderOfPriority) {
+  settings.ImportDescList = {settings::TDescSourceItem{"DESCRIPT.ION", true},
+                             settings::TDescSourceItem{"Compressed", false},
+                             settings::TDescSourceItem{"FILE_ID.DIZ", false},
+                             settings::TDescSourceItem{"FILES.BBS", true}};
+  Run(TAddDiskMode::amNewDisk, nullptr, [&] {
+    Click(form->AdvancedBtn);
+    const QList<QCheckBox*> expected = {form->Import4DOSCheck, form->ImportCommentCheck,
+                                        form->ImportDizCheck, form->ImportBBSCheck};
+    EXPECT_TRUE(form->SourcesLabel->text().contains("order of priority"));
+    EXPECT_LT(form->SourcesLabel->y(), expected.front()->mapTo(form->OptionsPanel, QPoint()).y());
+    for (int i = 0; i + 1 < expected.size(); ++i) {
+      EXPECT_LT(expected[i]->mapTo(form.get(), QPoint()).y(),
+                expected[i + 1]->mapTo(form.get(), QPoint()).y())
+          << i;
+      EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << i;
+    }
+    EXPECT_TRUE(form->Import4DOSCheck->isChecked());
+    EXPECT_TRUE(form->ImportBBSCheck->isChecked());
+    Click(form->AdvancedBtn);
+  });
 }
 
 TEST_F(AddDiskForm, UpdateOfAFolderSelectsItsDriveWithTheFolder) {
