@@ -166,7 +166,8 @@ bool TAddDiskState::ReadMedium() {
 }
 
 void TAddDiskState::FindTargetDisk() {
-  diskName_ = medium_.VolumeLabel;
+  // A folder taken as a disk is named after the folder, not after the volume holding it.
+  diskName_ = virtualRoot_.isEmpty() ? medium_.VolumeLabel : scan::RootFolderName(virtualRoot_);
   if (mode_ == TAddDiskMode::amNewDisk) {
     matches_ = DisksOfMedium(Catalog(), medium_, *drive_, virtualRoot_);
     target_ = matches_.empty() ? nullptr : matches_.front();

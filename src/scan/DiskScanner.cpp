@@ -282,6 +282,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   ui::Ui().SetStatus("Scanning disk for data...", true);
   progress_.SetTopLine("Initializing catalog update...");
   QByteArray name = request.diskName;
+  if (name.isEmpty()) name = RootFolderName(request.rootPath);
   if (name.isEmpty()) name = "Disk " + media::DriveCaption(request.drive).toUtf8();
   name = request.updateDisk ? UniqueDiskName(name, request.updateDisk->parent(), request.updateDisk)
                             : UniqueDiskName(name, request.catalog);

@@ -240,7 +240,8 @@ TEST_F(AddDiskStateTest, TwoFolderDisksOfOneDriveAreToldApartByTheirRoots) {
     state.SetVirtualRoot(c.root);
     EXPECT_EQ(state.TargetDisk(), c.target);
     EXPECT_EQ(state.MatchingDisks().size(), c.target ? 1u : 0u);
-    EXPECT_EQ(state.DiskName(), c.target ? c.target->Text : QByteArray("Stick"));
+    // A new one is named after its folder, not after the volume.
+    EXPECT_EQ(state.DiskName(), c.target ? c.target->Text : QByteArray("THIRD"));
     EXPECT_TRUE(state.StatusLine().endsWith(c.target ? ", already exists in catalog"
                                                      : ", not found in catalog"));
     if (c.target) ui.answer(ui::mbCancel);

@@ -131,9 +131,10 @@ TEST_F(ScanCliTest, AnotherFolderOfTheSameDriveIsANewDiskEvenWhenUpdatesAreAsked
   auto r = scan(medium());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QString first = QString::fromUtf8(r.out).section('\t', 0, 0);
+  EXPECT_EQ(first, "medium");  // a folder taken as a disk is named after the folder
   r = scan(medium() + "/Docs");
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_NE(QString::fromUtf8(r.out).section('\t', 0, 0), first);
+  EXPECT_EQ(QString::fromUtf8(r.out).section('\t', 0, 0), "Docs");
   EXPECT_EQ(QString::fromUtf8(r.out).section('\t', 1), "2 files\t0 folders\n");
   EXPECT_TRUE(cli({"info", catalog()}).out.contains("Disks: 2\n"));
   // The first disk still holds the whole folder.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -443,9 +444,11 @@ void TAddDiskForm::VirtualRootClicked(bool on) {
   if (on) {
     folders_->setWindowTitle(QStringLiteral("Select virtual root folder"));
     folders_->ShowDrive(mountPoint);
+    folders_->StartAt({lastVirtualRoot_, QDir::homePath()});
     const QString folder = folders_->Choose();
     // The drive's root itself is no virtual root: RootPathOf gives nothing for it.
     if (!folder.isEmpty()) path = scan::RootPathOf(mountPoint, folder);
+    if (!path.isEmpty()) lastVirtualRoot_ = folder;
     folders_->setWindowTitle(QStringLiteral("Select Folder"));
     folders_->ShowAllDrives();
   }

@@ -117,6 +117,7 @@ class TAddDiskForm : public QDialog {
   TBrowseFolderForm* folders_ = nullptr;
   bool activationPending_ = false;
   QString preselected_;  // the drive Execute was asked to select
+  QString lastVirtualRoot_;  // the folder last chosen as a virtual root, where the chooser starts
   bool busy_ = false;  // a drive is being read
 };
 

@@ -430,10 +430,11 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
   struct Case {
     QString folder;  // chosen in the chooser; empty: Cancel
     QString label;
+    QString start;  // where the chooser opens: the folder last chosen, else the drive's root
   } cases[] = {
-      {volume.filePath("photos/1999"), volume.filePath("photos/1999")},
-      {volume.path(), "(none)"},  // the drive's root is no virtual root
-      {QString(), "(none)"},
+      {volume.filePath("photos/1999"), volume.filePath("photos/1999"), volume.path()},
+      {volume.path(), "(none)", volume.filePath("photos/1999")},  // the root is no virtual root
+      {QString(), "(none)", volume.filePath("photos/1999")},
   };
   for (const Case& c : cases) {
     Run(TAddDiskMode::amNewDisk, nullptr, [&] {
@@ -443,7 +444,9 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
         auto* chooser = qobject_cast<TBrowseFolderForm*>(QApplication::activeModalWidget());
         ASSERT_TRUE(chooser);
         EXPECT_EQ(chooser->windowTitle(), "Select virtual root folder");
-        EXPECT_EQ(chooser->Folder(), volume.path());
+        EXPECT_EQ(chooser->Folder(), c.start);
+        // Open there, so that typing a name finds what is in it.
+        EXPECT_TRUE(chooser->FolderTree->isExpanded(chooser->FolderTree->currentIndex()));
         // Letters typed here are the chooser's, not the drive buttons' ("stick" has S).
         QTest::keyClick(chooser->FolderTree, Qt::Key_S);
         EXPECT_EQ(form->SelectedButton(), Button(*form, volume.path()));
@@ -455,6 +458,8 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
       EXPECT_EQ(form->VirtualRootLabel->text(), c.label);
       EXPECT_EQ(form->VirtualRootCheck->isChecked(), c.label != "(none)");
       EXPECT_EQ(form->VirtualRootLabel->isEnabled(), c.label != "(none)");
+      // A folder taken as a disk is named after the folder, not "Disk /".
+      if (c.label != "(none)") EXPECT_EQ(form->DiskName->text(), "1999");
       EXPECT_EQ(form->FolderChooser()->windowTitle(), "Select Folder");
       form->AdvancedBtn->setChecked(false);
     });
