@@ -550,7 +550,8 @@ void TAddDiskForm::ShowDrive() {
 
 void TAddDiskForm::FocusOk() {
   // With a medium chosen the next step is OK; a name being typed keeps the focus.
-  if (OKBtn->isEnabled() && focusWidget() != DiskName) OKBtn->setFocus();
+  if (OKBtn->isEnabled() && !(focusWidget() == DiskName && DiskName->isModified()))
+    OKBtn->setFocus();
 }
 
 void TAddDiskForm::DiskInfoClick() {

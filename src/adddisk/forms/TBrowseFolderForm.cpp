@@ -173,6 +173,7 @@ void TBrowseFolderForm::StartAt(const QStringList& folders) {
     if (!folder.isEmpty() && (found = SelectFolder(folder))) break;
   if (!found && model_->rowCount() > 0) FolderTree->setCurrentIndex(model_->index(0, 0));
   FolderTree->expand(FolderTree->currentIndex());
+  FolderTree->scrollTo(FolderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void TBrowseFolderForm::CurrentChanged() {
