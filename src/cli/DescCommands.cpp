@@ -98,7 +98,8 @@ const CliRegistrar kExportDescriptions(
      "write the descriptions of PATH (the disk when left out) and, unless --no-subfolders, of "
      "every folder below it to the medium (found in the drives, or the folder DIR that holds "
      "the disk's root); --keep: descriptions already in the files win; prints each folder "
-     "written or failed; exits 0 only when every folder was written",
+     "written or failed; the disk keeps the format among those its next update reads (the "
+     "catalog is saved); exits 0 only when every folder was written",
      ExportDescriptions});
 
 }  // namespace
