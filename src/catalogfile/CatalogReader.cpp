@@ -348,7 +348,7 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
     d->MediaKind = ReadU8(s);
     d->ScanFlags = ReadU8(s);
     uint8_t wideMark = ReadU8(s);
-    ReadU8(s);
+    d->DescSources = ReadU8(s);
     d->Wide = wideMark == 1 && IsWideVersion(cat);
     d->BytesPerSector = ReadI32(s);
     d->SectorsPerCluster = ReadI32(s);

@@ -132,7 +132,7 @@ class CatalogWriter {
     Write<uint8_t>(out_, d->MediaKind);
     Write<uint8_t>(out_, d->ScanFlags);
     Write<uint8_t>(out_, wide_ ? 1 : 0);
-    Write<uint8_t>(out_, 0);
+    Write<uint8_t>(out_, d->DescSources);
     Write<int32_t>(out_, d->BytesPerSector);
     Write<int32_t>(out_, d->SectorsPerCluster);
     Write<int32_t>(out_, d->MaxNameLength);

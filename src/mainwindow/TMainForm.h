@@ -447,6 +447,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   browse::TViewStyle viewStyle_ = browse::vsReport;
   browse::TListSortState sort_;
   QString workingStatus_;
+  QString lastCheckFolder_;  // where "Compare Files to Catalog" checked last
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
