@@ -161,6 +161,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text); };
   connect(treeModel_, &browse::TCatalogTreeModel::NodeAboutToBeRemoved, this,
           &TMainForm::OnNodeAboutToBeRemoved);
+  connect(treeModel_, &browse::TCatalogTreeModel::NodeRemoved, this, &TMainForm::OnNodeRemoved);
   connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (DBNode* n = treeModel_->NodeOf(i)) n->Expanded = true;
   });

@@ -316,6 +316,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void FlushListUpdate();
   bool TreeKey(QKeyEvent* event, bool press);
   void OnNodeAboutToBeRemoved(DBNode* node);
+  void OnNodeRemoved(DBNode* parent);
   void SortTreeChildren(DBNode* parent);
   void ShowTreePopup(const QPoint& globalPos, DBNode* target);
   void DeleteKeyInTree();
@@ -421,6 +422,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   int busy_ = 0;
 
   DBNode* listed_ = nullptr;           // the node the list shows
+  int removing_ = 0;                   // nodes on their way out of the tree
   TItemHeader* backRecord_ = nullptr;  // the record the list came back from
   DBNode* popupTarget_ = nullptr;
   DBNode* dragSource_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "diskmgmt/forms/TCatManagerForm.h"
+#include "browse/ListContents.h"
 #include "diskmgmt/forms/TDragDropListBox.h"
 #include "gui/GuiFixture.h"
 
@@ -185,6 +186,126 @@ TEST_F(CatManagerCommand, EnabledWithACatalogAndRefusedWhileSearching) {
   });
   command->trigger();
   EXPECT_NE(form->CatManagerForm(), nullptr);
+}
+
+// The main window lists a disk's root while the manager moves, copies, renames, deletes
+// or drags that disk: at every step the list holds exactly what the tree's current node
+// holds now, and painting it reads no freed record.
+class CatManagerAndMainList : public guitest::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    guitest::MainWindowFixture::SetUp();
+    first = OpenBuilt("First", [](testsupport::CatalogBuilder& b) {
+      DBNode* d = b.disk("Backup");
+      b.file(d, "notes.txt", 10, "kept");
+    });
+    second = OpenBuilt("Second", [](testsupport::CatalogBuilder& b) {
+      DBNode* d = b.disk("CD");
+      b.folder(d, "docs", "the manuals");
+      b.file(d, "readme.txt", 100, "read me first");
+      b.file(d, "setup.iso", 2000);
+    });
+    form->TreeView()->expand(IndexOf(second));
+    ClickNode(Child(second, "CD"));
+    QStringList names = ListNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"docs", "readme.txt", "setup.iso"}));
+  }
+
+  // The list against the tree, then a paint of the whole window.
+  void ExpectListCurrent(const char* when) {
+    SCOPED_TRACE(when);
+    DBNode* selected = form->SelectedNode();
+    EXPECT_EQ(form->ListedNode(), selected);
+    std::vector<TItemHeader*> shown = form->ListModel().Records();
+    std::vector<TItemHeader*> held = browse::ListedRecords(selected, settings.ShowPrevCheck);
+    std::sort(shown.begin(), shown.end());
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(shown, held);
+    const QString totals = form->SelectedRecords().empty() ? "Total: %1 item" : "Selected: ";
+    EXPECT_TRUE(form->StatusPanelText(2).startsWith(totals.arg(held.size())))
+        << form->StatusPanelText(2).toStdString();
+    form->repaint();
+    form->ListWidget()->viewport()->repaint();
+  }
+
+  // Runs the manager from the main window's command with `step` done inside it.
+  void InManager(const std::function<void(TCatManagerForm&)>& step) {
+    QTimer::singleShot(0, form.get(), [this, step] {
+      TCatManagerForm* manager = form->CatManagerForm();
+      ASSERT_NE(manager, nullptr);
+      step(*manager);
+      ExpectListCurrent("while the manager is open");
+      manager->DoneBtn->click();
+    });
+    form->findChild<QAction*>("MenuCatManager")->trigger();
+    ExpectListCurrent("after the manager closed");
+  }
+
+  DBNode* first = nullptr;
+  DBNode* second = nullptr;
+};
+
+TEST_F(CatManagerAndMainList, MovingTheListedDiskAway) {
+  InManager([](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    m.MoveClick();
+  });
+  EXPECT_EQ(second->childCount(), 0);
+  EXPECT_EQ(DiskNames(first), (QStringList{"Backup", "CD"}));
+}
+
+TEST_F(CatManagerAndMainList, DraggingTheListedDiskAway) {
+  InManager([](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    std::unique_ptr<QMimeData> mime(
+        m.DiskList1->model()->mimeData({m.DiskList1->model()->index(0, 0)}));
+    m.show();
+    const QPoint at = m.DiskList2->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(m.DiskList2->viewport(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(m.DiskList2->viewport(), &drop);
+  });
+  EXPECT_EQ(second->childCount(), 0);
+  EXPECT_EQ(DiskNames(first), (QStringList{"Backup", "CD"}));
+}
+
+TEST_F(CatManagerAndMainList, DeletingTheListedDisk) {
+  InManager([this](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    ui.answer(ui::mbOK);
+    m.DeleteClick();
+  });
+  EXPECT_EQ(second->childCount(), 0);
+}
+
+TEST_F(CatManagerAndMainList, MovingAFolderOfTheListedDiskAwayWithIt) {
+  ClickNode(Child(Child(second, "CD"), "docs"));
+  EXPECT_EQ(ListNames(), QStringList{".."});
+  InManager([](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    m.MoveClick();
+  });
+  // The folder went with its disk: its catalog is listed.
+  EXPECT_EQ(form->SelectedNode(), second);
+}
+
+TEST_F(CatManagerAndMainList, CopyingAndRenamingShowAtOnce) {
+  ClickNode(first);
+  InManager([this](TCatManagerForm& m) {
+    ASSERT_EQ(m.CatalogCombo1->currentText(), "First");
+    m.SetActivePane(2);
+    m.DiskList2->item(0)->setSelected(true);
+    m.CopyClick();
+    EXPECT_EQ(ListNames(), (QStringList{"Backup", "CD"}));
+    m.SetActivePane(1);
+    m.DiskList1->item(0)->setSelected(true);
+    ui.answerText("Archive");
+    m.RenameClick();
+    EXPECT_EQ(ListNames(), (QStringList{"Archive", "CD"}));
+  });
+  EXPECT_EQ(DiskNames(second), QStringList{"CD"});
 }
 
 }  // namespace
