@@ -32,16 +32,22 @@ QString PaneStatusText(bool leftPane, const std::vector<DBNode*>& disks,
       .arg(ShortSize(TotalCapacity(selected)));
 }
 
+TTransferTexts ManagerTransferTexts(browse::TDiskTransfer how) {
+  const QString verb = how == browse::TDiskTransfer::Move ? "Mov" : "Copy";
+  return {verb + "ing disks between catalogs, please wait", verb + "ing disks to other catalog...",
+          verb + "ing data for disk \"%1\"..."};
+}
+
 std::vector<DBNode*> TransferDisks(const std::vector<DBNode*>& disks, DBNode* targetCatalog,
                                    browse::TDiskTransfer how,
-                                   const std::function<void(const QString&)>& diskStatus) {
-  const QString verb = how == browse::TDiskTransfer::Move ? "Mov" : "Copy";
-  ui::Ui().SetStatus(verb + "ing disks between catalogs, please wait", true);
-  ui::Ui().ShowWait(verb + "ing disks to other catalog...", false, false);
+                                   const std::function<void(const QString&)>& diskStatus,
+                                   const std::optional<TTransferTexts>& texts) {
+  const TTransferTexts told = texts ? *texts : ManagerTransferTexts(how);
+  ui::Ui().SetStatus(told.status, true);
+  ui::Ui().ShowWait(told.wait, false, false);
   std::vector<DBNode*> added;
   for (DBNode* disk : disks) {
-    if (diskStatus)
-      diskStatus(verb + "ing data for disk \"" + util::DisplayText(disk->Text) + "\"...");
+    if (diskStatus) diskStatus(told.disk.arg(util::DisplayText(disk->Text)));
     try {
       added.push_back(browse::TransferDisk(disk, targetCatalog, how));
     } catch (const EStreamError& e) {

@@ -168,6 +168,9 @@ TEST_F(Toolbar, AFreshStartRunsTheWizardOnceAndNeverAgain) {
     if (!wizard || !wizard->isVisible()) return;
     ++wizards;
     intro = wizard->IntroLabel->text();
+    // Over the main window, centred on it.
+    const QPoint offset = wizard->frameGeometry().center() - form->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
     ui.answer(ui::mbYes);
     wizard->CancelButton->click();
   });

@@ -11,6 +11,7 @@
 #include "browse/ListContents.h"
 #include "diskmgmt/forms/TDragDropListBox.h"
 #include "gui/GuiFixture.h"
+#include "support/TreeNodes.h"
 
 using diskmgmt::forms::TCatManagerForm;
 using diskmgmt::forms::TDragDropListBox;
@@ -23,11 +24,7 @@ QStringList Entries(const TDragDropListBox* list) {
   return names;
 }
 
-QStringList DiskNames(DBNode* cat) {
-  QStringList names;
-  for (DBNode* d : cat->children()) names << QString::fromUtf8(d->Text);
-  return names;
-}
+using testsupport::ChildTexts;
 
 class CatManagerForm : public ::testing::Test {
  protected:
@@ -97,7 +94,7 @@ TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
   form.Fill(nullptr);
   form.DiskList1->item(1)->setSelected(true);  // B
   form.CopyClick();
-  EXPECT_EQ(DiskNames(left.catalog()), (QStringList{"A", "B"}));
+  EXPECT_EQ(ChildTexts(left.catalog()), (QStringList{"A", "B"}));
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B"}));
   EXPECT_EQ(changed, std::vector<DBNode*>{right.catalog()});
 
@@ -106,7 +103,7 @@ TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
   form.DiskList1->item(0)->setSelected(true);
   form.DiskList1->item(1)->setSelected(true);
   form.MoveClick();
-  EXPECT_EQ(DiskNames(left.catalog()), QStringList{});
+  EXPECT_EQ(ChildTexts(left.catalog()), QStringList{});
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "B (2)"}));
   EXPECT_TRUE(form.StatusBar->text().startsWith("Left pane: 0 disks"));
   EXPECT_FALSE(form.DeleteBtn->isEnabled());
@@ -122,13 +119,13 @@ TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
 
   ui.answer(ui::mbCancel);
   form.DeleteClick();
-  EXPECT_EQ(DiskNames(right.catalog()).size(), 4);
+  EXPECT_EQ(ChildTexts(right.catalog()).size(), 4);
   ui.answer(ui::mbOK);
   form.DeleteClick();
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].caption, "Delete");
   EXPECT_EQ(ui.messages()[1].text, "Please confirm deleting selected disk(s) from catalog.");
-  EXPECT_EQ(DiskNames(right.catalog()), (QStringList{"C", "B", "A"}));
+  EXPECT_EQ(ChildTexts(right.catalog()), (QStringList{"C", "B", "A"}));
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A"}));
 }
 
@@ -151,14 +148,14 @@ TEST_F(CatManagerForm, DroppingOnTheLeftListMovesTheRightSelection) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
   QApplication::sendEvent(form.DiskList1->viewport(), &drop);
-  EXPECT_EQ(DiskNames(left.catalog()), (QStringList{"A", "B", "C"}));
-  EXPECT_EQ(DiskNames(right.catalog()), QStringList{});
+  EXPECT_EQ(ChildTexts(left.catalog()), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(ChildTexts(right.catalog()), QStringList{});
   EXPECT_EQ(Entries(form.DiskList1), (QStringList{"A", "B", "C"}));
 
   // A drop on the list it came from does nothing.
   QDropEvent back(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
   QApplication::sendEvent(form.DiskList2->viewport(), &back);
-  EXPECT_EQ(DiskNames(left.catalog()).size(), 3);
+  EXPECT_EQ(ChildTexts(left.catalog()).size(), 3);
 }
 
 class CatManagerCommand : public guitest::MainWindowFixture {};
@@ -252,7 +249,7 @@ TEST_F(CatManagerAndMainList, MovingTheListedDiskAway) {
     m.MoveClick();
   });
   EXPECT_EQ(second->childCount(), 0);
-  EXPECT_EQ(DiskNames(first), (QStringList{"Backup", "CD"}));
+  EXPECT_EQ(ChildTexts(first), (QStringList{"Backup", "CD"}));
 }
 
 TEST_F(CatManagerAndMainList, DraggingTheListedDiskAway) {
@@ -268,7 +265,7 @@ TEST_F(CatManagerAndMainList, DraggingTheListedDiskAway) {
     QApplication::sendEvent(m.DiskList2->viewport(), &drop);
   });
   EXPECT_EQ(second->childCount(), 0);
-  EXPECT_EQ(DiskNames(first), (QStringList{"Backup", "CD"}));
+  EXPECT_EQ(ChildTexts(first), (QStringList{"Backup", "CD"}));
 }
 
 TEST_F(CatManagerAndMainList, DeletingTheListedDisk) {
@@ -305,7 +302,7 @@ TEST_F(CatManagerAndMainList, CopyingAndRenamingShowAtOnce) {
     m.RenameClick();
     EXPECT_EQ(ListNames(), (QStringList{"Archive", "CD"}));
   });
-  EXPECT_EQ(DiskNames(second), QStringList{"CD"});
+  EXPECT_EQ(ChildTexts(second), QStringList{"CD"});
 }
 
 }  // namespace
