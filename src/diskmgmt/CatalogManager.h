@@ -37,6 +37,12 @@ std::vector<DBNode*> TransferDisks(const std::vector<DBNode*>& disks, DBNode* ta
                                    const std::function<void(const QString&)>& diskStatus = {},
                                    const std::optional<TTransferTexts>& texts = {});
 
+// The question before deleting `disks` (all of one catalog), naming them and the catalog.
+QString DeleteQuestion(const std::vector<DBNode*>& disks);
+
+// Why the disk cannot take `newName`: another disk of its catalog has it; empty when it can.
+QString TakenNameMessage(DBNode* diskNode, const QByteArray& newName);
+
 // Gives the disk `newName`, or its unique form when another disk of the catalog has it,
 // and marks it modified. An empty name changes nothing and returns false.
 bool RenameDisk(DBNode* diskNode, const QByteArray& newName);

@@ -96,4 +96,8 @@ QByteArray CutUtf8(const QByteArray& bytes, qsizetype maxBytes) {
   return bytes.left(Utf8CutLength(bytes.constData(), bytes.size(), maxBytes));
 }
 
+QString CountText(int64_t n, const char* noun) {
+  return QString::number(n) + ' ' + QLatin1String(noun) + (n == 1 ? "" : "s");
+}
+
 }  // namespace util

@@ -3,6 +3,7 @@
 // to a byte limit without splitting a character.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <cstring>
 
 namespace util {
@@ -29,5 +30,8 @@ qsizetype Utf8CutLength(const char* data, qsizetype size, qsizetype maxBytes);
 QByteArray CutUtf8(const QByteArray& bytes, qsizetype maxBytes);
 
 bool IsValidUtf8(const char* data, qsizetype size);
+
+// "1 disk", "3 disks": a count with its English noun (plural by a trailing "s").
+QString CountText(int64_t n, const char* noun);
 
 }  // namespace util

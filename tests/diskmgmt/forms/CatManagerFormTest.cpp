@@ -58,7 +58,7 @@ TEST_F(CatManagerForm, OpensOnTheSelectedCatalogWithTheOtherOnTheRight) {
   EXPECT_EQ(form.ActivePane(), 1);
   EXPECT_EQ(form.MoveBtn->text(), "Move >>");
   EXPECT_TRUE(form.MoveBtn->isEnabled());
-  EXPECT_EQ(form.StatusBar->text(), "Left pane: 1 disks, total capacity 3.81 GB (0 selected, 0 B)");
+  EXPECT_EQ(form.StatusBar->text(), "Left pane: 1 disk, total capacity 3.81 GB (0 selected, 0 B)");
 
   form.Fill(nullptr);
   EXPECT_EQ(form.CatalogCombo1->currentText(), "Left");
@@ -66,7 +66,7 @@ TEST_F(CatManagerForm, OpensOnTheSelectedCatalogWithTheOtherOnTheRight) {
   form.SetActivePane(2);
   EXPECT_EQ(form.MoveBtn->text(), "<< Move");
   EXPECT_EQ(form.CopyBtn->text(), "<< Copy");
-  EXPECT_TRUE(form.StatusBar->text().startsWith("Right pane: 1 disks"));
+  EXPECT_TRUE(form.StatusBar->text().startsWith("Right pane: 1 disk,"));
 
   // Both sides on one catalog: nothing to move or copy to.
   form.CatalogCombo2->setCurrentIndex(0);
@@ -110,13 +110,28 @@ TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
 
   form.SetActivePane(2);
   form.DiskList2->item(3)->setSelected(true);
+  // A name another disk has is refused and asked again, with what was typed.
+  ui.answerText("A");
   ui.answerText("Renamed");
   form.RenameClick();
-  ASSERT_EQ(ui.callsOf("prompt").size(), 1u);
+  ASSERT_EQ(ui.callsOf("prompt").size(), 2u);
   EXPECT_EQ(ui.callsOf("prompt")[0].caption, "Rename Disk");
   EXPECT_EQ(ui.callsOf("prompt")[0].text, "Rename disk \"B (2)\" to:");
+  EXPECT_EQ(ui.callsOf("prompt")[0].proposal, "B (2)");
+  EXPECT_EQ(ui.callsOf("prompt")[1].proposal, "A");
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].text,
+            "The catalog \"Right\" already holds a disk named \"A\". Please give the disk "
+            "\"B (2)\" another name.");
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "Renamed"}));
+  // Refused again, then cancelled: the name stays.
+  ui.answerText("C");
+  ui.answerText(QString());
+  form.RenameClick();
+  EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "Renamed"}));
+  ui.clear();
 
+  // The question names the disk, or the disks, and their catalog.
   ui.answer(ui::mbCancel);
   form.DeleteClick();
   EXPECT_EQ(ChildTexts(right.catalog()).size(), 4);
@@ -124,9 +139,20 @@ TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
   form.DeleteClick();
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].caption, "Delete");
-  EXPECT_EQ(ui.messages()[1].text, "Please confirm deleting selected disk(s) from catalog.");
+  EXPECT_EQ(ui.messages()[1].text,
+            "Please confirm deleting the disk \"Renamed\" with all its data from the catalog "
+            "\"Right\".");
   EXPECT_EQ(ChildTexts(right.catalog()), (QStringList{"C", "B", "A"}));
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A"}));
+  form.DiskList2->item(0)->setSelected(true);
+  form.DiskList2->item(2)->setSelected(true);
+  ui.answer(ui::mbOK);
+  form.DeleteClick();
+  EXPECT_EQ(ui.messages()[2].text,
+            "Please confirm deleting 2 disks with all their data from the catalog \"Right\": "
+            "\"C\", \"A\".");
+  EXPECT_EQ(Entries(form.DiskList2), QStringList{"B"});
+  EXPECT_EQ(form.StatusBar->text(), "Right pane: 1 disk, total capacity 3.81 GB (0 selected, 0 B)");
 }
 
 TEST_F(CatManagerForm, DroppingOnTheLeftListMovesTheRightSelection) {
