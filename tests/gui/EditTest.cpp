@@ -314,7 +314,7 @@ TEST_F(Edit, ClosingAsksToSaveEachModifiedCatalog) {
   EXPECT_EQ(tree.roots().size(), 2u);
   const auto question = ui.messages().back();
   EXPECT_EQ(question.caption, "Confirm");
-  EXPECT_EQ(question.text, "Save changes to catalog \"Second\" ?");
+  EXPECT_EQ(question.text, "Save changes to catalog \"Second\"?");
   EXPECT_EQ(question.buttons, unsigned(ui::mbYes | ui::mbNo | ui::mbCancel));
   ui.answer(ui::mbNo);
   form->close();

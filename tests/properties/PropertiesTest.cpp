@@ -224,7 +224,8 @@ TEST_F(PropertiesTest, CatalogPageCountsDiskClasses) {
   const TPage p = CatalogPage(b.catalog());
   EXPECT_EQ(p.Text("disks"), "7");
   EXPECT_EQ(p.Text("cd_roms"), "2 (total 7.62 GB)");
-  EXPECT_EQ(p.Field("hard_disks")->caption, "Hard disks :");
+  for (const TField& f : p.fields)  // a caption's colon follows its last word
+    EXPECT_TRUE(f.caption.endsWith(':') && !f.caption.endsWith(" :")) << f.caption.toStdString();
   EXPECT_EQ(p.Text("hard_disks"), "1 (total 3.81 GB)");
   EXPECT_EQ(p.Text("floppy_disks"), "1 (total 3.81 GB)");
   EXPECT_EQ(p.Text("removable"), "1 (total 3.81 GB)");
