@@ -13,7 +13,8 @@ struct TUsageChart {
   bool usedSlice = false;
   QString freeLabel;  // "Free: 1.2 GB"
   QString usedLabel;  // "Used: 3.4 GB"
-  QString footer;     // "Total capacity: 4.6 GB"
+  QString footer;     // "Total capacity: 4.6 GB"; a folder taken as a disk (virtual root) is
+                      // set against the free space of its volume
 };
 
 TUsageChart UsageChart(const TDiskRec* disk);
