@@ -403,7 +403,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
-  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
   QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
