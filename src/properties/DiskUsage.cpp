@@ -19,9 +19,10 @@ TUsageChart UsageChart(const TDiskRec* disk) {
   const Currency free = DiskSize(disk, folder ? dsVolumeFree : dsFree);
   const Currency total = folder ? used + free : DiskSize(disk, dsTotal);
   if (total > 0) chart.usedPercent = RoundedPercent(used, total);
-  chart.freeSlice = chart.usedPercent < 100;
-  chart.usedSlice = chart.usedPercent > 0;
-  chart.freeLabel = (folder ? "Free on the volume: " : "Free: ") + Short(free);
+  // A part too small for a whole percent still has its slice and its label.
+  chart.freeSlice = total > 0 && free > 0;
+  chart.usedSlice = total <= 0 || used > 0;
+  chart.freeLabel = "Free: " + Short(free);
   chart.usedLabel = "Used: " + Short(used);
   chart.footer = folder ? "The folder and the free space of its volume: " + Short(total)
                         : "Total capacity: " + Short(total);

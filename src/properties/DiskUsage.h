@@ -9,7 +9,7 @@ namespace properties {
 
 struct TUsageChart {
   int usedPercent = 100;  // 100 when the capacity is 0
-  bool freeSlice = false;
+  bool freeSlice = false;  // each part that is not empty has a slice, however small
   bool usedSlice = false;
   QString freeLabel;  // "Free: 1.2 GB"
   QString usedLabel;  // "Used: 3.4 GB"

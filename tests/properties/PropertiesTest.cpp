@@ -223,7 +223,7 @@ TEST_F(PropertiesTest, UsageChartOfAFolderTakenAsADisk) {
   EXPECT_EQ(c.usedPercent, 50);
   EXPECT_TRUE(c.freeSlice && c.usedSlice);
   EXPECT_EQ(c.usedLabel, "Used: 976 MB");
-  EXPECT_EQ(c.freeLabel, "Free on the volume: 976 MB");
+  EXPECT_EQ(c.freeLabel, "Free: 976 MB");
   EXPECT_EQ(c.footer, "The folder and the free space of its volume: 1.90 GB");
   // The disk's own figures stay the folder's: free 0, capacity its size.
   EXPECT_EQ(DiskSize(disk, dsFree), 0);
@@ -232,6 +232,13 @@ TEST_F(PropertiesTest, UsageChartOfAFolderTakenAsADisk) {
   c = UsageChart(disk);
   EXPECT_EQ(c.usedPercent, 100);
   EXPECT_FALSE(c.freeSlice);
+  // A small folder on a large volume: less than a percent, still a part of its own.
+  disk->TotalClusters = 100000000;
+  disk->FreeClusters = 99000000;
+  disk->OtherClusters = 999000;
+  c = UsageChart(disk);
+  EXPECT_EQ(c.usedPercent, 0);
+  EXPECT_TRUE(c.usedSlice && c.freeSlice);
 }
 
 TEST_F(PropertiesTest, CatalogPageCountsDiskClasses) {
