@@ -7,6 +7,7 @@
 #include "browse/SizeText.h"
 #include "browse/StatusTexts.h"
 #include "compare/CatalogItems.h"
+#include "util/Text.h"
 
 namespace compare {
 
@@ -28,8 +29,6 @@ constexpr TListNames kCheckLists[] = {
     {"Found files", "Files found to be the same as in selected catalog"},
     {"Found, but changed", "Files found in the catalog, but only matching file name"},
 };
-
-QString Files(int n) { return QString::number(n) + (n == 1 ? " file" : " files"); }
 
 // The item-text position of a column for catalog records.
 int Position(int column) {
@@ -65,7 +64,7 @@ TCompareLists::TCompareLists(TCompareMode mode, TCheckResult result)
 
 QString TCompareLists::ComboText(int list) const {
   const TListNames& n = mode_ == TCompareMode::cmMedia ? kMediaLists[list] : kCheckLists[list];
-  return QString(n.combo) + " (" + Files(Count(list)) + ")";
+  return QString(n.combo) + " (" + util::CountText(Count(list), "file") + ")";
 }
 
 QString TCompareLists::TabText(int list) const {
@@ -194,7 +193,7 @@ QString TCompareLists::TotalsText(int list, const std::vector<int>& selectedRows
   }
   int64_t bytes = 0;
   for (int r : rows) bytes += newFiles_.at(r).size;
-  return QString(selection ? "Selected: " : "Total: ") + Files(static_cast<int>(rows.size())) +
+  return QString(selection ? "Selected: " : "Total: ") + util::CountText(static_cast<int64_t>(rows.size()), "file") +
          ", " + browse::SizeText(bytes, true);
 }
 

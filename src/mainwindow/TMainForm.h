@@ -321,6 +321,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void FlushListUpdate();
   bool TreeKey(QKeyEvent* event, bool press);
   void OnNodeAboutToBeRemoved(DBNode* node);
+  void OnNodeRemoved(DBNode* parent);
   void SortTreeChildren(DBNode* parent);
   void ShowTreePopup(const QPoint& globalPos, DBNode* target);
   void DeleteKeyInTree();
@@ -407,7 +408,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
-  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
   QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
@@ -426,6 +426,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   int busy_ = 0;
 
   DBNode* listed_ = nullptr;           // the node the list shows
+  int removing_ = 0;                   // nodes on their way out of the tree
   TItemHeader* backRecord_ = nullptr;  // the record the list came back from
   DBNode* popupTarget_ = nullptr;
   DBNode* dragSource_ = nullptr;

@@ -40,7 +40,7 @@ constexpr TCommandDef kCommandDefs[] = {
     {"Report", "Generate Report", "Ctrl+R"},
     {"Locate", "Locate in Catalog", "Ctrl+T"},
     {"EditDesc", "Edit Description", "Ctrl+E"},
-    {"Properties", "Item Properties", "Ctrl+P"},
+    {"Properties", "Item Properties", "Alt+Return"},
     {"SetCat", "Set Category and Flags", nullptr},
     {"OpenExplorer", "Open in File Manager", nullptr},
     {"View", "View File in ASCII Viewer", "Ctrl+I"},

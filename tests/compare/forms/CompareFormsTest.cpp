@@ -144,6 +144,8 @@ TEST_F(CompareForms, CommandsActOnCatalogRecordsOnly) {
   EXPECT_TRUE(f->CommandAction("Locate")->isEnabled());
   EXPECT_TRUE(f->CommandAction("View")->isEnabled());
   EXPECT_EQ(f->CommandAction("Locate")->shortcut(), QKeySequence("Ctrl+T"));
+  // Ctrl+P means printing on this desktop; properties are on Alt+Enter.
+  EXPECT_EQ(f->CommandAction("Properties")->shortcut(), QKeySequence("Alt+Return"));
   f->CommandAction("Locate")->trigger();
   EXPECT_EQ(located, f->Lists().Record(clChanged, 0));
   f->ShowList(clDeleted);
