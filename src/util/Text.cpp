@@ -132,6 +132,7 @@ QByteArray Cp437ToUtf8(QByteArrayView dosText) {
   out.reserve(dosText.size());
   for (char c : dosText) out += QChar(Cp437Char(static_cast<unsigned char>(c)));
   return out.toUtf8();
+}
 
 QString CountText(int64_t n, const char* noun) {
   return QString::number(n) + ' ' + QLatin1String(noun) + (n == 1 ? "" : "s");
