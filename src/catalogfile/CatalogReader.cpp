@@ -191,7 +191,7 @@ TChainSection ChainSection(DBNode* node) {
   return chain;
 }
 
-TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section, bool* damaged) {
   TItemHeader* rec = node->Data;
   if (ChainLoaded(rec)) return rec;
   NodeSource src = SourceOf(node);
@@ -205,6 +205,7 @@ TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
     FreeChain(rec, true);
     throw;
   } catch (const EStreamError&) {
+    if (damaged) *damaged = true;
     // Failing, it stays unloaded as after a read error of the medium.
     if (g_damagedChainsFail)
       FreeChain(rec, true);
