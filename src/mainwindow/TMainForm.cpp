@@ -129,7 +129,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   listStack_->setMinimumWidth(kMinListWidth);
   setMinimumSize(kMinWindowWidth, kMinWindowHeight);
   splitter_->setSizes({240, 660});
-  setCentralWidget(WithMediaNotice(splitter_));
+  setCentralWidget(WithNotices(splitter_));
 
   listUpdateTimer_.setObjectName("ListUpdateTimer");
   listUpdateTimer_.setSingleShot(true);

@@ -15,6 +15,7 @@
 #include "browse/MainWindowPos.h"
 #include "lists/KeptUserList.h"
 #include "mainwindow/ItemResolver.h"
+#include "util/FileIdentity.h"
 
 class QAction;
 class QActionGroup;
@@ -47,6 +48,8 @@ namespace media {
 class TMediaWatcher;
 }
 class TMediaNotice;
+class TCatalogNotice;
+class QFileSystemWatcher;
 
 namespace diskmgmt::forms {
 class TCatManagerForm;
@@ -277,6 +280,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // TSessionListener
@@ -339,11 +343,33 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ShowSortIndicator();
   bool AskHaltSort();
 
-  // The notice of a medium just mounted, above `panes` (MainInsertedMedia.cpp).
-  QWidget* WithMediaNotice(QWidget* panes);
+  // The notices of a medium just mounted and of catalog files changed, above `panes`
+  // (MainInsertedMedia.cpp).
+  QWidget* WithNotices(QWidget* panes);
   void MediumMounted(const QString& mountPoint);
   void TakeMediumOffer(const QString& mountPoint);
   TMediaNotice* mediaNotice_ = nullptr;
+
+  // Catalog files changed by other programs (MainCatalogChanges.cpp): their files and
+  // folders are watched (a save puts a new file in place by a rename), and looked at again
+  // whenever the window becomes active, for file systems that tell nothing.
+ public:
+  // Looks at every open catalog's file now: an unmodified catalog whose file changed is
+  // read again, a modified one gets the notice bar.
+  void CheckCatalogFiles();
+  TCatalogNotice* CatalogNotice() const { return catalogNotice_; }
+
+ private:
+  void WatchCatalogFiles();
+  void ScheduleCatalogCheck();
+  // False when the file could not be read (the catalog stays).
+  bool ReloadChangedCatalog(DBNode* catalogNode);
+  DBNode* CatalogOfFile(const QString& file) const;
+  TCatalogNotice* catalogNotice_ = nullptr;
+  QFileSystemWatcher* fileWatcher_ = nullptr;
+  QTimer catalogCheck_;
+  // The versions the user chose to keep their own changes over, by catalog file.
+  std::map<QString, TFileIdentity> keptOver_;
 
   // The compare commands (MainCompare.cpp).
   TItemHeader* CompareItem() const;
