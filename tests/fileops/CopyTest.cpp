@@ -193,7 +193,11 @@ TEST_F(FileOpsFixture, SourceAndTargetTheSameFileIsNeverTruncated) {
   r.locateMedium = [this](DBNode*) { return std::optional<QString>(medium); };
   r.Run(fileops::PrepareCopyList({a}, true));
   EXPECT_EQ(text(medium + "/Doc/a.txt"), "precious");
-  EXPECT_TRUE(r.Failures().empty());
+  // Said as it is, never "successfully copied".
+  ASSERT_EQ(r.Failures().size(), 1u);
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("not copied onto itself"));
+  EXPECT_EQ(r.FilesCopied(), 0);
+  EXPECT_NE(r.ResultText(), "All files were successfully copied.");
 }
 
 TEST_F(FileOpsFixture, MissingItemIsReportedAndSkipped) {
@@ -274,7 +278,8 @@ TEST_F(FileOpsFixture, WriteErrorRemovesThePartialFileAndIsReported) {
   std::signal(SIGXFSZ, oldHandler);
   ASSERT_EQ(r.Failures().size(), 1u);
   EXPECT_EQ(r.Failures()[0].path, medium + "/big.bin");
-  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("write error"));
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(),
+              ::testing::HasSubstr("\"" + (dest + "/big.bin").toStdString() + "\" could not be written"));
   EXPECT_EQ(filesBelow(dest), QStringList({"small.txt"}));
 }
 
@@ -295,5 +300,6 @@ TEST_F(FileOpsFixture, FullDestinationIsReportedWithNothingLeftBehind) {
   ::umount(QFile::encodeName(small).constData());
   ASSERT_EQ(r.Failures().size(), 1u);
   EXPECT_EQ(r.Failures()[0].path, medium + "/big.bin");
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("destination disk is full"));
   EXPECT_EQ(left, QStringList({"fits.txt"}));
 }
