@@ -10,13 +10,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "browse/SizeText.h"
 #include "catalogfile/CatalogReader.h"
 #include "fileops/CopyList.h"
 #include "fileops/FileData.h"
+#include "fileops/ImageMedium.h"
+#include "fileops/TempFiles.h"
 #include "fileops/MediumPath.h"
+#include "media/LastSeen.h"
 #include "media/MediumPath.h"
+#include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
 
@@ -24,18 +29,9 @@ namespace fileops {
 
 namespace {
 
-const QString kAbortQuestion = QStringLiteral("Would you really like to abort copying?");
-
-bool AskAbort() {
-  return ui::Ui().MessageBox(QStringLiteral("Confirmation"), kAbortQuestion, ui::mbYes | ui::mbNo,
-                             ui::MsgIcon::Question) == ui::mbYes;
-}
-
+// The question itself has Retry (or OK once the medium is in): Cancel ends the copy.
 std::optional<QString> AskForMedium(DBNode* diskNode) {
-  for (;;) {
-    if (std::optional<QString> root = media::FindDiskRootFolder(diskNode, true)) return root;
-    if (AskAbort()) return std::nullopt;
-  }
+  return media::FindDiskRootFolder(diskNode, true);
 }
 
 bool ConfirmMissingBox(const QStringList& missing) {
@@ -74,7 +70,7 @@ TCopyRun::TCopyRun(QString destination, TCopyOptions options, TCopyView* view)
   static TCopyView silent;
   if (!view_) view_ = &silent;
   locateMedium = AskForMedium;
-  askOverwrite = [](const QString& e, const QString& i) { return AskOverwriteBox(e, i); };
+  askOverwrite = AskOverwrite;
   confirmMissing = ConfirmMissingBox;
 }
 
@@ -158,7 +154,7 @@ void TCopyRun::Run(const std::vector<TItemHeader*>& list) {
   }
   dest_.reset();
   // The bar ends full when the run ended, whatever the catalogued sizes said.
-  if (!aborted_) view_->ShowProgress(total_ / 1024.0, total_ / 1024.0);
+  if (!aborted_) view_->ShowProgress(qMax(total_, 1.0) / 1024.0, qMax(total_, 1.0) / 1024.0);
   view_->ShowAnimation(false);
   view_->ShowStatus(QStringLiteral("Finished."));
 }
@@ -176,18 +172,17 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
       return;
     }
     for (size_t i = first; i < end; ++i) {
-      Fail(diskName, QStringLiteral("The medium of disk \"%1\" is not mounted.").arg(diskName));
+      Fail(diskName, media::NotMountedText(disk));
       Advance(entries[i].catalogued);
     }
     return;
   }
   rootPath_ = *root;
-  const util::TFd rootFd = util::OpenFolder(*root, false);
-  const QString rootError = rootFd ? QString() : util::InputErrorText(errno, *root);
+  std::vector<QByteArrayList> wanted;
   for (size_t i = first; i < end; ++i) {
     TEntry& e = entries[i];
-    QString error = rootError;
-    if (error.isEmpty() && MediumParts(e.rec, e.parts, error)) {
+    QString error;
+    if (MediumParts(e.rec, e.parts, error)) {
       e.source = *root;
       for (const QByteArray& part : e.parts) e.source = Below(e.source, part);
       if (e.parts.isEmpty()) error = QStringLiteral("A whole disk is not copied as an item.");
@@ -196,7 +191,35 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
       e.source.clear();
       Fail(util::DisplayText(ItemPath(e.rec, true, true)), error);
       Advance(e.catalogued);
+    } else {
+      wanted.push_back(e.parts);
     }
+  }
+  // A disk read from its image: the items are taken out into a private folder first, then
+  // copied from there as from a mounted medium (their paths in messages are the image's).
+  QString realRoot = *root;
+  std::optional<QTemporaryDir> unpacked;
+  QString rootError;
+  if (IsImageMedium(*root)) {
+    view_->ShowStatus(QStringLiteral("Reading the image %1...").arg(*root));
+    ui::Ui().ProcessEvents();
+    unpacked.emplace(PrivateFolderTemplate(settings::Live().ExtractDir));
+    const util::TFd into = unpacked->isValid() ? util::OpenFolder(unpacked->path(), false) : util::TFd();
+    if (!into)
+      rootError = util::OutputErrorText(errno, unpacked->path());
+    else if (!wanted.empty())
+      UnpackImageItems(*root, wanted, into.get(), rootError);
+    realRoot = unpacked->path();
+  }
+  const util::TFd rootFd = rootError.isEmpty() ? util::OpenFolder(realRoot, false) : util::TFd();
+  if (!rootFd && rootError.isEmpty()) rootError = util::InputErrorText(errno, *root);
+  if (!rootFd) {
+    for (size_t i = first; i < end; ++i)
+      if (!entries[i].source.isEmpty()) {
+        Fail(entries[i].source, rootError);
+        Advance(entries[i].catalogued);
+        entries[i].source.clear();
+      }
   }
   if (!rootFd) return;
   if (!CheckMissing(rootFd.get(), entries, first, end)) {
@@ -368,7 +391,7 @@ void TCopyRun::CopyFile(const TSide& from, const struct stat& st, const TSide& t
   }
   std::optional<util::TNewFile> out;
   for (;;) {
-    out.emplace(to.dir, to.name);
+    out.emplace(to.dir, to.name, 0600);  // the source's mode once written
     if (out->valid()) break;
     if (!Retry(QStringLiteral("Can't create destination file"),
                QStringLiteral("Can't create destination file \"") + to.path +

@@ -9,9 +9,17 @@
 
 namespace fileops {
 
-TOverwritePolicy::TOverwritePolicy() : ask([](const QString& e, const QString& i) {
-  return AskOverwriteBox(e, i);
-}) {}
+namespace {
+TOverwriteAsk g_question;
+}
+
+void SetOverwriteQuestion(TOverwriteAsk ask) { g_question = std::move(ask); }
+
+TOverwriteReply AskOverwrite(const QString& existing, const QString& incoming) {
+  return g_question ? g_question(existing, incoming) : AskOverwriteBox(existing, incoming);
+}
+
+TOverwritePolicy::TOverwritePolicy() : ask(AskOverwrite) {}
 
 TOverwritePolicy::TDecision TOverwritePolicy::Decide(const QString& existing,
                                                      const QString& incoming,

@@ -42,6 +42,11 @@ class TOverwritePolicy {
 // parentheses (a link is told as one, never followed).
 QString ItemDetails(const QString& path);
 
+// The question every run asks by default: the desktop installs its window; without one,
+// AskOverwriteBox. Empty: the default again.
+void SetOverwriteQuestion(TOverwriteAsk ask);
+TOverwriteReply AskOverwrite(const QString& existing, const QString& incoming);
+
 // The message box, asked through the Ui services. `incomingDetails` replaces the details
 // read from `incoming` when given.
 TOverwriteReply AskOverwriteBox(const QString& existing, const QString& incoming,

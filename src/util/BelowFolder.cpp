@@ -137,11 +137,12 @@ bool ReadLinkAt(int dirFd, const QByteArray& name, QByteArray& target) {
   }
 }
 
-TNewFile::TNewFile(int dirFd, QByteArray name) : dirFd_(dirFd), name_(std::move(name)) {
+TNewFile::TNewFile(int dirFd, QByteArray name, mode_t mode)
+    : dirFd_(dirFd), name_(std::move(name)) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp_ = TempName();
     fd_.reset(::openat(dirFd_, temp_.constData(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fd_ || errno != EEXIST) break;
   }
   if (!fd_) temp_.clear();

@@ -86,7 +86,8 @@ bool ReadLinkAt(int dirFd, const QByteArray& name, QByteArray& target);
 // never committed is removed, so a failed write harms nothing.
 class TNewFile {
  public:
-  TNewFile(int dirFd, QByteArray name);  // valid() false with errno on failure
+  // Made with `mode` less the umask; valid() false with errno on failure.
+  TNewFile(int dirFd, QByteArray name, mode_t mode);
   ~TNewFile();
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;

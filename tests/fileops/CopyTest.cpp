@@ -84,7 +84,8 @@ TEST_F(FileOpsFixture, MediumNotMountedIsAFailureNamingTheDisk) {
   r.locateMedium = [](DBNode*) { return std::optional<QString>(); };
   copy(r, {a});
   ASSERT_EQ(r.Failures().size(), 1u);
-  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("\"Disk\" is not mounted"));
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(),
+              ::testing::MatchesRegex("Disk \"Disk\" .*is not mounted\\."));
   EXPECT_FALSE(QFileInfo::exists(dest + "/a.txt"));
   // The desktop's lookup returns nothing only when the user gave up: the copy ends.
   auto& gui = run();

@@ -75,13 +75,14 @@ class ExtractFixture : public FileOpsFixture {
   QString extractDir;
   DBNode* zip;
   FakeShell shell;
+  fileops::TOverwritePolicy overwrite;
 };
 
 }  // namespace
 
 TEST_F(ExtractFixture, ExtractToKeepsStoredFoldersAndNeverWritesOutsideTheDestination) {
   const fileops::TExtractItemsResult r =
-      fileops::ExtractItems({zip->Data}, dest, true, false);
+      fileops::ExtractItems({zip->Data}, dest, true, false, overwrite);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(filesBelow(dest), QStringList({"Doc/a.txt", "evil.txt", "notes.txt", "setup.exe"}));
   EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/evil.txt"));
@@ -91,7 +92,8 @@ TEST_F(ExtractFixture, ExtractToKeepsStoredFoldersAndNeverWritesOutsideTheDestin
 
 TEST_F(ExtractFixture, SelectedMembersOfOneArchiveAreExtractedTogether) {
   const fileops::TExtractItemsResult r = fileops::ExtractItems(
-      {member(zip, "Doc\\a.txt"), member(zip, "notes.txt"), disk->Data}, dest, false, false);
+      {member(zip, "Doc\\a.txt"), member(zip, "notes.txt"), disk->Data}, dest, false, false,
+      overwrite);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.archives, 1);
   EXPECT_EQ(filesBelow(dest), QStringList({"a.txt", "notes.txt"}));
@@ -102,7 +104,7 @@ TEST_F(ExtractFixture, ExtractToCommandReportsAStaleCatalog) {
   TFileEntryRec* stale = cat.file(zip, "gone.txt", 1);
   fileops::SetExtractFolderChooser([&](const QString& caption, bool keep, const QString& start) {
     EXPECT_EQ(caption, "Extract \"gone.txt\" to:");
-    EXPECT_EQ(start, extractDir);
+    EXPECT_EQ(start, QDir::homePath());  // never the private folder of temporary files
     return std::optional<fileops::TFolderChoice>({dest, keep});
   });
   fileops::ExtractToCommand(stale, {stale});
@@ -128,7 +130,7 @@ TEST_F(ExtractFixture, LaunchedMemberGoesToAPrivateFolderAndOnlyItIsRemovedAtExi
   EXPECT_EQ(fileops::TempFiles().Remaining(), QStringList({launched}));
 
   // Extract To of the same member makes it the user's: never removed.
-  fileops::ExtractItems({member(zip, "notes.txt")}, extractDir, false, false);
+  fileops::ExtractItems({member(zip, "notes.txt")}, extractDir, false, false, overwrite);
   EXPECT_EQ(fileops::TempFiles().Remaining(), QStringList({launched}));
 
   // Asked, "No" keeps it; leave-mode asks nothing; remove-mode removes only ours.

@@ -22,6 +22,8 @@
 class FileOpsFixture : public ::testing::Test {
  protected:
   FileOpsFixture() : cat(tree, "Cat") {
+    // The folder proposed next time is remembered in the settings: never the user's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + "/config"));
     medium = tmp.path() + "/medium";
     dest = tmp.path() + "/dest";
     QDir().mkpath(medium);
