@@ -80,7 +80,7 @@ int ExportDescriptions(const QStringList& args) {
     for (const QString& dir : report.written) out += "written\t" + dir + '\n';
     for (const QString& dir : report.failed) out += "failed\t" + dir + '\n';
     PrintOut(out);
-    descriptions::ReportFailedFolders(report);
+    descriptions::ReportExport(report);
     return report.failed.isEmpty() ? kExitOk : kExitError;
   } catch (const EStreamError& e) {
     PrintErr(e.message());

@@ -78,7 +78,7 @@ TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
       if (!reported) reported = code;
     };
     if (TOverwritePolicy* policy = request.overwrite)
-      x->OnExisting = [&](const QString& target, const QDateTime& date) {
+      x->OnExisting = [policy, &request](const QString& target, const QDateTime& date) {
         const QString member = request.archive + QStringLiteral(": ") + QFileInfo(target).fileName();
         const bool newer = date.isValid() && date > QFileInfo(target).lastModified();
         switch (policy->Decide(target, member, newer)) {

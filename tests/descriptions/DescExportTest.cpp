@@ -249,9 +249,11 @@ TEST_F(DescExportTreeTest, AFolderThatCannotBeWrittenIsReportedAndTheOthersAreWr
   EXPECT_TRUE(read("Descript.ion").contains("Blocked Blocked folder"));
 
   ui.clear();
-  descriptions::ReportFailedFolders(r);
+  descriptions::ReportExport(r);
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_TRUE(ui.messages()[0].text.endsWith(at("Blocked")));
+  EXPECT_TRUE(ui.messages()[0].text.startsWith("3 folders written, 1 failed.")) << ui.messages()[0].text.toStdString();
+  EXPECT_TRUE(ui.messages()[0].text.endsWith(
+      "\"" + at("Blocked") + "\" is a file on the medium where a folder is catalogued."));
 }
 
 TEST_F(DescExportTreeTest, AStartFolderThatCannotBeWrittenRefusesTheExport) {
