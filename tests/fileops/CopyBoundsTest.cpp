@@ -45,17 +45,7 @@ class CopyBoundsTest : public FileOpsFixture {
     testsupport::writeFile(outside + "/victim", "victim");
   }
   // Everything below `outside`, each file with its content: what must never change.
-  QStringList outsideState() const {
-    QStringList out;
-    QDirIterator it(outside, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      out << QDir(outside).relativeFilePath(p) + "=" + (QFileInfo(p).isFile() ? text(p) : "");
-    }
-    out.sort();
-    return out;
-  }
+  QStringList outsideState() const { return treeState(outside); }
   QString outside;
 };
 

@@ -20,17 +20,7 @@ class ExtractBoundsTest : public ExtractFixture {
     testsupport::writeFile(outside + "/victim", "victim");
     docs = archive("Pack/docs.zip", {{"Doc/a.txt", "alpha"}, {"Doc/b.txt", "bravo"}, {"notes.txt", "notes"}});
   }
-  QStringList outsideState() const {
-    QStringList out;
-    QDirIterator it(outside, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      out << QDir(outside).relativeFilePath(p) + "=" + (QFileInfo(p).isFile() ? text(p) : "");
-    }
-    out.sort();
-    return out;
-  }
+  QStringList outsideState() const { return treeState(outside); }
   fileops::TExtractItemsResult extract(fileops::TOverwritePolicy& policy) {
     return fileops::ExtractItems({docs->Data}, dest, true, false, policy);
   }

@@ -98,6 +98,21 @@ class FileOpsFixture : public ::testing::Test {
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mtime;
   }
+  // Everything below `root` (links too, unfollowed), relative and sorted, each file with its
+  // content: what a run must leave as it was.
+  static QStringList treeState(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      const QFileInfo info(p);
+      out << QDir(root).relativeFilePath(p) + "=" +
+                 (info.isSymLink() ? "->" + info.symLinkTarget() : info.isFile() ? text(p) : "");
+    }
+    out.sort();
+    return out;
+  }
   // Every file below `root`, relative, sorted.
   static QStringList filesBelow(const QString& root) {
     QStringList out;
