@@ -104,7 +104,8 @@ std::unique_ptr<TMemberFile> TUnBase::NewMemberFile(const QString& target) {
   return std::make_unique<TMemberFile>(std::move(folder), name, target, ArchiveFile(), outputError_);
 }
 
-bool TUnBase::BeginMember(const QString& target, const QDateTime& date) {
+bool TUnBase::BeginMember(const QByteArray& memberName, const QString& target,
+                          const QDateTime& date) {
   QByteArray name;
   const util::TFd folder = TargetFolder(target, false, name);
   struct stat st {};
@@ -114,6 +115,7 @@ bool TUnBase::BeginMember(const QString& target, const QDateTime& date) {
         break;
       case TExisting::Keep:
         ++kept_;
+        NoteFound(memberName);
         return false;
       case TExisting::Cancel:
         throw EArchiveAbort(QStringLiteral("Canceled by user"));
@@ -145,10 +147,14 @@ void TUnBase::EndMember(const QByteArray& memberName, const QString& target, boo
     util::SetTimesAt(folder.get(), name, times);
   }
   ++index_;
+  NoteFound(memberName);
+  if (OnEnd) OnEnd(*this, target, crcPassed);
+}
+
+void TUnBase::NoteFound(const QByteArray& memberName) {
   const QString comparable = Comparable(util::DisplayText(memberName));
   for (qsizetype i = 0; i < requested_.size(); ++i)
     if (requested_[i] == comparable) requestedDone_[i] = true;
-  if (OnEnd) OnEnd(*this, target, crcPassed);
 }
 
 void TUnBase::NoteSkipping() {

@@ -79,8 +79,8 @@ class TUnBase : public TZipCommon {
   // Where a member goes; empty when its name leaves nothing to write.
   QString TargetPath(const QByteArray& memberName) const;
   // The existing-target question and the begin event; false when the member is passed
-  // over. `date` is the member's stored date (for a "newer" answer).
-  bool BeginMember(const QString& target, const QDateTime& date = {});
+  // over (a member kept counts as found). `date` is its stored date (for a "newer" answer).
+  bool BeginMember(const QByteArray& memberName, const QString& target, const QDateTime& date);
   // The file a member is written to, its folders made below the destination.
   std::unique_ptr<TMemberFile> NewMemberFile(const QString& target);
   // The progress event for `done` of `total` bytes (100 % for an empty member).
@@ -92,6 +92,8 @@ class TUnBase : public TZipCommon {
   void NoteSkipping();
   // Members asked for by name that the archive does not hold.
   void CheckRequestedFound() const;
+  // Marks a member asked for by name as found.
+  void NoteFound(const QByteArray& memberName);
   // Makes a stored folder below the destination when folders are kept.
   void MakeFolder(const QByteArray& memberName);
   // Aborts when the extraction was cancelled.

@@ -98,7 +98,7 @@ void TUnRAR::Run() {
     QString target = TargetPath(name);
     // Only regular files are written: links and devices stored in an archive are not.
     if (type != AE_IFREG || target.isEmpty() || !IsSelected(name) ||
-        !BeginMember(target, TArcDate::FromUnix(archive_entry_mtime(entry)).ToDateTime())) {
+        !BeginMember(name, target, TArcDate::FromUnix(archive_entry_mtime(entry)).ToDateTime())) {
       NoteSkipping();
       continue;
     }

@@ -39,6 +39,31 @@ TEST_F(ExtractFixture, ExtractToCommandReportsAStaleCatalog) {
   EXPECT_EQ(boxes[1].text, "Extracting file(s) was NOT completed successfully!");
 }
 
+TEST_F(ExtractFixture, ExtractToEndsWithASummaryAndRemembersTheFolderAndTheFolderOption) {
+  settings::Live().RestoreDirCheck = false;
+  std::vector<std::pair<QString, bool>> proposed;
+  fileops::SetExtractFolderChooser([&](const QString&, bool keep, const QString& start) {
+    proposed.push_back({start, keep});
+    return std::optional<fileops::TFolderChoice>({dest, true});
+  });
+  TFileEntryRec* a = member(zip, "Doc\\a.txt");
+  fileops::ExtractToCommand(a, {a});
+  ASSERT_EQ(fakeUi.messages().size(), 1u);
+  EXPECT_EQ(fakeUi.messages()[0].text, "1 file extracted into " + dest + ".");
+  EXPECT_EQ(text(dest + "/Doc/a.txt"), "alpha");
+  // Again: the folder used last is proposed, with the option as it was chosen; the file
+  // that is there now is asked about.
+  fakeUi.answer(ui::mbNo);
+  fileops::ExtractToCommand(a, {a});
+  fileops::SetExtractFolderChooser({});
+  ASSERT_EQ(proposed.size(), 2u);
+  EXPECT_EQ(proposed[0], std::make_pair(QDir::homePath(), false));
+  EXPECT_EQ(proposed[1], std::make_pair(dest, true));
+  ASSERT_EQ(fakeUi.messages().size(), 3u);
+  EXPECT_EQ(fakeUi.messages()[1].caption, "Replace Item?");
+  EXPECT_EQ(fakeUi.messages()[2].text, "0 files extracted into " + dest + ", 1 existing file kept.");
+}
+
 TEST_F(ExtractFixture, LaunchedMemberGoesToAPrivateFolderAndOnlyItIsRemovedAtExit) {
   QDir().mkpath(extractDir);
   testsupport::writeFile(extractDir + "/users-own.txt", "keep me");

@@ -58,7 +58,8 @@ TOverwriteAskForm::TOverwriteAskForm(const QString& existing, const QString& inc
 void TOverwriteAskForm::keyPressEvent(QKeyEvent* event) {
   if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{YesBtn, NoBtn, CancelBtn, SameAnswerCheck})
-      if (QKeySequence::mnemonic(b->text()) == QKeySequence(event->key())) {
+      if (const QKeySequence key = QKeySequence::mnemonic(b->text());
+          !key.isEmpty() && key[0].key() == Qt::Key(event->key())) {
         b->click();
         return;
       }
