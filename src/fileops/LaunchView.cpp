@@ -136,7 +136,9 @@ QString ViewItem(TItemHeader* rec, QString* title) {
     path = ExtractMemberForUse(rec, *archive);
     if (path.isEmpty()) return {};
     // The archive as the catalog names it (a disk's image gives no path worth showing).
-    shown = util::DisplayText(ItemPath(ArchiveNodeOf(rec)->Data, true, true)).replace('\\', '/') +
+    DBNode* diskNode = ItemDiskNode(rec);
+    shown = (diskNode ? util::DisplayText(diskNode->Text) : QString()) +
+            util::DisplayText(ItemPath(ArchiveNodeOf(rec)->Data, true, true)).replace('\\', '/') +
             QStringLiteral(": ") + MemberName(e).replace('\\', '/');
   } else {
     const std::optional<QString> medium = ItemMediumPath(rec, true);

@@ -1,12 +1,13 @@
 #include "media/LastSeen.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "media/ImageVolume.h"
 #include "media/MediumPath.h"
 #include "model/Model.h"
-#include "settings/TSettings.h"
+#include "settings/SettingsStore.h"
 #include "util/Text.h"
 
 namespace media {
@@ -14,6 +15,13 @@ namespace media {
 namespace {
 
 const QString kKey = QStringLiteral("MediaSeen");
+
+// A record of the user's own data, apart from the settings (which a first start or a
+// reset may replace whole).
+settings::SettingsStore Store() {
+  return settings::SettingsStore(
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ondrak/media.store");
+}
 
 // The medium's identity as a value name: serial and label, the label in hex (any bytes).
 QString ValueName(const TDiskRec& disk) {
@@ -28,12 +36,12 @@ void NoteMediumSeen(const TDiskRec& disk, const TLastSeen& seen) {
   if (seen.place.isEmpty()) return;
   const QString value = seen.image ? QStringLiteral("image:") + QFileInfo(seen.place).absoluteFilePath()
                                    : QStringLiteral("mount:") + seen.place;
-  settings::SettingsStore& store = settings::Live().Store();
+  settings::SettingsStore store = Store();
   if (store.ReadString(kKey, ValueName(disk)) != value) store.WriteString(kKey, ValueName(disk), value);
 }
 
 std::optional<TLastSeen> LastSeen(const TDiskRec& disk) {
-  const std::optional<QString> value = settings::Live().Store().ReadString(kKey, ValueName(disk));
+  const std::optional<QString> value = Store().ReadString(kKey, ValueName(disk));
   if (!value) return std::nullopt;
   if (value->startsWith(u"image:")) return TLastSeen{value->mid(6), true};
   if (value->startsWith(u"mount:")) return TLastSeen{value->mid(6), false};

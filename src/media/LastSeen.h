@@ -1,6 +1,6 @@
 #pragma once
 // Where each medium was last seen: the mount point it was found at, or the image file it
-// was read from. Kept in the user's settings by the medium's identity (serial and label),
+// was read from. Kept in the user's data folder by the medium's identity (serial and label),
 // so that a missing medium can be named with its place, and a disk catalogued from an
 // image can be read from that image again while it is there.
 #include <QString>

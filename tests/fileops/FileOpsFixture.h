@@ -24,6 +24,7 @@ class FileOpsFixture : public ::testing::Test {
   FileOpsFixture() : cat(tree, "Cat") {
     // The folder proposed next time is remembered in the settings: never the user's own.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + "/data"));  // where media were seen
     medium = tmp.path() + "/medium";
     dest = tmp.path() + "/dest";
     QDir().mkpath(medium);
