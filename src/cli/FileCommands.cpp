@@ -108,10 +108,6 @@ int Copy(const QStringList& args) {
     PrintErr(media::NotMountedText(items.front()->Node));
     return kExitNoMedium;
   }
-  if (!QDir().mkpath(dest)) {
-    PrintErr(QStringLiteral("Cannot make the folder %1.").arg(dest));
-    return kExitError;
-  }
   TTerminalCopyView view;
   fileops::TCopyRun run(QFileInfo(dest).absoluteFilePath(), options, &view);
   run.locateMedium = [&](DBNode* disk) { return DiskRoot(a, disk); };

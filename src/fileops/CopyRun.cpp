@@ -130,21 +130,8 @@ void TCopyRun::Run(const std::vector<TItemHeader*>& list) {
     total_ += entries.back().catalogued;
   }
   view_->ShowProgress(0, total_ / 1024.0);
-  dest_ = util::OpenFolder(destination_, false);
+  dest_.reset();
   destChain_.clear();
-  if (!dest_) {
-    const QString why = util::OutputErrorText(errno, destination_);
-    for (TEntry& e : entries) Fail(util::DisplayText(ItemPath(e.rec, true, true)), why);
-    entries.clear();
-  }
-  // Up from the destination to "/", by ".." of the open folders: no path is resolved.
-  for (util::TFd at(dest_ ? ::fcntl(dest_.get(), F_DUPFD_CLOEXEC, 0) : -1); at;) {
-    struct stat st {};
-    if (::fstat(at.get(), &st) != 0) break;
-    if (!destChain_.empty() && destChain_.back() == std::pair{st.st_dev, st.st_ino}) break;
-    destChain_.push_back({st.st_dev, st.st_ino});
-    at.reset(::openat(at.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  }
   for (size_t first = 0; first < entries.size() && !aborted_;) {
     DBNode* disk = ItemDiskNode(entries[first].rec);
     size_t end = first;
@@ -178,6 +165,14 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
     return;
   }
   rootPath_ = *root;
+  if (!OpenDestination()) {
+    const QString why = util::OutputErrorText(errno, destination_);
+    for (size_t i = first; i < end; ++i) {
+      Fail(util::DisplayText(ItemPath(entries[i].rec, true, true)), why);
+      Advance(entries[i].catalogued);
+    }
+    return;
+  }
   std::vector<QByteArrayList> wanted;
   for (size_t i = first; i < end; ++i) {
     TEntry& e = entries[i];
@@ -229,6 +224,21 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
   view_->ShowAnimation(true);
   for (size_t i = first; i < end && !aborted_; ++i)
     if (!entries[i].source.isEmpty()) CopyEntry(rootFd.get(), entries[i]);
+}
+
+bool TCopyRun::OpenDestination() {
+  if (dest_) return true;
+  dest_ = util::OpenFolder(destination_, true);
+  if (!dest_) return false;
+  // Up from the destination to "/", by ".." of the open folders: no path is resolved.
+  for (util::TFd at(::fcntl(dest_.get(), F_DUPFD_CLOEXEC, 0)); at;) {
+    struct stat st {};
+    if (::fstat(at.get(), &st) != 0) break;
+    if (!destChain_.empty() && destChain_.back() == std::pair{st.st_dev, st.st_ino}) break;
+    destChain_.push_back({st.st_dev, st.st_ino});
+    at.reset(::openat(at.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  }
+  return true;
 }
 
 bool TCopyRun::CheckMissing(int root, std::vector<TEntry>& entries, size_t first, size_t end) {

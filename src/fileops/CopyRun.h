@@ -94,6 +94,9 @@ class TCopyRun {
   using TDecision = TOverwritePolicy::TDecision;
 
   void RunDisk(std::vector<TEntry>& entries, size_t first, size_t end);
+  // The destination, opened (made when missing) once a medium is there to copy from;
+  // false with errno.
+  bool OpenDestination();
   bool CheckMissing(int root, std::vector<TEntry>& entries, size_t first, size_t end);
   void CopyEntry(int root, const TEntry& entry);
   // The item by its kind on the medium: file, link or folder.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
 #include "archives/ArchiveTypeCodes.h"
@@ -43,10 +44,15 @@ std::optional<QString> FromImage(const QString& image, const QByteArrayList& par
   QString error;
   if (!into) error = util::OutputErrorText(errno, settings::Live().ExtractDir);
   if (into && UnpackImageItems(image, {parts}, into.get(), error)) {
-    QString path = folder;
-    for (const QByteArray& part : parts) path += '/' + QFile::decodeName(part);
+    QString path = folder, shown = image;
+    for (const QByteArray& part : parts) {
+      path += '/' + QFile::decodeName(part);
+      shown += '/' + QFile::decodeName(part);
+    }
     TempFiles().Add(path);
-    return path;
+    // Other programs follow links: a link of the image is not handed out.
+    if (!QFileInfo(path).isSymLink()) return path;
+    error = util::InputErrorText(ELOOP, shown);
   }
   Tell(interactive, QStringLiteral("Disk Image"), error);
   return std::nullopt;

@@ -80,13 +80,14 @@ TEST_F(FileOpsFixture, MediumNotMountedIsAFailureNamingTheDisk) {
   TFileEntryRec* a = file("a.txt", "a");
   TCopyOptions quiet;
   quiet.interactive = false;
-  auto& r = run(quiet);
+  // A destination still to be made is not made for a copy that cannot start.
+  fileops::TCopyRun r(dest + "/new", quiet);
   r.locateMedium = [](DBNode*) { return std::optional<QString>(); };
   copy(r, {a});
   ASSERT_EQ(r.Failures().size(), 1u);
   EXPECT_THAT(r.Failures()[0].reason.toStdString(),
               ::testing::MatchesRegex("Disk \"Disk\" .*is not mounted\\."));
-  EXPECT_FALSE(QFileInfo::exists(dest + "/a.txt"));
+  EXPECT_FALSE(QFileInfo::exists(dest + "/new"));
   // The desktop's lookup returns nothing only when the user gave up: the copy ends.
   auto& gui = run();
   gui.locateMedium = [](DBNode*) { return std::optional<QString>(); };

@@ -212,3 +212,15 @@ TEST_F(ExtractFixture, OpenInFileManagerShowsTheItemInItsFolder) {
   ASSERT_EQ(fakeUi.messages().size(), 1u);
   EXPECT_EQ(fakeUi.messages()[0].caption, "Folder not found");
 }
+
+TEST_F(ExtractFixture, ViewAndLaunchNeverHandALinkOfTheMediumToAProgram) {
+  testsupport::writeFile(tmp.path() + "/id_rsa", "secret");
+  ASSERT_TRUE(QFile::link(tmp.path() + "/id_rsa", medium + "/notes.txt"));
+  TFileEntryRec* notes = cat.file(disk, "notes.txt", 6);
+  EXPECT_TRUE(fileops::ViewItem(notes).isEmpty());
+  fileops::LaunchItem(notes);
+  EXPECT_TRUE(shell.calls.empty());
+  ASSERT_EQ(fakeUi.messages().size(), 2u);
+  for (const auto& m : fakeUi.messages())
+    EXPECT_EQ(m.text, "\"" + medium + "/notes.txt\" is a symbolic link on the medium: it is not followed.");
+}

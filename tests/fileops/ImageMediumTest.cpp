@@ -62,6 +62,17 @@ TEST_F(ImageMediumTest, ViewedCopiedAndExtractedFromTheImage) {
   EXPECT_EQ(text(dest + "/x/Doc/a.txt"), "alpha");
 }
 
+TEST_F(ImageMediumTest, ALinkOfTheImageIsNeverHandedToAViewer) {
+  TFileEntryRec* same = nullptr;
+  for (TFileEntryRec* e = folderRec("Docs")->Next; e; e = e->Next)
+    if (e->name() == "same.txt") same = e;
+  ASSERT_TRUE(same);
+  EXPECT_TRUE(fileops::ViewItem(same).isEmpty());
+  ASSERT_EQ(fakeUi.messages().size(), 1u);
+  EXPECT_EQ(fakeUi.messages()[0].text,
+            "\"" + iso + "/Docs/same.txt\" is a symbolic link on the medium: it is not followed.");
+}
+
 TEST_F(ImageMediumTest, AMovedImageIsTakenByManualSelect) {
   const QString moved = tmp.path() + "/moved.iso";
   ASSERT_TRUE(QFile::rename(iso, moved));
