@@ -60,6 +60,9 @@ void TimesOf(const struct stat& st, struct timespec times[2]) {
   times[1] = st.st_mtim;
 }
 
+// Files from this size on are checked against the destination's free space beforehand.
+constexpr qint64 kFreeSpaceCheck = 1 << 20;
+
 // Permission bits only: a set-user-ID bit from someone else's medium is not carried over.
 mode_t CopiedMode(const struct stat& st) { return st.st_mode & 0777; }
 
@@ -366,8 +369,9 @@ void TCopyRun::CopyFile(const TSide& from, const struct stat& st, const TSide& t
   view_->ShowStatus(QStringLiteral("Copying: ") + from.path);
   if (!MayWrite(from, st, to)) return;
   util::TFd in;
+  struct stat src {};
   for (;;) {
-    in = util::OpenFileAt(from.dir, from.name);
+    in = util::OpenFileAt(from.dir, from.name, src);
     if (in) break;
     if (!Retry(QStringLiteral("Can't open source file"),
                QStringLiteral("Can't open source file \"") + from.path +
@@ -376,11 +380,11 @@ void TCopyRun::CopyFile(const TSide& from, const struct stat& st, const TSide& t
                from.path, util::InputErrorText(errno, from.path)))
       return;
   }
-  struct stat src {};
-  ::fstat(in.get(), &src);
-  // Only what the file occupies: a sparse file's holes take no space.
+  // Only what the file occupies: a sparse file's holes take no space. A small file is not
+  // worth the question: a full disk fails its write, and that is told as such.
   const qint64 needed = qMin<qint64>(src.st_size, qint64(src.st_blocks) * 512);
   for (;;) {
+    if (needed < kFreeSpaceCheck) break;
     struct statvfs fs {};
     if (::fstatvfs(to.dir, &fs) != 0 || qint64(fs.f_bavail) * qint64(fs.f_frsize) >= needed) break;
     const QString full = util::OutputErrorText(ENOSPC, to.path);
@@ -410,7 +414,7 @@ void TCopyRun::CopyFile(const TSide& from, const struct stat& st, const TSide& t
                from.path, util::OutputErrorText(errno, to.path)))
       return;
   }
-  const TDataCopy data = CopyFileData(in.get(), out->fd(), src.st_size, [&](off_t n) {
+  const TDataCopy data = CopyFileData(in.get(), out->fd(), src.st_size, src.st_blocks * 512, [&](off_t n) {
     bytesCopied_ += n;
     Advance(double(n) * scale_);
     view_->ShowTotals(TotalsText());

@@ -73,13 +73,16 @@ class TPieceCopier {
 
 }  // namespace
 
-TDataCopy CopyFileData(int in, int out, off_t size, const std::function<bool(off_t)>& progress) {
+TDataCopy CopyFileData(int in, int out, off_t size, off_t allocated,
+                       const std::function<bool(off_t)>& progress) {
   TDataCopy result;
   TPieceCopier copier(in, out);
+  const bool dense = allocated >= size;
+  off_t written = 0;
   for (off_t pos = 0; pos < size;) {
-    off_t data = ::lseek(in, pos, SEEK_DATA);
+    off_t data = dense ? pos : ::lseek(in, pos, SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;  // only a hole is left
-    off_t hole = data < 0 ? size : ::lseek(in, data, SEEK_HOLE);
+    off_t hole = dense ? size : data < 0 ? size : ::lseek(in, data, SEEK_HOLE);
     if (data < 0 || hole < 0) {  // no hole support: all data
       data = pos;
       hole = size;
@@ -90,11 +93,13 @@ TDataCopy CopyFileData(int in, int out, off_t size, const std::function<bool(off
       const off_t piece = std::min(kPiece, hole - at);
       if (!copier.Copy(at, piece, result)) return result;
       at += piece;
+      written = at;
       if (progress && !progress(piece)) return {false, false, 0};
     }
     pos = hole > pos ? hole : size;  // never round again on the same spot
   }
-  if (::ftruncate(out, size) != 0) return {false, false, errno};
+  // A hole at the end is made by the file's length.
+  if (written < size && ::ftruncate(out, size) != 0) return {false, false, errno};
   return result;
 }
 

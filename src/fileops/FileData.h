@@ -17,6 +17,8 @@ struct TDataCopy {
 // Copies `size` bytes of `in` to the empty file `out`, which ends up `size` bytes long.
 // `progress` gets the bytes of each piece as it is done (and may return false to stop:
 // then ok is false with error 0).
-TDataCopy CopyFileData(int in, int out, off_t size, const std::function<bool(off_t)>& progress);
+// `allocated` (st_blocks * 512) tells a file without holes, copied without looking for any.
+TDataCopy CopyFileData(int in, int out, off_t size, off_t allocated,
+                       const std::function<bool(off_t)>& progress);
 
 }  // namespace fileops

@@ -79,15 +79,14 @@ bool StatAt(int dirFd, const QByteArray& name, struct stat& st) {
   return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-TFd OpenFileAt(int dirFd, const QByteArray& name) {
+TFd OpenFileAt(int dirFd, const QByteArray& name, struct stat& st) {
+  // O_NONBLOCK only matters for what is refused here: regular files ignore it.
   TFd fd(::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd) return fd;
-  struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     errno = EINVAL;
     return TFd();
   }
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

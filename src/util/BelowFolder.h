@@ -68,8 +68,8 @@ bool StatAt(int dirFd, const QByteArray& name, struct stat& st);
 
 // A regular file `name` of the open folder, opened for reading without following a link
 // and without blocking on a FIFO or a device: ELOOP for a link, EINVAL for anything that
-// is no regular file. Invalid with errno.
-TFd OpenFileAt(int dirFd, const QByteArray& name);
+// is no regular file. Invalid with errno; `st` gets the file's status.
+TFd OpenFileAt(int dirFd, const QByteArray& name, struct stat& st);
 
 struct TFolderEntry {
   QByteArray name;
