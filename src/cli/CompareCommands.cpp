@@ -23,7 +23,6 @@
 namespace cli {
 namespace {
 
-constexpr int kExitNoMedium = 3;
 constexpr int kExitNoCatalog = 4;
 constexpr qsizetype kOutputChunk = 1 << 20;
 

@@ -17,6 +17,7 @@
 #include "media/DriveReady.h"
 #include "media/Eject.h"
 #include "media/ImageVolume.h"
+#include "media/LastSeen.h"
 #include "media/MediaInfo.h"
 #include "model/DiskNames.h"
 #include "scan/ImageFolderReader.h"
@@ -328,6 +329,8 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   TDiskRec* disk = NewDiskRec(0);
   media::ReadMediaInfo(request.drive, *disk);
   disk->DescSources = descfiles::DiskSourcesByte(request.options.descriptions.enabled);
+  // Where the medium is (an image: which file), so that it can be read or named later.
+  media::NoteMediumSeen(*disk, {request.drive.mountPoint, request.drive.image});
   if (request.updateDisk) disk->Description = AsDisk(request.updateDisk->Data)->Description;
   if (!request.rootPath.isEmpty()) {
     disk->Kind |= ifVirtualRoot;

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "scan/IsoMaker.h"
 #include "support/TestSupport.h"
+#include "support/ZipMaker.h"
 
 using testsupport::runCli;
 
@@ -83,6 +85,47 @@ TEST_F(ImageCliTest, ATruncatedImageIsRefusedAndTheCatalogStaysAsItWas) {
   r = cli({"compare", catalog(), "Tree", "--medium", image("cut.iso")});
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_TRUE(r.err.contains("truncated")) << r.err.toStdString();
+}
+
+TEST_F(ImageCliTest, ADiskCataloguedFromAnImageIsCopiedAndExtractedFromItWhileItIsThere) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  ASSERT_TRUE(QFile::link("b.txt", tree() + "/Docs/same.txt"));
+  testsupport::writeFile(tree() + "/Docs/pack.zip", testsupport::MakeZip({{"m.txt", "member"}}));
+  ASSERT_TRUE(testsupport::MakeIso(tree(), image(), "Photos"));
+  auto r = cli({"scan", catalog(), image(), "--archives"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QString out = dir.filePath("out");
+  r = cli({"copy", catalog(), "Photos", "\\Docs", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/Docs/b.txt"), "world!");
+  EXPECT_EQ(QFileInfo(out + "/Docs/same.txt").symLinkTarget(), out + "/Docs/b.txt");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/x"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/x/m.txt"), "member");
+  EXPECT_EQ(r.err.trimmed(), "1 file extracted into " + out + "/x.");
+  // The same again: kept, as there is no one to ask.
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/x"});
+  EXPECT_EQ(r.err.trimmed(), "0 files extracted into " + out + "/x, 1 existing file kept.");
+  testsupport::writeFile(out + "/x/m.txt", "mine");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/x", "--overwrite", "yes"});
+  EXPECT_EQ(r.err.trimmed(), "1 file extracted into " + out + "/x.");
+  EXPECT_EQ(testsupport::readFile(out + "/x/m.txt"), "member");
+  EXPECT_EQ(cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out, "--overwrite", "maybe"}).exitCode, 2);
+
+  // Moved away, the disk is missing and said to be so; named by hand, the image serves.
+  const QString moved = dir.filePath("moved.iso");
+  ASSERT_TRUE(QFile::rename(image(), moved));
+  r = cli({"copy", catalog(), "Photos", "\\a.txt", out});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.err.trimmed(), "Disk \"Photos\" (label Photos, last seen at " + image() + ") is not mounted.");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/y"});
+  EXPECT_EQ(r.exitCode, 3);
+  r = cli({"copy", catalog(), "Photos", "\\a.txt", out, "--medium", moved});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/a.txt"), "hello");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/y", "--medium", moved});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/y/m.txt"), "member");
 }
 
 }  // namespace

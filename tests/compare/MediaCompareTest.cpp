@@ -297,10 +297,12 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
   compare::TCompareProgress quiet;
 
   fakeUi.answer(ui::mbOK);
+  fakeUi.answer(ui::mbOK);  // "not mounted": select it yourself
   fakeUi.answerFiles({});  // the image dialog cancelled
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
 
   fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
   fakeUi.answer(ui::mbOK);
   fakeUi.answerFiles({iso});
   const auto run = compare::RunCompareCommand(disk, scan::TScanOptions(), quiet);
@@ -314,6 +316,7 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
   const QString broken = tmp.path() + "/broken.iso";
   testsupport::writeFile(broken, "not an image");
   fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
   fakeUi.answer(ui::mbOK);
   fakeUi.answerFiles({broken});
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
