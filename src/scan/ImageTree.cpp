@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/IsoTreeBounds.h"
 #include "scan/FolderReader.h"
 
 namespace scan {
@@ -149,6 +150,8 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TPoll& p
   if (!copies_->isValid()) return Fail("No temporary folder could be made for its files.");
   rootPath_ = QFile::encodeName(copies_->path());
 
+  // libarchive sizes its read-ahead from the folder records: none may reach past the image.
+  if (const QString damage = media::IsoTreeDamage(path); !damage.isEmpty()) return Fail(damage);
   const TUtf8Names names;
   std::unique_ptr<archive, TArchiveFree> a(archive_read_new());
   archive_read_support_format_iso9660(a.get());
