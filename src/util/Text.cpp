@@ -134,4 +134,8 @@ QByteArray Cp437ToUtf8(QByteArrayView dosText) {
   return out.toUtf8();
 }
 
+QByteArray DosNameToUtf8(const QByteArray& stored) {
+  return IsValidUtf8(stored.constData(), stored.size()) ? stored : Cp437ToUtf8(stored);
+}
+
 }  // namespace util
