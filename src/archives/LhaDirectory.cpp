@@ -32,7 +32,7 @@ struct Extended {
   qint64 totalSize = 0;
 };
 
-// UTF-16LE as UTF-8; U+FFFF and '/' part folders, as 0xFF does in the other names.
+// UTF-16LE as UTF-8; U+FFFF and '/' separate folders, as 0xFF does in the other names.
 QByteArray FromUtf16Le(const QByteArray& data) {
   QString text;
   for (qsizetype i = 0; i + 1 < data.size(); i += 2) {

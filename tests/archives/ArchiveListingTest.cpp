@@ -324,7 +324,8 @@ namespace {
 // its CRC-16 (of the header with the CRC zeroed) of a level 2 one.
 void FixArjHeader(QByteArray& a, qsizetype header) {
   const int size = qFromLittleEndian<quint16>(a.constData() + header + 2);
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(a.constData() + header + 4), uInt(size));
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(a.constData() + header + 4), uInt(size));
   qToLittleEndian(quint32(crc), a.data() + header + 4 + size);
 }
 void FixLhaHeader(QByteArray& a, qsizetype header) {
@@ -389,20 +390,20 @@ TEST(ArchiveListing, DosEraNamesAreInTheDosCodePageUnlessTheirSystemSaysOtherwis
   const Case cases[] = {
       {"ARJ made on DOS", "made_arj_dos2d.arj", "DEEP.BIN", "D\x82\x99P.BIN", fixArj, -1, 0,
        "SUBDIR\\DEEPER\\D\u00E9\u00D6P.BIN"},
-      {"ARJ made on DOS, in UTF-8", "made_arj_dos2d.arj", "DEEP.BIN", "D\xC3\xA9P.BIN", fixArj, -1, 0,
-       "SUBDIR\\DEEPER\\D\u00E9P.BIN"},
+      {"ARJ made on DOS, in UTF-8", "made_arj_dos2d.arj", "DEEP.BIN", "D\xC3\xA9P.BIN", fixArj, -1,
+       0, "SUBDIR\\DEEPER\\D\u00E9P.BIN"},
       {"ARJ made on Windows", "made_arj_dos2d.arj", "DEEP.BIN", "D\x82\x99P.BIN", fixArj, 7, 11,
        "SUBDIR\\DEEPER\\D\u00E9\u00D6P.BIN"},
       {"ARJ made on Unix", "made_arj_dos2d.arj", "DEEP.BIN", "D\x82\x99P.BIN", fixArj, 7, 2,
        "SUBDIR\\DEEPER\\D\x82\x99P.BIN"},
-      {"LHA level 0", "made_jlha_h0.lzh", "README.TXT", "R\x82" "ADM\x99.TXT", fixLha, -1, 0,
-       "R\u00E9ADM\u00D6.TXT"},
-      {"LHA level 1 made on Unix", "made_jlha_h1.lzh", "README.TXT", "R\x82" "ADM\x99.TXT", fixLha, 34,
-       'U', "R\x82" "ADM\x99.TXT"},
-      {"LHA level 2", "made_jlha_h2.lzh", "README.TXT", "R\x82" "ADM\x99.TXT", fixLha, 23, 'M',
-       "R\u00E9ADM\u00D6.TXT"},
-      {"LHA level 2 made on Unix", "made_jlha_h2.lzh", "README.TXT", "R\x82" "ADM\x99.TXT", fixLha, 23,
-       'U', "R\x82" "ADM\x99.TXT"},
+      {"LHA level 0", "made_jlha_h0.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, -1, 0,
+       "RE\u00E9\u00D6ME.TXT"},
+      {"LHA level 1 made on Unix", "made_jlha_h1.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, 34,
+       'U', "RE\x82\x99ME.TXT"},
+      {"LHA level 2", "made_jlha_h2.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, 23, 'M',
+       "RE\u00E9\u00D6ME.TXT"},
+      {"LHA level 2 made on Unix", "made_jlha_h2.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, 23,
+       'U', "RE\x82\x99ME.TXT"},
       {"ARC", "made_arc521.arc", "A_Very_Long_", "A_V\x82ry_L\x99ng_", fixNone, -1, 0,
        "A_V\u00E9ry_L\u00D6ng_"},
       {"HA", "made_ha0999_hsc_dirs.ha", "A_Very_Long_", "A_V\x82ry_L\x99ng_", fixNone, -1, 0,
@@ -418,7 +419,7 @@ TEST(ArchiveListing, DosEraNamesAreInTheDosCodePageUnlessTheirSystemSaysOtherwis
     ASSERT_GT(at, 0);
     ASSERT_EQ(c.from.size(), c.to.size());
     bytes.replace(at, c.to.size(), c.to);
-    const qsizetype header = c.fix == fixArj ? bytes.lastIndexOf("\x60\xEA", at)
+    const qsizetype header = c.fix == fixArj   ? bytes.lastIndexOf("\x60\xEA", at)
                              : c.fix == fixLha ? bytes.lastIndexOf("-lh", at) - 2
                                                : 0;
     if (c.systemAt >= 0) bytes[header + c.systemAt] = c.system;

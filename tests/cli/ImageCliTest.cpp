@@ -116,9 +116,11 @@ TEST_F(ImageCliTest, AnImageWhoseFolderClaimsGigabytesFailsCleanlyWithinAFewHund
   QByteArray forged = testsupport::readFile(image());
   constexpr qint64 kRootSize = 16 * 2048 + 156 + 10;
   constexpr quint32 kHuge = 0xFFFFF000;  // in both byte orders
-  for (int k = 0; k < 4; ++k) forged[kRootSize + k] = forged[kRootSize + 7 - k] = char(kHuge >> (8 * k));
+  for (int k = 0; k < 4; ++k)
+    forged[kRootSize + k] = forged[kRootSize + 7 - k] = char(kHuge >> (8 * k));
   testsupport::writeFile(image("forged.iso"), forged);
-  const QByteArray told = "cannot be read. The image is damaged: the folder \"/\" claims 4294963200 bytes";
+  const QByteArray told =
+      "cannot be read. The image is damaged: the folder \"/\" claims 4294963200 bytes";
 
   r = cliWithin(kLimit, {"scan", catalog(), image("forged.iso")});
   EXPECT_EQ(r.exitCode, 1);
