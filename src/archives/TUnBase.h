@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "archives/ArcErrors.h"
-#include "archives/TZipCommon.h"
+#include "archives/TArchiveBase.h"
 
 namespace archives {
 
-class TUnBase : public TZipCommon {
+class TUnBase : public TArchiveBase {
  public:
   // OrigDate keeps the members' stored dates; CurDate gives the files the current time.
   enum TDateTo { dtOrigDate, dtCurDate };

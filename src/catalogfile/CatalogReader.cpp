@@ -57,7 +57,7 @@ TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode
   f->AccessTime = ReadU32(s);
   f->Reserved = ReadU8(s);
   f->Category = ReadU8(s);
-  f->FilesLoaded = f->FilesOffset < 0;
+  f->FilesInMemory = f->FilesOffset < 0;
   return f;
 }
 
@@ -98,8 +98,8 @@ void CheckSection(const Section& sec, const TDiskRec* disk) {
 }
 
 void SetFilesLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) f->FilesLoaded = 1;
-  if (auto* d = AsDisk(rec)) d->FilesLoaded = 1;
+  if (auto* f = AsFolder(rec)) f->FilesInMemory = true;
+  if (auto* d = AsDisk(rec)) d->FilesInMemory = true;
 }
 
 uint8_t EntryKind(TItemHeader* holder) {
@@ -335,7 +335,7 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
   auto* d = new TDiskRec;
   d->Kind = (kind & ~ifFileBlock) | ifInSearch;
   d->FileOffset = fileOffset;
-  d->Modified = 0;
+  d->Modified = false;
   DBNode* node = nullptr;
   try {
     d->BlockSize = ReadI32(s);
@@ -373,8 +373,8 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
     if (d->BlockSize <= 0 || fileOffset + d->BlockSize > fileSize || d->FoldersOffset < recordEnd ||
         d->FoldersOffset > d->BlockSize)
       ThrowStructureError();
-    d->FilesLoaded = d->RootFilesOffset < 0;
-    if (!d->FilesLoaded) {
+    d->FilesInMemory = d->RootFilesOffset < 0;
+    if (!d->FilesInMemory) {
       CheckSection(SectionOf(d), d);
       if (d->RootFilesOffset < recordEnd) ThrowStructureError();
     }
@@ -406,7 +406,7 @@ DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName) {
   cat->FileName = QFileInfo(fileName).absoluteFilePath();
   cat->FileIdentity = s.identity();
   cat->Modified = cat->Version == kVersionOld;
-  cat->FileIsCurrent = !cat->Modified;
+  cat->FileOffsetsValid = !cat->Modified;
   cat->Stream = std::move(stream);
   DBNode* catNode = AddCatalogNode(tree, name, cat);
   try {

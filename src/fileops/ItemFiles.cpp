@@ -1,6 +1,6 @@
 #include "fileops/ItemFiles.h"
 
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "media/MediumPath.h"
 #include "fileops/MediumPath.h"
 #include "uiservices/UiServices.h"
@@ -16,10 +16,10 @@ DBNode* ArchiveNodeOf(TItemHeader* rec) {
 
 int ArchiveCodeOf(TItemHeader* rec) {
   DBNode* archive = ArchiveNodeOf(rec);
-  return archive ? archives::ArchiveTypeOf(util::DisplayText(archive->Text)) : 0;
+  return archive ? settings::ArchiveTypeOf(util::DisplayText(archive->Text)) : 0;
 }
 
-bool IsExtractableItem(TItemHeader* rec) { return archives::ArchiveCanExtract(ArchiveCodeOf(rec)); }
+bool IsExtractableItem(TItemHeader* rec) { return settings::ArchiveCanExtract(ArchiveCodeOf(rec)); }
 
 std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
                                       const std::optional<QString>& diskRoot) {

@@ -7,12 +7,12 @@
 namespace properties {
 
 namespace {
-QString Short(Currency c) { return browse::FormatSize(static_cast<double>(c / 10000)); }
+QString Short(ScaledBytes c) { return browse::FormatSize(static_cast<double>(c / 10000)); }
 }  // namespace
 
 TUsageChart UsageChart(const TDiskRec* disk) {
   TUsageChart chart;
-  const Currency total = DiskSize(disk, dsTotal), used = DiskSize(disk, dsUsed);
+  const ScaledBytes total = DiskSize(disk, dsTotal), used = DiskSize(disk, dsUsed);
   if (total > 0) chart.usedPercent = RoundedPercent(used, total);
   chart.freeSlice = chart.usedPercent < 100;
   chart.usedSlice = chart.usedPercent > 0;
@@ -26,9 +26,9 @@ std::optional<int64_t> LostBytes(DBNode* diskNode) {
   TDiskRec* disk = diskNode ? AsDisk(diskNode->Data) : nullptr;
   if (!disk || (disk->ScanFlags & 1) || (disk->Kind & ifVirtualRoot)) return std::nullopt;
   EnsureSubfolders(diskNode, false, false);
-  const bool wasLoaded = disk->FilesLoaded;
+  const bool wasLoaded = disk->FilesInMemory;
   EnsureFiles(diskNode);
-  Currency lost = DiskSize(disk, dsUsed) - RootFilesTotal(disk);
+  ScaledBytes lost = DiskSize(disk, dsUsed) - RootFilesTotal(disk);
   if (!wasLoaded) ReleaseItems(diskNode, false, true);
   for (DBNode* child : diskNode->children())
     if (auto* f = AsFolder(child->Data)) lost -= f->TotalSize;

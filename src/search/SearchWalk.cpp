@@ -26,7 +26,7 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   if (!folder && !disk) return v;
   const TCatalogRec* cat = NodeCatalog(node);
   // A description-only search skips chains the file marks as holding no description.
-  const bool undescribed = c.DescriptionOnly && cat && cat->FileIsCurrent &&
+  const bool undescribed = c.DescriptionOnly && cat && cat->FileOffsetsValid &&
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = ChainLoaded(rec);

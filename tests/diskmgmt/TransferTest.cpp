@@ -124,7 +124,7 @@ TEST_F(TransferTest, CopyIsCompleteAndIndependentOfTheSourceFile) {
   DBNode* box = ReadCatalogFile(tree, path("box.ctf"));
   DBNode* cd = Child(shelf, "CD");
   // Only the first level was read when the catalog opened.
-  ASSERT_FALSE(AsDisk(cd->Data)->FilesLoaded);
+  ASSERT_FALSE(AsDisk(cd->Data)->FilesInMemory);
   ASSERT_EQ(Child(Child(cd, "Music"), "Jazz"), nullptr);
 
   DBNode* copy = TransferDisk(cd, box, TDiskTransfer::Copy);
@@ -263,7 +263,7 @@ TEST(CatalogManagerOps, RenameKeepsAFreeNameAndDeleteMarksTheCatalog) {
   DBNode* one = b.disk("One");
   b.disk("Two");
   DBNode* three = b.disk("Three");
-  AsCatalog(b.catalog()->Data)->Modified = 0;
+  AsCatalog(b.catalog()->Data)->Modified = false;
   EXPECT_FALSE(diskmgmt::RenameDisk(one, ""));
   EXPECT_EQ(one->Text, "One");
   EXPECT_FALSE(AsCatalog(b.catalog()->Data)->Modified);
@@ -273,7 +273,7 @@ TEST(CatalogManagerOps, RenameKeepsAFreeNameAndDeleteMarksTheCatalog) {
   EXPECT_EQ(one->Text, "Two (2)");
   EXPECT_TRUE(AsCatalog(b.catalog()->Data)->Modified);
 
-  AsCatalog(b.catalog()->Data)->Modified = 0;
+  AsCatalog(b.catalog()->Data)->Modified = false;
   diskmgmt::DeleteDisks({one, three});
   EXPECT_EQ(DiskNames(b.catalog()), (std::vector<QByteArray>{"Two"}));
   EXPECT_TRUE(AsCatalog(b.catalog()->Data)->Modified);

@@ -159,5 +159,5 @@ TEST_F(SearchTest, ADamagedSectionIsReportedAndItsWholeEntriesSearched) {
   EXPECT_EQ(ui.messages()[0].caption, "Error Loading Catalog");
   EXPECT_TRUE(ui.messages()[0].text.contains("\"\\docs\"")) << ui.messages()[0].text.toStdString();
   EXPECT_EQ(Names().last(), "report08.txt");
-  EXPECT_TRUE(AsFolder(docs->Data)->FilesLoaded);
+  EXPECT_TRUE(AsFolder(docs->Data)->FilesInMemory);
 }
