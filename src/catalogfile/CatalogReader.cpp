@@ -8,7 +8,6 @@
 
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogFormat.h"
-#include "uiservices/UiServices.h"
 #include "util/SharedFile.h"
 #include "util/Text.h"
 
@@ -63,17 +62,18 @@ TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode
 
 std::atomic<bool> g_damagedChainsFail{false};
 
-void ShowChainRecovery(DBNode* node) {
+// A damaged chain kept up to the damage: a read problem of the catalog.
+void NoteDamagedChain(DBNode* node) {
   QString path = util::DisplayText(ItemPath(node->Data, true, false));
   if (g_damagedChainsFail)
     throw EStreamError("The files of the folder \"" + path +
                        "\" could not be read: the catalog file may be damaged.");
-  ui::Ui().MessageBox("Error Loading Catalog",
-                      QString("Program detected an error while trying to load files in folder \"") +
-                          path + "\". Catalog file may " + "be damaged." + "\r\n" +
-                          "Program will try to recover by skipping the rest of " +
-                          "files in this folder.",
-                      ui::mbOK, ui::MsgIcon::Error);
+  if (TCatalogRec* cat = NodeCatalog(node))
+    cat->ReadProblems.push_back(
+        {QStringLiteral("Error Loading Catalog"),
+         "Program detected an error while trying to load files in folder \"" + path +
+             "\". Catalog file may be damaged.\r\nProgram will try to recover by skipping "
+             "the rest of files in this folder."});
 }
 
 // Where a holder's files section lies, relative to its disk block.
@@ -210,7 +210,7 @@ TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
       FreeChain(rec, true);
     else
       SetFilesLoaded(rec);
-    ShowChainRecovery(node);
+    NoteDamagedChain(node);
   }
   return rec;
 }

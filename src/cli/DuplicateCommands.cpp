@@ -81,9 +81,7 @@ int Duplicates(const QStringList& args) {
     PrintOut(out);
   };
   walk.Run();
-  std::fflush(stdout);
-  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
-  return kExitOk;
+  return WalkEnd(walk);
 }
 
 CliRegistrar duplicates(

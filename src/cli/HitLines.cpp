@@ -4,7 +4,9 @@
 #include <rapidjson/writer.h>
 
 #include "browse/ItemTexts.h"
+#include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
+#include "search/SearchWalk.h"
 #include "util/DateTime.h"
 #include "util/Text.h"
 
@@ -148,5 +150,13 @@ void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
 }
 
 QString NoHitsText() { return "Sorry, no items were found to match your criteria."; }
+
+int WalkEnd(const search::TWalk& walk) {
+  std::fflush(stdout);
+  for (const util::TProblem& p : walk.Problems()) PrintErr(p.text);
+  if (!walk.Problems().isEmpty()) return kExitError;
+  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
+  return kExitOk;
+}
 
 }  // namespace cli

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace search {
+class TWalk;
+}
 class DBNode;
 class DBTree;
 struct TItemHeader;
@@ -50,5 +53,8 @@ class THitWriter {
 };
 // Said on stderr when a search found nothing.
 QString NoHitsText();
+// The end of a search or duplicates walk: what it could not read, or that it found
+// nothing, on stderr; the exit code (a failure when part of a catalog was not searched).
+int WalkEnd(const search::TWalk& walk);
 
 }  // namespace cli

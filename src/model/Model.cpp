@@ -199,6 +199,24 @@ TCatalogRec* NodeCatalog(DBNode* node) {
   return node ? AsCatalog(node->rootNode()->Data) : nullptr;
 }
 
+util::TProblems TakeReadProblems(DBNode* node) {
+  TCatalogRec* cat = NodeCatalog(node);
+  return cat ? std::exchange(cat->ReadProblems, {}) : util::TProblems();
+}
+
+util::TProblems TakeReadProblems(DBTree& tree) {
+  util::TProblems all;
+  for (DBNode* cat : tree.roots()) all += TakeReadProblems(cat);
+  return all;
+}
+
+bool HasReadProblems(const DBTree& tree) {
+  for (DBNode* node : tree.roots())
+    if (const TCatalogRec* cat = AsCatalog(node->Data); cat && !cat->ReadProblems.isEmpty())
+      return true;
+  return false;
+}
+
 // A file entry yields the path of the folder that holds it; a folder its own path (or,
 // without its own name, its parent's); a disk a single backslash. With withRoot a virtual
 // root disk's RootPath comes first. A trailing backslash is removed unless it is all.

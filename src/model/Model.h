@@ -52,6 +52,11 @@ QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot);
 DBNode* ItemDiskNode(TItemHeader* rec);
 TDiskRec* ItemDisk(TItemHeader* rec);
 TCatalogRec* NodeCatalog(DBNode* node);
+// The read problems of the catalog of `node` (or of every catalog of `tree`), taken: the
+// caller tells the user.
+util::TProblems TakeReadProblems(DBNode* node);
+util::TProblems TakeReadProblems(DBTree& tree);
+bool HasReadProblems(const DBTree& tree);
 // Bytes of the disk's root files (no stored total exists for them).
 ScaledBytes RootFilesTotal(TDiskRec* disk);
 

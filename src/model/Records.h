@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/Types.h"
+#include "util/Problems.h"
 #include "util/ReadAheadStream.h"
 
 class DBNode;
@@ -136,6 +137,9 @@ struct TCatalogRec : TItemHeader {
   // The file at FileName as it was read or last saved; none (all zero) for a new catalog
   // and while the catalog lives in a kept temporary file.
   TFileIdentity FileIdentity;
+  // Parts of the file found damaged as they were read, since they were last taken
+  // (TakeReadProblems): the entries before the damage were kept.
+  util::TProblems ReadProblems;
 };
 
 // Heap strings of folder and file records: empty text is nullptr, never "".

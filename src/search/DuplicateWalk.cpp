@@ -23,8 +23,10 @@ void TDuplicateWalk::Run() {
     Collect();
     if (cancelled_) return;
     Group();
-  } catch (...) {
-    // A failure or a cancel ends the search; groups already reported stay.
+  } catch (const EAbort&) {
+    // Cancelled while grouping; groups already reported stay.
+  } catch (const std::exception& e) {
+    Stopped(e);
   }
 }
 
@@ -62,7 +64,7 @@ void TDuplicateWalk::Collect() {
 
 void TDuplicateWalk::WalkNode(DBNode* node) {
   const TSearchCriteria& f = c_.Filter;
-  const TNodeVisit v = host_.Enter(node, f, TChainUse::Load, {});
+  const TNodeVisit v = Noted(host_.Enter(node, f, TChainUse::Load, {}));
   if (!v.rec) return;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
   const bool archive = isFolder && (v.kind & ifArchive);

@@ -5,6 +5,7 @@
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
 #include "util/SharedFile.h"
+#include "util/Text.h"
 #include "util/StreamErrors.h"
 
 namespace search {
@@ -31,17 +32,27 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = ChainLoaded(rec);
   if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
+  const auto unread = [&](const char* what, const EStreamError& e) {
+    v.problems.push_back({QStringLiteral("Error Loading Catalog"),
+                          QStringLiteral("The %1 of \"%2\" could not be read: %3")
+                              .arg(QLatin1String(what),
+                                   util::DisplayText(ItemPath(rec, true, false)),
+                                   QString::fromUtf8(e.what()))});
+  };
   if (v.examineFiles && !loaded && !v.section.file) {
     try {
       EnsureFiles(node, section);
-    } catch (...) {
+    } catch (const EStreamError& e) {
+      unread("files", e);
     }
     v.loadedBySearch = ChainLoaded(rec);
   }
   try {
     EnsureSubfolders(node, false, false);
-  } catch (...) {
+  } catch (const EStreamError& e) {
+    unread("folders", e);
   }
+  v.problems += TakeReadProblems(node);
   v.rec = rec;
   v.kind = rec->Kind;
   v.name = node->Text;
@@ -52,6 +63,16 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
 }
 
 void ReleaseVisited(DBNode* node) { ReleaseItems(node, false, true); }
+
+TNodeVisit TWalk::Noted(TNodeVisit visit) {
+  problems_ += visit.problems;
+  return visit;
+}
+
+void TWalk::Stopped(const std::exception& e) {
+  problems_.push_back({QStringLiteral("Search"),
+                       QStringLiteral("The search stopped: %1").arg(QString::fromUtf8(e.what()))});
+}
 
 int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c) {
   int64_t total = 0;
@@ -94,7 +115,8 @@ void TSearchWalk::Run() {
         Advance(share);
       }
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    Stopped(e);
   }
   Flush();
 }
@@ -117,7 +139,7 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
     if (!toEnter.empty() && room) {
       DBNode* node = toEnter.back();
       toEnter.pop_back();
-      TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr};
+      TEntered at{node, Noted(host_.Enter(node, c_, TChainUse::Look, {})), nullptr};
       const TNodeVisit& v = at.visit;
       if (!v.rec) continue;
       toEnter.insert(toEnter.end(), v.children.rbegin(), v.children.rend());
@@ -171,7 +193,7 @@ void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
   if (cancelled_ || (look.hits.empty() && !look.damaged)) return;
   // A whole section read here is not read again for its records.
   const QByteArrayView read(look.bytes.data(), look.damaged ? 0 : v.section.size);
-  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load, read);
+  const TNodeVisit loaded = Noted(host_.Enter(node, c_, TChainUse::Load, read));
   v.loadedBySearch = loaded.loadedBySearch;
   if (look.damaged) {
     position_ = start;

@@ -4,6 +4,7 @@
 // loaded, and snapshots of each node (kind, name, children) taken by the host on the
 // main thread, which also does every loading and unloading of catalog data.
 #include <QSet>
+#include <exception>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "search/SearchMatch.h"
 #include "search/SearchScope.h"
 #include "search/SectionLooker.h"
+#include "util/Problems.h"
 
 namespace search {
 
@@ -27,6 +29,7 @@ struct TNodeVisit {
   int32_t fileCount = 0;
   bool loadedBySearch = false;  // the chain was read for the search
   std::vector<DBNode*> children;
+  util::TProblems problems;  // what of the node could not be read
 };
 
 // What the walk wants of a chain that is not loaded: its records, or a look at its bytes
@@ -36,7 +39,8 @@ enum class TChainUse { Load, Look };
 // Main thread: reads the node's chain when the search needs it and it is not loaded (or
 // with Look tells where its section lies in the file, when it can; `section`: the bytes
 // of it the walk has read), reads its next level of sub-folders, and describes the node.
-// Read failures are swallowed (the node is walked with what is there).
+// What could not be read is in the visit's problems (the node is walked with what is
+// there).
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                      QByteArrayView section = {});
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
@@ -88,17 +92,26 @@ class TDirectHost : public TSearchHost {
 class TWalk {
  public:
   virtual ~TWalk() = default;
-  // Runs the whole walk on the calling thread. Failures end it quietly.
+  // Runs the whole walk on the calling thread. A failure ends it, told in Problems().
   virtual void Run() = 0;
   // Any thread.
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
   virtual bool LimitReached() const { return false; }
   int FoundCount() const { return found_; }
+  // The parts of the catalogs the walk could not read, or why it stopped; read once the
+  // walk has ended.
+  const util::TProblems& Problems() const { return problems_; }
 
  protected:
+  // The visit, its problems noted.
+  TNodeVisit Noted(TNodeVisit visit);
+  // A failure that ends the walk.
+  void Stopped(const std::exception& e);
+
   std::atomic<bool> cancelled_{false};
   std::atomic<int> found_{0};
+  util::TProblems problems_;
 };
 
 class TSearchWalk : public TWalk {

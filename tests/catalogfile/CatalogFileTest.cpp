@@ -381,18 +381,21 @@ TEST_F(CatalogFileTest, DamagedChainKeepsCompleteEntriesAndSaysSoOnce) {
   DBNode* music = read->child(0)->child(0);
   EnsureFiles(music);
   EnsureFiles(music);
-  ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].caption, "Error Loading Catalog");
-  EXPECT_EQ(ui.messages()[0].text,
+  // Told by whoever asked for the files, not by the reader.
+  EXPECT_TRUE(ui.messages().empty());
+  const util::TProblems problems = TakeReadProblems(music);
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_EQ(problems[0].title, "Error Loading Catalog");
+  EXPECT_EQ(problems[0].text,
             "Program detected an error while trying to load files in folder \"\\Music\". "
             "Catalog file may be damaged.\r\nProgram will try to recover by skipping the rest "
             "of files in this folder.");
-  EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Error);
+  EXPECT_TRUE(TakeReadProblems(tree).isEmpty()) << "taken once";
   QStringList names;
   for (TFileEntryRec* e = music->Data->Next; e; e = e->Next)
     names << QString(e->name().toByteArray());
   EXPECT_EQ(names, QStringList({"one", "two"}));
-  EXPECT_EQ(AsFolder(music->Data)->FilesInMemory, 1);
+  EXPECT_TRUE(AsFolder(music->Data)->FilesInMemory);
 }
 
 TEST_F(CatalogFileTest, EveryTruncationLoadsOrFailsCleanly) {

@@ -216,11 +216,13 @@ TEST_F(TransferTest, DamagedChainStopsTheMoveAndKeepsTheSource) {
   const std::vector<DBNode*> added =
       diskmgmt::TransferDisks({cd, Child(shelf, "Other")}, box, TDiskTransfer::Move);
   EXPECT_TRUE(added.empty());
-  ASSERT_EQ(ui.messages().size(), 2u);  // the reader's notice, then the refusal
-  EXPECT_EQ(ui.messages()[1].text,
+  // The reader's notice is the catalog's read problem, for the window; then the refusal.
+  EXPECT_EQ(TakeReadProblems(shelf).size(), 1);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].text,
             "The disk \"CD\" could not be read completely from its catalog file; it was left "
             "where it is.");
-  EXPECT_EQ(ui.messages()[1].icon, ui::MsgIcon::Error);
+  EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Error);
   // The transfer stopped at the failure: nothing moved, nothing marked.
   EXPECT_EQ(DiskNames(shelf), (std::vector<QByteArray>{"CD", "Other"}));
   EXPECT_EQ(DiskNames(box), (std::vector<QByteArray>{"Kept"}));

@@ -64,6 +64,7 @@ class SearchTest : public ::testing::Test {
     };
     walk.Run();
     lastCancelled = walk.Cancelled();
+    lastProblems = walk.Problems();
     return walk.FoundCount();
   }
   QStringList Names() const {
@@ -84,6 +85,7 @@ class SearchTest : public ::testing::Test {
   DBNode* catalog = nullptr;
   search::TFoundListState found{ilSearchResults};
   bool lastCancelled = false;
+  util::TProblems lastProblems;
 };
 
 }  // namespace searchtest

@@ -128,6 +128,7 @@ void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
 void TSearchForm::OnFinished() {
   const bool cancelled = run_->Cancelled();
   const int found = run_->FoundCount();
+  const util::TProblems problems = run_->Problems();
   model_->Grown();
   setUpdatesEnabled(false);
   FitColumns(foundView_, model_->Columns());
@@ -138,6 +139,7 @@ void TSearchForm::OnFinished() {
   SetSearching(false);
   CatalogsChanged();
   foundViews_->Current()->setFocus();
+  ui::ShowProblems(problems);
   if (found == 0 && !cancelled)
     ui::Ui().MessageBox("No hits", "Sorry, no items were found to match your criteria.", ui::mbOK,
                         ui::MsgIcon::Information);
