@@ -81,7 +81,8 @@ int Duplicates(const QStringList& args) {
     PrintOut(out);
   };
   walk.Run();
-  return WalkEnd(walk);
+  std::fflush(stdout);
+  return SearchEnd(walk);
 }
 
 CliRegistrar duplicates(

@@ -149,13 +149,13 @@ void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
   out += '\n';
 }
 
-QString NoHitsText() { return "Sorry, no items were found to match your criteria."; }
-
-int WalkEnd(const search::TWalk& walk) {
-  std::fflush(stdout);
-  for (const util::TProblem& p : walk.Problems()) PrintErr(p.text);
-  if (!walk.Problems().isEmpty()) return kExitError;
-  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
+int SearchEnd(const search::TWalk& walk) {
+  if (!walk.Unreadable().isEmpty()) {
+    for (const QString& why : walk.Unreadable()) PrintErr(why);
+    PrintErr(search::IncompleteSearchText());
+    return kExitError;
+  }
+  if (walk.FoundCount() == 0) PrintErr("Sorry, no items were found to match your criteria.");
   return kExitOk;
 }
 

@@ -7,12 +7,12 @@
 #include <QStringList>
 #include <optional>
 
-namespace search {
-class TWalk;
-}
 class DBNode;
 class DBTree;
 struct TItemHeader;
+namespace search {
+class TWalk;
+}
 
 namespace cli {
 
@@ -51,10 +51,8 @@ class THitWriter {
   const DBNode* folder_ = nullptr;  // whose catalog, disk and path cells `prefix_` holds
   QByteArray prefix_;
 };
-// Said on stderr when a search found nothing.
-QString NoHitsText();
-// The end of a search or duplicates walk: what it could not read, or that it found
-// nothing, on stderr; the exit code (a failure when part of a catalog was not searched).
-int WalkEnd(const search::TWalk& walk);
+// The end of a search command: on stderr the parts it could not read (an incomplete
+// search is a failure, exit 1) or that it found nothing; the exit code.
+int SearchEnd(const search::TWalk& walk);
 
 }  // namespace cli

@@ -262,7 +262,8 @@ int Search(const QStringList& args) {
   };
   TSearchWalk walk(criteria, FreezeScope(tree, disks.isEmpty()), {}, host);
   walk.Run();
-  return WalkEnd(walk);
+  std::fflush(stdout);
+  return SearchEnd(walk);
 }
 
 CliRegistrar search(

@@ -72,7 +72,8 @@ void TMainForm::CreateActions() {
   NewAction("MenuSaveAs", "Save Catalog &As...");
   NewAction("MenuClose", "&Close Catalog", "Close Catalog", QS("Ctrl+F4"));
   NewAction("MenuCloseAll", "Close A&ll Catalogs");
-  NewAction("MenuReportGen", "&Report Generator...", "Print Report", QS("Ctrl+R"))
+  NewAction("MenuReportGen", "&Report Generator...", "Print Report", QS("Ctrl+R"),
+            "Ctrl+R, Ctrl+P")
       ->setIcon(TIconCache::Themed("document-print", "PRINTICON"));
   NewAction("MenuExportDesc", "&Export Descriptions...");
   NewAction("MenuImport", "&Import from Quillbox");
@@ -102,7 +103,7 @@ void TMainForm::CreateActions() {
       ->setIcon(TIconCache::Themed("go-up", QStyle::SP_FileDialogToParent));
   NewAction("MenuEditDesc", "&Edit Description...", "Edit Description", QS("Ctrl+E"))
       ->setIcon(TIconCache::Themed("document-edit", "EDITDESCICON"));
-  NewAction("MenuProperties", "&Properties...", "Properties", QS("Ctrl+P"), "Ctrl+P, Alt-Enter, F4")
+  NewAction("MenuProperties", "&Properties...", "Properties", QS("Alt+Return"), "Alt+Enter, F4")
       ->setIcon(TIconCache::Themed("document-properties", QStyle::SP_FileDialogInfoView));
   NewAction("MenuSetCat", "Set &Category and Flags...", "Set Category and Flags")
       ->setIcon(TIconCache::Themed("tag", QStyle::SP_DialogApplyButton));
@@ -172,7 +173,9 @@ void TMainForm::CreateActions() {
 
   // Further keys of the same commands.
   Action("MenuSearch")->setShortcuts({QS("Ctrl+F"), QS("F3")});
-  Action("MenuProperties")->setShortcuts({QS("Ctrl+P"), QS("F4"), QS("Alt+Return")});
+  // Ctrl+P is the desktop's key for printing: here the report generator, which prints.
+  Action("MenuReportGen")->setShortcuts({QS("Ctrl+R"), QS("Ctrl+P")});
+  Action("MenuProperties")->setShortcuts({QS("Alt+Return"), QS("F4")});
   for (const auto& h : kHelpContexts) helpContexts_[Action(h.action)] = h.context;
 
   // What the wired commands do.

@@ -38,7 +38,7 @@ void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk,
   EndBusy();
   CatalogsChanged();
   progress.Finish();
-  adddisk::ReportFailedScan(outcome);
+  adddisk::ReportScanEnd(outcome);
   if (outcome.succeeded && outcome.disk) {
     SortTreeChildren(request.catalog);
     SelectNode(outcome.disk);

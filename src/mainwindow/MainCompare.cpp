@@ -71,9 +71,10 @@ void TMainForm::ButtonCompareClick() {
 }
 
 void TMainForm::MenuCheckCatClick() {
-  compare::forms::TCheckFilesForm dialog(session_.Tree(), SelectedNode(), this);
+  compare::forms::TCheckFilesForm dialog(session_.Tree(), SelectedNode(), lastCheckFolder_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString folder = dialog.Folder();
+  lastCheckFolder_ = folder;
   compare::TCheckResult result;
   BeginBusy();
   try {
@@ -158,7 +159,7 @@ void TMainForm::RegisterCompareReportSources() {
       };
       list.bytes = [&lists, shown](int row) { return lists.Record(shown, row) ? 0 : lists.NewFiles().at(row).size; };
       for (int c = 0; c < compare::ccColumnCount; ++c)
-        list.columns.push_back({compare::CompareColumnCaption(c), c == compare::ccSize ? reports::caRight : reports::caLeft});
+        list.columns.push_back({compare::CompareColumnCaption(c), compare::IsSizeColumn(c) ? reports::caRight : reports::caLeft});
       TakeViewColumns(compareForm_->ListView()->header(), list);
       list.name = lists.TabText(shown).trimmed();
       return list;

@@ -103,7 +103,8 @@ void TMainForm::MenuColumnsSetupClick(int layout) {
       }
     };
     columnsForm_->HiddenColumnOf = [this](int index) {
-      return index == lists::liCompare && compareForm_ ? compareForm_->HiddenColumn() : -1;
+      return index == lists::liCompare && compareForm_ ? compareForm_->HiddenColumns()
+                                                       : QList<int>();
     };
   }
   columnsForm_->Open(layout);
@@ -112,7 +113,7 @@ void TMainForm::MenuColumnsSetupClick(int layout) {
 void TMainForm::ApplyMainColumns() {
   const bool disks = listModel_->ColumnSetShown() == browse::TColumnSet::Disks;
   lists::forms::ApplyLayout(details_->header(),
-                            lists::ColumnLayouts()[disks ? lists::liDisks : lists::liFiles], -1, false);
+                            lists::ColumnLayouts()[disks ? lists::liDisks : lists::liFiles], {}, false);
   mainColumnsApplied_ = true;
 }
 

@@ -129,7 +129,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   listStack_->setMinimumWidth(kMinListWidth);
   setMinimumSize(kMinWindowWidth, kMinWindowHeight);
   splitter_->setSizes({240, 660});
-  setCentralWidget(WithMediaNotice(splitter_));
+  setCentralWidget(WithNotices(splitter_));
 
   listUpdateTimer_.setObjectName("ListUpdateTimer");
   listUpdateTimer_.setSingleShot(true);
@@ -161,6 +161,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text); };
   connect(treeModel_, &browse::TCatalogTreeModel::NodeAboutToBeRemoved, this,
           &TMainForm::OnNodeAboutToBeRemoved);
+  connect(treeModel_, &browse::TCatalogTreeModel::NodeRemoved, this, &TMainForm::OnNodeRemoved);
   connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (DBNode* n = treeModel_->NodeOf(i)) n->Expanded = true;
   });
@@ -417,9 +418,12 @@ void TMainForm::DeferredStartup() {
   QAction* wizard = Action("MenuSetupWizard");
   const bool runWizard = !settingsExisted_ && wizard->isEnabled();
   if ((settings_.TipsCheck || runWizard) && CloseSplash) CloseSplash();
-  if (runWizard) MenuSetupWizardClick(true);
-  // The tips are centred on the window once the window manager has placed it.
-  if (settings_.TipsCheck) WhenPlaced([this] { ShowTips(); });
+  // The wizard and the tips are centred on the window once the window manager has
+  // placed it (before, the window's place is not known yet); the tips follow the wizard.
+  WhenPlaced([this, runWizard] {
+    if (runWizard) MenuSetupWizardClick(true);
+    if (settings_.TipsCheck) ShowTips();
+  });
   RefreshCommands();
   UpdateStatusBar();
 }

@@ -15,6 +15,7 @@
 #include "browse/MainWindowPos.h"
 #include "lists/KeptUserList.h"
 #include "mainwindow/ItemResolver.h"
+#include "util/FileIdentity.h"
 
 class QAction;
 class QActionGroup;
@@ -47,6 +48,8 @@ namespace media {
 class TMediaWatcher;
 }
 class TMediaNotice;
+class TCatalogNotice;
+class QFileSystemWatcher;
 
 namespace diskmgmt::forms {
 class TCatManagerForm;
@@ -277,6 +280,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // TSessionListener
@@ -321,6 +325,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void FlushListUpdate();
   bool TreeKey(QKeyEvent* event, bool press);
   void OnNodeAboutToBeRemoved(DBNode* node);
+  void OnNodeRemoved(DBNode* parent);
   void SortTreeChildren(DBNode* parent);
   void ShowTreePopup(const QPoint& globalPos, DBNode* target);
   void DeleteKeyInTree();
@@ -338,11 +343,33 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ShowSortIndicator();
   bool AskHaltSort();
 
-  // The notice of a medium just mounted, above `panes` (MainInsertedMedia.cpp).
-  QWidget* WithMediaNotice(QWidget* panes);
+  // The notices of a medium just mounted and of catalog files changed, above `panes`
+  // (MainInsertedMedia.cpp).
+  QWidget* WithNotices(QWidget* panes);
   void MediumMounted(const QString& mountPoint);
   void TakeMediumOffer(const QString& mountPoint);
   TMediaNotice* mediaNotice_ = nullptr;
+
+  // Catalog files changed by other programs (MainCatalogChanges.cpp): their files and
+  // folders are watched (a save puts a new file in place by a rename), and looked at again
+  // whenever the window becomes active, for file systems that tell nothing.
+ public:
+  // Looks at every open catalog's file now: an unmodified catalog whose file changed is
+  // read again, a modified one gets the notice bar.
+  void CheckCatalogFiles();
+  TCatalogNotice* CatalogNotice() const { return catalogNotice_; }
+
+ private:
+  void WatchCatalogFiles();
+  void ScheduleCatalogCheck();
+  // False when the file could not be read (the catalog stays).
+  bool ReloadChangedCatalog(DBNode* catalogNode);
+  DBNode* CatalogOfFile(const QString& file) const;
+  TCatalogNotice* catalogNotice_ = nullptr;
+  QFileSystemWatcher* fileWatcher_ = nullptr;
+  QTimer catalogCheck_;
+  // The versions the user chose to keep their own changes over, by catalog file.
+  std::map<QString, TFileIdentity> keptOver_;
 
   // The compare commands (MainCompare.cpp).
   TItemHeader* CompareItem() const;
@@ -407,7 +434,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
-  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
   QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
@@ -426,6 +452,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   int busy_ = 0;
 
   DBNode* listed_ = nullptr;           // the node the list shows
+  int removing_ = 0;                   // nodes on their way out of the tree
   TItemHeader* backRecord_ = nullptr;  // the record the list came back from
   DBNode* popupTarget_ = nullptr;
   DBNode* dragSource_ = nullptr;
@@ -447,6 +474,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   browse::TViewStyle viewStyle_ = browse::vsReport;
   browse::TListSortState sort_;
   QString workingStatus_;
+  QString lastCheckFolder_;  // where "Compare Files to Catalog" checked last
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;

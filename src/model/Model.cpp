@@ -171,6 +171,9 @@ ScaledBytes DiskSize(const TDiskRec* disk, int selector) {
     case dsOther:
       clusters = other;
       break;
+    case dsVolumeFree:
+      clusters = free;
+      break;
     default:
       return 0;
   }

@@ -63,7 +63,7 @@ struct TFileBlock {
 };
 
 // The flags of folder, disk and catalog records are bytes of the format's records
-// (FilesLoaded, Modified, FileIsCurrent) kept in memory only.
+// (FilesInMemory, Modified, FileOffsetsValid) kept in memory only.
 struct TFolderRec : TItemHeader {
   bool FilesInMemory = true;  // the file chain is read (or never was in the file)
   uint8_t Attributes = 0;
@@ -90,6 +90,9 @@ struct TDiskRec : TItemHeader {
   uint8_t MediaKind = 255;
   uint8_t ScanFlags = 0;
   uint8_t Reserved = 0;  // the byte after SerialNumber
+  // The description files the disk was last scanned with, so that its next update reads
+  // them again (kept in the second spare byte after ScanFlags, 0 in older catalogs).
+  uint8_t DescSources = 0;
   // Stored with 64-bit file sizes and a 32-bit folder count (files of 4 GiB and more, or
   // more than 65535 folders). Once wide, a disk stays wide.
   bool Wide = false;

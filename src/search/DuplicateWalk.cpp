@@ -18,16 +18,13 @@ TDuplicateWalk::TDuplicateWalk(TDuplicateCriteria criteria, TSearchScope scope,
 
 void TDuplicateWalk::Run() {
   if (!c_.AnyKey()) return;
-  try {
+  // A failure or a cancel ends the search; groups already reported stay.
+  Guarded([&] {
     host_.Phase(true);
     Collect();
     if (cancelled_) return;
     Group();
-  } catch (const EAbort&) {
-    // Cancelled while grouping; groups already reported stay.
-  } catch (const std::exception& e) {
-    Stopped(e);
-  }
+  });
 }
 
 void TDuplicateWalk::Collect() {
@@ -64,7 +61,8 @@ void TDuplicateWalk::Collect() {
 
 void TDuplicateWalk::WalkNode(DBNode* node) {
   const TSearchCriteria& f = c_.Filter;
-  const TNodeVisit v = Noted(host_.Enter(node, f, TChainUse::Load, {}));
+  const TNodeVisit v = host_.Enter(node, f, TChainUse::Load, {});
+  NoteUnreadable(v.unreadable);
   if (!v.rec) return;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
   const bool archive = isFolder && (v.kind & ifArchive);

@@ -46,8 +46,8 @@ class TSearchRun : public QObject, private TSearchHost {
   // Cancelled by the user (reaching the hit limit is no cancel).
   bool Cancelled() const { return walk_->Cancelled() && !walk_->LimitReached(); }
   int FoundCount() const { return walk_->FoundCount(); }
-  // What the search could not read (or why it stopped), once it has finished.
-  const util::TProblems& Problems() const { return walk_->Problems(); }
+  // Once finished: the parts of the scope that could not be read (TWalk::Unreadable).
+  const QStringList& Unreadable() const { return walk_->Unreadable(); }
 
  private:
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,

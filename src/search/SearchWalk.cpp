@@ -4,9 +4,10 @@
 
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
+#include "util/Abort.h"
 #include "util/SharedFile.h"
-#include "util/Text.h"
 #include "util/StreamErrors.h"
+#include "util/Text.h"
 
 namespace search {
 
@@ -31,28 +32,27 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = ChainLoaded(rec);
+  const QString path = util::DisplayText(ItemPath(rec, true, true));
   if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
-  const auto unread = [&](const char* what, const EStreamError& e) {
-    v.problems.push_back({QStringLiteral("Error Loading Catalog"),
-                          QStringLiteral("The %1 of \"%2\" could not be read: %3")
-                              .arg(QLatin1String(what),
-                                   util::DisplayText(ItemPath(rec, true, false)),
-                                   QString::fromUtf8(e.what()))});
-  };
   if (v.examineFiles && !loaded && !v.section.file) {
+    bool damaged = false;
     try {
-      EnsureFiles(node, section);
+      EnsureFiles(node, section, &damaged);
     } catch (const EStreamError& e) {
-      unread("files", e);
+      v.unreadable = e.message();
     }
+    if (damaged && v.unreadable.isEmpty())
+      v.unreadable = "The files of \"" + path + "\" could not all be read: the catalog file may be damaged.";
+    // The search tells the damage in its own words: the window does not tell it again.
+    if (damaged) TakeReadProblems(node);
     v.loadedBySearch = ChainLoaded(rec);
   }
   try {
     EnsureSubfolders(node, false, false);
   } catch (const EStreamError& e) {
-    unread("folders", e);
+    v.unreadable += QString(v.unreadable.isEmpty() ? "" : "\n") + "The sub-folders of \"" +
+                    path + "\" could not be read: " + e.message();
   }
-  v.problems += TakeReadProblems(node);
   v.rec = rec;
   v.kind = rec->Kind;
   v.name = node->Text;
@@ -64,14 +64,24 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
 
 void ReleaseVisited(DBNode* node) { ReleaseItems(node, false, true); }
 
-TNodeVisit TWalk::Noted(TNodeVisit visit) {
-  problems_ += visit.problems;
-  return visit;
+QString IncompleteSearchText() {
+  return "The search could not read all of the catalog: items that match may be missing.";
 }
 
-void TWalk::Stopped(const std::exception& e) {
-  problems_.push_back({QStringLiteral("Search"),
-                       QStringLiteral("The search stopped: %1").arg(QString::fromUtf8(e.what()))});
+void TWalk::NoteUnreadable(const QString& why) {
+  if (!why.isEmpty() && !unreadable_.contains(why)) unreadable_ << why;
+}
+
+void TWalk::Guarded(const std::function<void()>& walk) {
+  try {
+    walk();
+  } catch (const EAbort&) {
+    // A cancel: what was found stays, nothing was left unread for a fault.
+  } catch (const EStreamError& e) {
+    NoteUnreadable(e.message());
+  } catch (const std::exception& e) {
+    NoteUnreadable("The search ended early: " + QString::fromLocal8Bit(e.what()));
+  }
 }
 
 int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c) {
@@ -96,7 +106,7 @@ TSearchWalk::TSearchWalk(TSearchCriteria criteria, TSearchScope scope,
 void TSearchWalk::Run() {
   total_ = ScopeTotal(scope_, c_);
   TSectionLooker looker(c_, cancelled_);
-  try {
+  Guarded([&] {
     for (const TScopeCatalog& cat : scope_) {
       if (cancelled_) break;
       for (const TScopeDisk& d : cat.disks) {
@@ -115,9 +125,7 @@ void TSearchWalk::Run() {
         Advance(share);
       }
     }
-  } catch (const std::exception& e) {
-    Stopped(e);
-  }
+  });
   Flush();
 }
 
@@ -139,8 +147,9 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
     if (!toEnter.empty() && room) {
       DBNode* node = toEnter.back();
       toEnter.pop_back();
-      TEntered at{node, Noted(host_.Enter(node, c_, TChainUse::Look, {})), nullptr};
+      TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr};
       const TNodeVisit& v = at.visit;
+      NoteUnreadable(v.unreadable);
       if (!v.rec) continue;
       toEnter.insert(toEnter.end(), v.children.rbegin(), v.children.rend());
       if (v.examineFiles && v.section.file && !SkippedArchive(v))
@@ -193,7 +202,8 @@ void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
   if (cancelled_ || (look.hits.empty() && !look.damaged)) return;
   // A whole section read here is not read again for its records.
   const QByteArrayView read(look.bytes.data(), look.damaged ? 0 : v.section.size);
-  const TNodeVisit loaded = Noted(host_.Enter(node, c_, TChainUse::Load, read));
+  const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load, read);
+  NoteUnreadable(loaded.unreadable);
   v.loadedBySearch = loaded.loadedBySearch;
   if (look.damaged) {
     position_ = start;

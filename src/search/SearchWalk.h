@@ -4,7 +4,7 @@
 // loaded, and snapshots of each node (kind, name, children) taken by the host on the
 // main thread, which also does every loading and unloading of catalog data.
 #include <QSet>
-#include <exception>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -14,7 +14,6 @@
 #include "search/SearchMatch.h"
 #include "search/SearchScope.h"
 #include "search/SectionLooker.h"
-#include "util/Problems.h"
 
 namespace search {
 
@@ -29,7 +28,8 @@ struct TNodeVisit {
   int32_t fileCount = 0;
   bool loadedBySearch = false;  // the chain was read for the search
   std::vector<DBNode*> children;
-  util::TProblems problems;  // what of the node could not be read
+  // Why part of the node (its files, its sub-folders) could not be read; empty when all was.
+  QString unreadable;
 };
 
 // What the walk wants of a chain that is not loaded: its records, or a look at its bytes
@@ -39,8 +39,7 @@ enum class TChainUse { Load, Look };
 // Main thread: reads the node's chain when the search needs it and it is not loaded (or
 // with Look tells where its section lies in the file, when it can; `section`: the bytes
 // of it the walk has read), reads its next level of sub-folders, and describes the node.
-// What could not be read is in the visit's problems (the node is walked with what is
-// there).
+// A read failure leaves the node with what could be read and says why in `unreadable`.
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                      QByteArrayView section = {});
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
@@ -92,27 +91,30 @@ class TDirectHost : public TSearchHost {
 class TWalk {
  public:
   virtual ~TWalk() = default;
-  // Runs the whole walk on the calling thread. A failure ends it, told in Problems().
+  // Runs the whole walk on the calling thread. A failure ends it, noted in Unreadable().
   virtual void Run() = 0;
   // Any thread.
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
   virtual bool LimitReached() const { return false; }
   int FoundCount() const { return found_; }
-  // The parts of the catalogs the walk could not read, or why it stopped; read once the
-  // walk has ended.
-  const util::TProblems& Problems() const { return problems_; }
+  // Once the walk has ended: why parts of the scope could not be read, one text each. A
+  // walk with any is incomplete: items in those parts may match and were not found.
+  const QStringList& Unreadable() const { return unreadable_; }
 
  protected:
-  // The visit, its problems noted.
-  TNodeVisit Noted(TNodeVisit visit);
-  // A failure that ends the walk.
-  void Stopped(const std::exception& e);
-
+  void NoteUnreadable(const QString& why);
+  // Runs `walk`, noting a failure that ends it.
+  void Guarded(const std::function<void()>& walk);
   std::atomic<bool> cancelled_{false};
   std::atomic<int> found_{0};
-  util::TProblems problems_;
+
+ private:
+  QStringList unreadable_;
 };
+
+// The closing line of an incomplete search, after the texts of Unreadable().
+QString IncompleteSearchText();
 
 class TSearchWalk : public TWalk {
  public:

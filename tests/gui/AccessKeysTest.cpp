@@ -207,7 +207,7 @@ TEST_F(AccessKeys, NoWindowSharesAnAccessKey) {
             QIcon(), icons),
         "compare results");
   Check(std::make_unique<compare::forms::TWaitCompareForm>(), "compare progress");
-  Check(std::make_unique<compare::forms::TCheckFilesForm>(tree, disk), "compare files to catalog");
+  Check(std::make_unique<compare::forms::TCheckFilesForm>(tree, disk, QString()), "compare files to catalog");
   Check(std::make_unique<lists::forms::TColumnsForm>(), "column setup");
   Check(std::make_unique<reports::forms::TRepSettingsForm>(settings.Store()), "report settings");
   Check(std::make_unique<reports::TPreviewForm>(), "print preview");

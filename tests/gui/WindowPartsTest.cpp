@@ -114,6 +114,24 @@ TEST_F(Parts, CtrlF4ClosesTheSelectedCatalog) {
   EXPECT_EQ(form->Action("MenuClose")->shortcut(), QKeySequence("Ctrl+F4"));
 }
 
+TEST_F(Parts, EachKeyHasOneCommandAndCtrlPPrints) {
+  std::map<QString, QStringList> owners;
+  for (QAction* a : form->findChildren<QAction*>())
+    for (const QKeySequence& k : a->shortcuts()) owners[k.toString()] << a->objectName();
+  for (const auto& [key, actions] : owners)
+    EXPECT_EQ(actions.size(), 1) << key.toStdString() << ": " << actions.join(", ").toStdString();
+  const std::pair<const char*, const char*> expected[] = {
+      {"Ctrl+P", "MenuReportGen"}, {"Ctrl+R", "MenuReportGen"}, {"Alt+Return", "MenuProperties"},
+      {"F4", "MenuProperties"}};
+  for (const auto& [key, action] : expected)
+    EXPECT_EQ(owners[key], QStringList{action}) << key;
+  // The tooltips name the keys.
+  settings.ShowShortcutsCheck = true;
+  settings.ApplySettings();
+  EXPECT_EQ(form->Action("MenuProperties")->toolTip(), "Properties (Alt+Enter, F4)");
+  EXPECT_EQ(form->Action("MenuReportGen")->toolTip(), "Print Report (Ctrl+R, Ctrl+P)");
+}
+
 TEST_F(Parts, HelpKeysAndAManualThatCannotBeOpened) {
   // One key a menu item: F1 the index, Shift+F1 "What Is This?".
   EXPECT_EQ(form->Action("MenuHelpIndex")->shortcuts(), QList<QKeySequence>{QKeySequence("F1")});

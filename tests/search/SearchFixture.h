@@ -64,7 +64,7 @@ class SearchTest : public ::testing::Test {
     };
     walk.Run();
     lastCancelled = walk.Cancelled();
-    lastProblems = walk.Problems();
+    lastUnreadable = walk.Unreadable();
     return walk.FoundCount();
   }
   QStringList Names() const {
@@ -85,7 +85,7 @@ class SearchTest : public ::testing::Test {
   DBNode* catalog = nullptr;
   search::TFoundListState found{ilSearchResults};
   bool lastCancelled = false;
-  util::TProblems lastProblems;
+  QStringList lastUnreadable;
 };
 
 }  // namespace searchtest

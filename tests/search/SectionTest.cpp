@@ -156,9 +156,9 @@ TEST_F(SearchTest, ADamagedSectionIsReportedAndItsWholeEntriesSearched) {
   in.forFolders = false;
   EXPECT_EQ(Search(in), 2 + 9);
   EXPECT_TRUE(ui.messages().empty()) << "the search's caller tells it";
-  ASSERT_EQ(lastProblems.size(), 1);
-  EXPECT_EQ(lastProblems[0].title, "Error Loading Catalog");
-  EXPECT_TRUE(lastProblems[0].text.contains("\"\\docs\"")) << lastProblems[0].text.toStdString();
+  ASSERT_EQ(lastUnreadable.size(), 1);
+  EXPECT_TRUE(lastUnreadable[0].contains("\"\\docs\"")) << lastUnreadable[0].toStdString();
+  EXPECT_TRUE(TakeReadProblems(tree).isEmpty()) << "told by the search, not again by the window";
   EXPECT_EQ(Names().last(), "report08.txt");
   EXPECT_TRUE(AsFolder(docs->Data)->FilesInMemory);
 }

@@ -128,7 +128,7 @@ void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
 void TSearchForm::OnFinished() {
   const bool cancelled = run_->Cancelled();
   const int found = run_->FoundCount();
-  const util::TProblems problems = run_->Problems();
+  const QStringList unreadable = run_->Unreadable();
   model_->Grown();
   setUpdatesEnabled(false);
   FitColumns(foundView_, model_->Columns());
@@ -139,8 +139,15 @@ void TSearchForm::OnFinished() {
   SetSearching(false);
   CatalogsChanged();
   foundViews_->Current()->setFocus();
-  ui::ShowProblems(problems);
-  if (found == 0 && !cancelled)
+  if (!unreadable.isEmpty()) {
+    // The parts are named (the first few of them), then what that means for the list.
+    constexpr int kNamed = 8;
+    QStringList lines = unreadable.mid(0, kNamed);
+    if (unreadable.size() > kNamed)
+      lines << QStringLiteral("(and %1 more)").arg(unreadable.size() - kNamed);
+    lines << search::IncompleteSearchText();
+    ui::Ui().MessageBox("Search incomplete", lines.join("\r"), ui::mbOK, ui::MsgIcon::Warning);
+  } else if (found == 0 && !cancelled)
     ui::Ui().MessageBox("No hits", "Sorry, no items were found to match your criteria.", ui::mbOK,
                         ui::MsgIcon::Information);
 }

@@ -149,6 +149,19 @@ TEST_F(PropertiesForms, AdvancedDiskInfoChart) {
   ASSERT_EQ(adv.Slices().size(), 1);
   EXPECT_EQ(adv.Slices()[0].value, 100);
 
+  // A folder taken as a disk: its few megabytes against the free space of its volume,
+  // a sliver of a percent that is still drawn and named.
+  AsDisk(d->Data)->Kind |= ifVirtualRoot;
+  AsDisk(d->Data)->TotalClusters = 100000000;
+  AsDisk(d->Data)->FreeClusters = 99000000;
+  AsDisk(d->Data)->OtherClusters = 999000;
+  adv.Fill({d}, QPixmap());
+  ASSERT_EQ(adv.Slices().size(), 2);
+  EXPECT_TRUE(adv.Slices()[0].label.startsWith("Free: "));
+  EXPECT_EQ(adv.Slices()[1].label, "Used: 3.90 MB");
+  EXPECT_EQ(adv.Slices()[1].value, 1);
+  EXPECT_TRUE(adv.Footer().startsWith("The folder and the free space of its volume: "));
+
   // The button that opens it is disabled while it shows.
   form.Fill({d});
   QTimer::singleShot(0, [&] {
