@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "archives/ArcErrors.h"
-#include "archives/TZipCommon.h"
+#include "archives/TArchiveBase.h"
 #include "util/BelowFolder.h"
 
 namespace archives {
@@ -20,7 +20,7 @@ class TMemberFile;
 // Every member is written below the destination folder only: the folder is held open and
 // the member's path walked from it one name at a time (util/BelowFolder), so a link in the
 // destination, or one a member tries to leave there, is never followed.
-class TUnBase : public TZipCommon {
+class TUnBase : public TArchiveBase {
  public:
   // OrigDate keeps the members' stored dates; CurDate gives the files the current time.
   enum TDateTo { dtOrigDate, dtCurDate };

@@ -111,7 +111,7 @@ class TExportWalk {
       writer.Add(Text(child->Text), Text(descfiles::DescriptionOf(child->Data)));
     // In a catalog file of the current format the flag tells that no file is described.
     const TCatalogRec* cat = NodeCatalog(node);
-    if (ItemIs(node->Data, ifDescribedFiles) || !cat || !cat->FileIsCurrent) {
+    if (ItemIs(node->Data, ifDescribedFiles) || !cat || !cat->FileOffsetsValid) {
       EnsureFiles(node);
       for (TFileEntryRec* e = node->Data->Next; e; e = e->Next)
         if (e->Description) writer.Add(Text(e->name()), Text(PText(e->Description)));

@@ -98,7 +98,7 @@ double TCopyRun::CataloguedSize(TItemHeader* rec) const {
   if (TFileEntryRec* e = AsFile(rec)) return double(e->Size);
   TFolderRec* f = AsFolder(rec);
   if (!f) return 0;
-  Currency size = f->TotalSize;
+  ScaledBytes size = f->TotalSize;
   if (!ItemIs(rec, ifArchive) && !options_.withSubfolders && rec->Node) {
     EnsureSubfolders(rec->Node, false, false);
     for (DBNode* c : rec->Node->children())

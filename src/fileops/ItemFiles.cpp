@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "archives/ArchiveTypeCodes.h"
 #include "fileops/ImageMedium.h"
 #include "fileops/TempFiles.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "settings/TSettings.h"
 #include "util/BelowFolder.h"
 #include "media/MediumPath.h"
@@ -26,10 +26,10 @@ DBNode* ArchiveNodeOf(TItemHeader* rec) {
 
 int ArchiveCodeOf(TItemHeader* rec) {
   DBNode* archive = ArchiveNodeOf(rec);
-  return archive ? archives::ArchiveTypeOf(util::DisplayText(archive->Text)) : 0;
+  return archive ? settings::ArchiveTypeOf(util::DisplayText(archive->Text)) : 0;
 }
 
-bool IsExtractableItem(TItemHeader* rec) { return archives::ArchiveCanExtract(ArchiveCodeOf(rec)); }
+bool IsExtractableItem(TItemHeader* rec) { return settings::ArchiveCanExtract(ArchiveCodeOf(rec)); }
 
 namespace {
 

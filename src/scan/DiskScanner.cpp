@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "archives/VolumeFiles.h"
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
@@ -87,7 +87,7 @@ QString IgnoredItemsText(int64_t count) {
 
 bool TDiskScanner::ListedAsArchive(const QByteArray& itemName) const {
   const TScanOptions& options = request_->options;
-  const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
+  const int code = settings::ArchiveTypeOf(util::DisplayText(itemName));
   return code > 0 && options.archiveTypes[code - 1] && options.browseArchives;
 }
 

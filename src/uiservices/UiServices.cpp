@@ -45,4 +45,8 @@ MsgButton DismissedAnswer(MsgButtons buttons) {
 UiServices& Ui() { return *g_current; }
 void SetUi(UiServices* services) { g_current = services ? services : &g_silent; }
 
+void ShowProblems(const util::TProblems& problems) {
+  for (const util::TProblem& p : problems) Ui().MessageBox(p.title, p.text, mbOK, MsgIcon::Error);
+}
+
 }  // namespace ui
