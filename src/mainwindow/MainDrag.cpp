@@ -122,7 +122,7 @@ void TMainForm::DropDisks(DBNode* target, bool fromList) {
   if (!CanDropOn(target, fromList)) return;
   std::vector<DBNode*> disks;
   if (fromList) {
-    for (TItemHeader* rec : SelectedRecords()) disks.push_back(rec->Node);
+    for (TItemHeader* rec : SelectedRecords()) disks.push_back(+rec->Node);
   } else {
     disks.push_back(dragSource_);
   }

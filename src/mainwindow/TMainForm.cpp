@@ -249,9 +249,7 @@ TMainForm::~TMainForm() {
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);
-  // After closing, the catalogs' records are gone and the user list must not touch them
-  // when it goes: it goes now, while the flag still tells it so, not among the children
-  // after the flag is reset.
+  // The user list goes before the icon cache it paints with.
   delete userListForm_;
   SetShuttingDown(false);
   delete iconCache_;

@@ -20,6 +20,7 @@ DBTree::DBTree() { root_.tree_ = this; }
 
 DBTree::~DBTree() {
   while (!root_.children_.empty()) Delete(root_.children_.back());
+  CompactItemLists();  // the entries of the records freed here are dropped, not left empty
 }
 
 DBNode* DBTree::AddChild(DBNode* parent, const QByteArray& text, TItemHeader* data) {

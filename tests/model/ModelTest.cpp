@@ -133,6 +133,31 @@ TEST_F(ModelTest, ListSlotsFindRecordsByProbingAndIgnoreStaleHints) {
   users.Clear();
 }
 
+// Whatever frees a record, no list keeps it: not while the program shuts down, and not
+// when the whole tree goes (the lists outlive every tree and window).
+TEST(ItemLists, FreedRecordsLeaveEveryListWhenever) {
+  for (const bool shuttingDown : {false, true}) {
+    SetShuttingDown(shuttingDown);
+    auto tree = std::make_unique<DBTree>();
+    CatalogBuilder b{*tree, "Cat"};
+    DBNode* disk = b.disk("D");
+    TFileEntryRec* file = b.file(disk, "f", 1);
+    DBNode* kept = b.disk("Kept");
+    ItemList(ilUserList).Add(b.catalog()->Data);
+    ItemList(ilUserList).Add(file);
+    ItemList(ilSearchResults).Add(file);
+    ItemList(ilDuplicates).Add(disk->Data);
+    ItemList(ilSearchResults).Add(kept->Data);
+    DeleteItemNode(disk);
+    EXPECT_EQ(ItemList(ilUserList).items(), std::vector<TItemHeader*>({b.catalog()->Data})) << shuttingDown;
+    EXPECT_EQ(ItemList(ilSearchResults).items(), std::vector<TItemHeader*>({kept->Data})) << shuttingDown;
+    EXPECT_EQ(ItemList(ilDuplicates).count(), 0) << shuttingDown;
+    tree.reset();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ItemList(TItemListId(k)).count(), 0) << k << shuttingDown;
+  }
+  SetShuttingDown(false);
+}
+
 TEST_F(ModelTest, PackedChainKeepsEntriesInOneBlock) {
   DBNode* f = b.folder(b.disk("D"), "F");
   TFileEntryRec* tail = nullptr;

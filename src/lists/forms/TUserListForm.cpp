@@ -141,7 +141,7 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
 
 TUserListForm::~TUserListForm() {
   state_.list.OnCompacted = nullptr;
-  if (!ShuttingDown()) state_.list.Clear();
+  state_.list.Clear();
   SaveColumns();
   settings::forms::StoreWindowPos(*this, kPosValue, -1, store_);
   dock_->StorePlace();

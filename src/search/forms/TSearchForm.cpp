@@ -164,6 +164,9 @@ TSearchForm::~TSearchForm() {
   run_.reset();
   normal_.list.OnCompacted = nullptr;
   duplicates_state_.list.OnCompacted = nullptr;
+  // The lists are the program's, not the window's: they must not keep its hits.
+  ClearFoundList(normal_);
+  ClearFoundList(duplicates_state_);
   lists::ColumnLayouts()[lists::liFound] =
       lists::forms::ReadLayout(foundView_->header(), lists::ColumnLayouts()[lists::liFound]);
   lists::ColumnLayouts().Save(lists::liFound, session_.Settings().Store());
