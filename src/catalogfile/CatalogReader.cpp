@@ -64,12 +64,15 @@ TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode
 
 std::atomic<bool> g_damagedChainsFail{false};
 
+QString DamagedChainText(DBNode* node) {
+  return "The files of the folder \"" + util::DisplayText(ItemPath(node->Data, true, false)) +
+         "\" could not be read: the catalog file may be damaged.";
+}
+
 // A damaged chain kept up to the damage: a read problem of the catalog.
 void NoteDamagedChain(DBNode* node) {
   QString path = util::DisplayText(ItemPath(node->Data, true, false));
-  if (g_damagedChainsFail)
-    throw EStreamError("The files of the folder \"" + path +
-                       "\" could not be read: the catalog file may be damaged.");
+  if (g_damagedChainsFail) throw EStreamError(DamagedChainText(node));
   if (TCatalogRec* cat = NodeCatalog(node))
     cat->ReadProblems.push_back(
         {QStringLiteral("Error Loading Catalog"),
@@ -216,6 +219,17 @@ TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section, bool* damaged) {
     NoteDamagedChain(node);
   }
   return rec;
+}
+
+TItemHeader* EnsureWholeFiles(DBNode* node) {
+  bool damaged = false;
+  TItemHeader* rec = EnsureFiles(node, {}, &damaged);
+  if (!damaged) return rec;
+  // Told as this failure, not once more as a read problem; a chain nothing else needs goes
+  // back to the file, so that the next reader meets the damage too.
+  TakeReadProblems(node);
+  ReleaseItems(node, false, true);
+  throw EStreamError(DamagedChainText(node));
 }
 
 namespace {

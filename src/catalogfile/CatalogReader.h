@@ -31,6 +31,9 @@ void EnsureSubfolders(DBNode* node, bool recursive, bool withFiles);
 // of reading it again. `damaged`, when given, is set when the chain was found damaged
 // (whichever way that was handled).
 TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section = {}, bool* damaged = nullptr);
+// The same for a reader whose result must be whole whatever the mode (a report written
+// from the window): a damaged chain is an EStreamError naming the folder.
+TItemHeader* EnsureWholeFiles(DBNode* node);
 
 class TSharedFile;
 

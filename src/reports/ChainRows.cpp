@@ -34,7 +34,7 @@ TItemHeader* TChainRows::Item(int row) {
     Release();
     readHere_ = !ChainLoaded(c->node->Data);
     current_ = c;
-    EnsureFiles(c->node);
+    EnsureWholeFiles(c->node);
     for (TFileEntryRec* e = c->node->Data->Next; e && int(entries_.size()) < c->count; e = e->Next)
       entries_.push_back(e);
   }

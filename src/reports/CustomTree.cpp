@@ -220,7 +220,7 @@ TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNod
           g.onFile->Add(n->source, static_cast<int>(g.items.size()), count);
           g.items.resize(g.items.size() + count, nullptr);
         } else {
-          EnsureFiles(n->source);
+          EnsureWholeFiles(n->source);
           if (!wasLoaded && ChainLoaded(rec)) g.loaded.push_back(n->source);
           for (TFileEntryRec* f = rec->Next; f; f = f->Next) g.items.push_back(f);
         }
