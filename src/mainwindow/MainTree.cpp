@@ -2,14 +2,16 @@
 // deleting disks and the popup.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeView>
 
 #include "catalogfile/CatalogReader.h"
+#include "diskmgmt/CatalogManager.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
-#include "model/DiskNames.h"
 #include "mainwindow/WorkingStatus.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
@@ -251,24 +253,52 @@ void TMainForm::OnNodeRemoved(DBNode* parent) {
   UpdateStatusBar();
 }
 
-void TMainForm::RenameNode(DBNode* node, const QString& text) {
+void TMainForm::RenameNode(DBNode* node, const QString& text, QAbstractItemView* view) {
   // The editor left as it opened changes nothing (a name in an old code page included).
   if (!node || !node->Data || text.isEmpty() || text == util::DisplayText(node->Text)) return;
   const QByteArray name = util::CutUtf8(text.toUtf8(), 255);
   if (AsCatalog(node->Data)) {
     node->Text = name;
     MarkCatalogModified(node, true);
+    session_.Tree().NotifyChanged(node);
   } else if (AsDisk(node->Data)) {
-    node->Text = UniqueDiskName(name, node->parent(), node);
-    MarkDiskModified(node, true);
+    if (const QString taken = diskmgmt::TakenNameMessage(node, name); !taken.isEmpty()) {
+      ui::Ui().MessageBox("Rename Disk", taken, ui::mbOK, ui::MsgIcon::Information);
+      EditNameAgain(node, text, view);
+      return;
+    }
+    diskmgmt::RenameDisk(node, name);
   } else {
     return;
   }
-  session_.Tree().NotifyChanged(node);
   SortTreeChildren(node->parent() && node->parent()->parent() ? node->parent() : nullptr);
   listModel_->RefreshTexts();
   UpdateStatusBar();
   RefreshCommands();
+}
+
+void TMainForm::EditNameAgain(DBNode* node, const QString& text, QAbstractItemView* view) {
+  // From the event loop: the view is still closing the editor that handed the text over.
+  QTimer::singleShot(0, this, [this, node, text, view] {
+    // The disk may have gone meanwhile: it is looked for, not read.
+    bool present = false;
+    for (DBNode* catalog : session_.Tree().roots())
+      for (DBNode* disk : catalog->children()) present = present || disk == node;
+    if (!present) return;
+    const QModelIndex index =
+        view == tree_ ? treeModel_->IndexOf(node) : listModel_->index(listModel_->RowOf(node->Data), 0);
+    if (!index.isValid()) return;
+    view->setFocus();
+    view->setCurrentIndex(index);
+    view->edit(index);
+    // The editor lies on the view (beside the closed one, not yet deleted); it takes the
+    // focus only once the window is active again.
+    for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
+      if (!editor->isVisible()) continue;
+      editor->setText(text);
+      editor->selectAll();
+    }
+  });
 }
 
 void TMainForm::SortTreeChildren(DBNode* parent) {

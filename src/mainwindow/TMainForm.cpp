@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -40,6 +39,7 @@
 #include "settings/TSettings.h"
 #include "settings/forms/FontConvert.h"
 #include "settings/forms/TOptionsForm.h"
+#include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
 namespace {
@@ -158,7 +158,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { OnTreeCurrentChanged(current); });
   treeModel_->OnExpanding = [this](DBNode* node) { OnExpanding(node); };
-  treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text); };
+  treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text, tree_); };
   connect(treeModel_, &browse::TCatalogTreeModel::NodeAboutToBeRemoved, this,
           &TMainForm::OnNodeAboutToBeRemoved);
   connect(treeModel_, &browse::TCatalogTreeModel::NodeRemoved, this, &TMainForm::OnNodeRemoved);
@@ -264,32 +264,19 @@ void TMainForm::EndBusy() {
 // ---------------------------------------------------------------- geometry
 
 browse::TMainWindowPos TMainForm::CurrentWindowPos() const {
-  const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   browse::TMainWindowPos pos;
-  pos.bounds = {g.x(), g.y(), g.width(), g.height(), splitter_->sizes().value(0)};
-  if (QScreen* s = screen()) {
-    const QRect avail = s->availableGeometry();
-    pos.bounds = settings::UnmaximizedPos(pos.bounds, avail.width(), avail.height());
-  }
+  pos.bounds = settings::forms::WindowBounds(*this, splitter_->sizes().value(0));
   pos.viewStyle = viewStyle_;
   pos.sort = sort_;
   return pos;
 }
 
 void TMainForm::ApplyWindowPos(const browse::TMainWindowPos& pos) {
-  std::vector<settings::TScreenRect> screens;
-  for (QScreen* s : QGuiApplication::screens()) {
-    const QRect r = s->availableGeometry();
-    screens.push_back({r.x(), r.y(), r.width(), r.height()});
-  }
-  const settings::TWindowPos& b = pos.bounds;
-  if (b.width > 0 && b.height > 0 && settings::WindowPosOnScreen(b, screens)) {
+  if (settings::forms::PlaceWindow(*this, pos.bounds))
     setWindowState(Qt::WindowNoState);
-    setGeometry(b.left, b.top, b.width, b.height);
-  } else {
+  else
     resize(900, 600);
-  }
-  if (b.extra > 0) splitter_->setSizes({b.extra, std::max(width() - b.extra, 100)});
+  if (pos.bounds.extra > 0) splitter_->setSizes({pos.bounds.extra, std::max(width() - pos.bounds.extra, 100)});
   viewStyle_ = pos.viewStyle;
   sort_ = pos.sort;
 }

@@ -154,7 +154,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
 
   // --- commands
   void Back();
-  void RenameNode(DBNode* node, const QString& text);
+  // The F2 editor's text for a catalog or a disk, edited in `view` (the tree or the list).
+  // A disk name another disk of the catalog has is refused and the editor opened again.
+  void RenameNode(DBNode* node, const QString& text, QAbstractItemView* view);
+  void EditNameAgain(DBNode* node, const QString& text, QAbstractItemView* view);
   void DeleteDiskFromTree(DBNode* diskNode);
   void DeleteDiskFromList();
   // Moves disks to a catalog as a drop does: the dragged tree node, or the selected disk

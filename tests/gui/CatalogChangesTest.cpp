@@ -42,7 +42,7 @@ class CatalogChanges : public guitest::MainWindowFixture {
   }
   // A change of the user's own: the disk renamed.
   void RenameDisk() {
-    form->RenameNode(Catalog()->child(0), "Mine");
+    form->RenameNode(Catalog()->child(0), "Mine", form->TreeView());
     ASSERT_TRUE(AsCatalog(Catalog()->Data)->Modified);
   }
   QString file;
@@ -114,7 +114,7 @@ TEST_F(CatalogChanges, ReloadTakesTheOtherVersionInPlaceOfMine) {
   EXPECT_FALSE(AsCatalog(Catalog()->Data)->Modified);
   EXPECT_EQ(DescriptionOf(Docs(), "a.txt"), "from the script");
   // Read again, the catalog saves without a question.
-  form->RenameNode(Catalog()->child(0), "Mine");
+  form->RenameNode(Catalog()->child(0), "Mine", form->TreeView());
   EXPECT_TRUE(session.SaveCatalog(Catalog(), false));
   EXPECT_TRUE(ui.messages().empty());
   DBTree saved;

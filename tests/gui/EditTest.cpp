@@ -45,13 +45,39 @@ TEST_F(Edit, RenamingADiskKeepsNamesUniqueAndAnEmptyNameChangesNothing) {
   DBNode* other = Child(first, "Other");
   form->TreeView()->expand(IndexOf(first));
   form->SelectNode(other);
+  // A name another disk has is refused as the catalog manager refuses it, and the editor
+  // comes back with the name typed, in the tree and in the list.
+  const QString refusal =
+      "The catalog \"First\" already holds a disk named \"Backup\". Please give the disk \"Other\" another name.";
   RenameWithKeys(form->TreeView(), "Backup");
-  EXPECT_EQ(other->Text, "Backup (2)");
+  EXPECT_EQ(other->Text, "Other");
+  EXPECT_FALSE(AsDisk(other->Data)->Modified);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].caption, "Rename Disk");
+  EXPECT_EQ(ui.messages()[0].text, refusal);
+  ASSERT_TRUE(guitest::WaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+  auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  EXPECT_EQ(again->text(), "Backup");
+  EXPECT_EQ(form->TreeView()->currentIndex(), IndexOf(other));
+  QTest::keyClick(again, Qt::Key_Escape);
+  form->SelectNode(first);
+  form->ListWidget()->setCurrentIndex(form->ListModel().index(form->ListModel().RowOf(other->Data), 0));
+  RenameWithKeys(form->ListWidget(), "Backup");
+  EXPECT_EQ(other->Text, "Other");
+  ASSERT_EQ(ui.messages().size(), 2u);
+  ASSERT_TRUE(guitest::WaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+  again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  EXPECT_EQ(again->text(), "Backup");
+  again->setText("Spare");
+  QTest::keyClick(again, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(other->Text, "Spare");
   EXPECT_TRUE(AsCatalog(first->Data)->Modified);
   EXPECT_TRUE(AsDisk(other->Data)->Modified);
   EXPECT_FALSE(AsCatalog(second->Data)->Modified);
+  form->SelectNode(other);
   RenameWithKeys(form->TreeView(), "");
-  EXPECT_EQ(other->Text, "Backup (2)");
+  EXPECT_EQ(other->Text, "Spare");
   // The catalog's disks follow the disk-list key (media kind, then the order they had).
   EXPECT_EQ(form->StatusPanelText(0), "Modified");
   EXPECT_TRUE(form->Action("MenuSave")->isEnabled());

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 
@@ -294,7 +295,12 @@ TEST_F(QtUiFixture, SmallWindowsShowTheirWholeTitleAndSitOnTheMainWindow) {
   QWidget* tips = form->findChild<QWidget*>("TipsForm");
   ASSERT_TRUE(tips);
   EXPECT_LE((tips->geometry().center() - form->frameGeometry().center()).manhattanLength(), 4);
-  tips->close();
+  // Opened right after the prompt closed, it keeps the keyboard: Escape closes it, as it
+  // closes every other small window, and does not go to the main window behind it.
+  QPointer<QWidget> open(tips);
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == tips; }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([&] { return !open; }, 1000));
 }
 
 // A tool window's messages, questions and wait window sit on that window, so that showing

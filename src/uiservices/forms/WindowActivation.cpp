@@ -36,8 +36,16 @@ bool TKeyboardKeeper::eventFilter(QObject* watched, QEvent* event) {
       QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
       owner_ = owner && owner->isVisible() ? owner : main_.data();
       returning_ = owner_ == main_;
+      shownSince_ = false;
       QTimer::singleShot(0, this, &TKeyboardKeeper::GiveBack);
     }
+  } else if (event->type() == QEvent::Show && watched->isWidgetType() && watched != main_) {
+    // A window opened right after a dialog closed (the tips after the start's progress
+    // window) is the one to take the keys, though no window has them yet.
+    const auto* window = static_cast<QWidget*>(watched);
+    if (window->isWindow() &&
+        (window->windowType() == Qt::Dialog || window->windowType() == Qt::Window))
+      shownSince_ = true;
   } else if (event->type() == QEvent::WindowActivate && watched == main_ && returning_) {
     QTimer::singleShot(0, this, &TKeyboardKeeper::RestoreFocus);
   }
@@ -46,7 +54,7 @@ bool TKeyboardKeeper::eventFilter(QObject* watched, QEvent* event) {
 
 void TKeyboardKeeper::GiveBack() {
   QWidget* owner = owner_ ? owner_.data() : main_.data();
-  if (!owner || !owner->isVisible() || QApplication::activeModalWidget() ||
+  if (!owner || !owner->isVisible() || shownSince_ || QApplication::activeModalWidget() ||
       QApplication::activePopupWidget())
     return;
   QWindow* focused = QGuiApplication::focusWindow();
