@@ -50,6 +50,9 @@ class MainWindowFixture : public ::testing::Test, protected testsupport::TWindow
   void TearDown() override {
     CloseWithoutQuestions();
     EXPECT_FALSE(ui.answersLeft());
+    // The application's key state outlives the test: a key it left held changes what the
+    // clicks of the tests after it do.
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier) << "a key is left held";
   }
 
   void OpenForm() {

@@ -111,6 +111,10 @@ TEST_F(Parts, CtrlF4ClosesTheSelectedCatalog) {
   form->SelectNode(folder);
   form->TreeView()->setFocus();
   QTest::keyClick(form->TreeView(), Qt::Key_F4, Qt::ControlModifier);
+  // The shortcut took the press and the catalog closed before the releases came: the
+  // application still holds Ctrl as pressed, and every later test's clicks would extend
+  // selections. A release without it lets go.
+  QTest::keyRelease(form->TreeView(), Qt::Key_Control);
   EXPECT_TRUE(tree.roots().empty());
   EXPECT_EQ(form->Action("MenuClose")->shortcut(), QKeySequence("Ctrl+F4"));
 }
