@@ -3,6 +3,8 @@
 // changes of its own is read again at once, keeping the tree's expanded folders and the
 // selection; one with changes gets the notice bar, and its save asks before it writes
 // over the other version. Nothing is lost either way.
+#include <algorithm>
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -11,6 +13,8 @@
 #include <QTreeView>
 
 #include "catalogio/TreeState.h"
+#include "lists/KeptUserList.h"
+#include "lists/forms/TUserListForm.h"
 #include "mainwindow/TCatalogNotice.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TMainForm.h"
@@ -113,8 +117,20 @@ bool TMainForm::ReloadChangedCatalog(DBNode* catalogNode) {
   DBNode* selected = SelectedNode();
   const bool ownSelection = selected && selected->rootNode() == catalogNode;
   const catalogio::TNodePath place = ownSelection ? catalogio::PathOf(selected) : catalogio::TNodePath();
+  // The user list's items of this catalog go with its records: they come back from the new
+  // reading as kept items do at an open, where they are still there.
+  std::vector<lists::TKeptItem> listed;
+  if (userListForm_)
+    for (lists::TKeptItem& item : lists::KeptItems(userListForm_->State().list.items()))
+      if (item.catalogFile == AsCatalog(catalogNode->Data)->FileName) listed.push_back(std::move(item));
+  keptUserList_.insert(keptUserList_.end(), listed.begin(), listed.end());
   DBNode* fresh = session_.ReloadCatalog(catalogNode);
-  if (!fresh) return false;
+  if (!fresh) {
+    std::erase_if(keptUserList_, [&](const lists::TKeptItem& item) {
+      return std::find(listed.begin(), listed.end(), item) != listed.end();
+    });
+    return false;
+  }
   keptOver_.erase(AsCatalog(fresh->Data)->FileName);
   // The view shows the folders the reload expanded again, parents first.
   std::vector<DBNode*> open{fresh};

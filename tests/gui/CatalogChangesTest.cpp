@@ -7,6 +7,7 @@
 
 #include "GuiFixture.h"
 #include "catalogfile/CatalogReader.h"
+#include "lists/forms/TUserListForm.h"
 #include "mainwindow/TCatalogNotice.h"
 #include "support/TestSupport.h"
 
@@ -52,6 +53,9 @@ TEST_F(CatalogChanges, AnUnchangedCatalogIsReadAgainKeepingExpandedFoldersAndSel
   QTreeView* view = form->TreeView();
   view->expand(IndexOf(Catalog()->child(0)));
   view->expand(IndexOf(Docs()));
+  form->SelectNode(Docs());
+  form->ListWidget()->selectAll();
+  form->ButtonAddListClick(TItemSource::List);  // Old and a.txt
   form->SelectNode(Child(Docs(), "Old"));
   const DBNode* before = Catalog();
   DescribeByAnother("\\Docs\\a.txt", "from the script");
@@ -68,6 +72,10 @@ TEST_F(CatalogChanges, AnUnchangedCatalogIsReadAgainKeepingExpandedFoldersAndSel
   EXPECT_EQ(form->SelectedNode(), Child(Docs(), "Old"));
   EXPECT_EQ(form->ListedNode(), form->SelectedNode());
   EXPECT_EQ(ListNames().back(), "b.txt");
+  // The user list holds the same items, from the new reading.
+  const std::vector<TItemHeader*>& listed = form->UserListForm()->State().list.items();
+  ASSERT_EQ(listed.size(), 2u);
+  for (TItemHeader* rec : listed) EXPECT_EQ(rec->Node->rootNode(), Catalog());
   QTest::mouseClick(Notice()->CloseBtn, Qt::LeftButton);
   EXPECT_FALSE(Notice()->isVisible());
   EXPECT_TRUE(ui.messages().empty());
