@@ -120,7 +120,9 @@ void TCopyRun::Advance(double amount) {
 void TCopyRun::Run(const std::vector<TItemHeader*>& list) {
   aborted_ = false;
   overwrite_.mode = options_.overwrite;
-  overwrite_.ask = [this](const QString& e, const QString& i) { return askOverwrite(e, i); };
+  overwrite_.ask = [this](const QString& e, const QString& i, const QString& d) {
+    return askOverwrite(e, i, d);
+  };
   overwrite_.Reset();
   filesCopied_ = linksCopied_ = 0;
   bytesCopied_ = 0;
@@ -339,7 +341,9 @@ bool TCopyRun::MayWrite(const TSide& from, const struct stat& st, const TSide& t
   }
   // Without interaction an existing folder is merged into.
   if (folder && !options_.interactive) return true;
-  switch (overwrite_.Decide(to.path, from.path, folder || Newer(st, there))) {
+  // What comes is told from the item read (a file of a disc image has no path of its own).
+  switch (overwrite_.Decide(to.path, from.path, ItemDetailsAt(from.dir, from.name, st),
+                            folder || Newer(st, there))) {
     case TDecision::Yes:
       return true;
     case TDecision::No:

@@ -60,9 +60,12 @@ TCommandItems TMainForm::FileCommandItems(TItemSource source) const {
 void TMainForm::CreateFileCommands() {
   static fileops::forms::TDesktopShell shell;
   fileops::SetShell(&shell);
-  fileops::SetOverwriteQuestion([](const QString& existing, const QString& incoming) {
-    return fileops::forms::TOverwriteAskForm(existing, incoming, QApplication::activeWindow()).Ask();
-  });
+  fileops::SetOverwriteQuestion(
+      [](const QString& existing, const QString& incoming, const QString& incomingDetails) {
+        return fileops::forms::TOverwriteAskForm(existing, incoming, incomingDetails,
+                                                 QApplication::activeWindow())
+            .Ask();
+      });
   fileops::SetExtractFolderChooser(
       [this](const QString& caption, bool keep, const QString& start)
           -> std::optional<fileops::TFolderChoice> {

@@ -86,3 +86,36 @@ TEST_F(ImageMediumTest, AMovedImageIsTakenByManualSelect) {
   EXPECT_TRUE(fakeUi.messages()[0].text.contains("last seen at " + iso)) << fakeUi.messages()[0].text.toStdString();
   EXPECT_EQ(fakeUi.messages()[1].caption, "Manual Select");
 }
+
+// Replace Item? tells what would come from the image as the image holds it (a file or a
+// link of the disc and an archive member have no path of their own to be looked at), and
+// names it in the image, not in the private copy taken out of it.
+TEST_F(ImageMediumTest, TheReplaceQuestionTellsTheSizeAndDateOfWhatComes) {
+  const QLocale locale;
+  const QString discDate = locale.toString(QDateTime::fromSecsSinceEpoch(1000000000).date(), QLocale::ShortFormat);
+  const QString zipDate = locale.toString(QDate(2024, 1, 1), QLocale::ShortFormat);
+  QDir().mkpath(dest + "/Doc");
+  for (const char* name : {"/notes.txt", "/same.txt", "/Doc/a.txt"}) testsupport::writeFile(dest + name, "mine");
+  QStringList asked;
+  auto note = [&](const QString& existing, const QString& incoming, const QString& details) {
+    asked << existing.mid(dest.size()) + " <- " + QString(incoming).replace(iso, "ISO") + " " + details;
+    return fileops::TOverwriteReply{fileops::TOverwriteAnswer::No, false};
+  };
+  fileops::TCopyOptions o;
+  o.interactive = false;
+  fileops::TCopyRun r(dest, o);
+  r.askOverwrite = note;
+  TFileEntryRec* same = nullptr;
+  for (TFileEntryRec* e = folderRec("Docs")->Next; e; e = e->Next)
+    if (e->name() == "same.txt") same = e;
+  r.Run(fileops::PrepareCopyList({notes, same}, true));
+  overwrite.ask = note;
+  fileops::ExtractItems({member(zip, "Doc\\a.txt")}, dest, true, false, overwrite);
+  const QStringList expected = {
+      "/notes.txt <- ISO/Docs/notes.txt (size: 13 B, date: " + discDate + ", ",
+      "/same.txt <- ISO/Docs/same.txt (symbolic link to notes.txt, date: ",
+      "/Doc/a.txt <- ISO/Pack/pack.zip: a.txt (size: 5 B, date: " + zipDate + ", "};
+  ASSERT_EQ(asked.size(), expected.size()) << asked.join('\n').toStdString();
+  for (qsizetype i = 0; i < asked.size(); ++i)
+    EXPECT_TRUE(asked[i].startsWith(expected[i])) << asked[i].toStdString();
+}
