@@ -1,6 +1,7 @@
 // A disk catalogued from an ISO image is a medium like any other while its image is there:
 // viewed, copied and extracted from it, links copied as links; when the image has moved,
 // Manual Select takes it where it is now.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "ExtractFixture.h"
@@ -37,7 +38,68 @@ class ImageMediumTest : public ExtractFixture {
   QString iso;
 };
 
+// Large files on the disc besides: a copy streams them from the image.
+class LargeImageFilesTest : public ImageMediumTest {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 2; ++i) {
+      QByteArray bytes(3 << 20, '\0');
+      for (qsizetype at = 0; at < bytes.size(); ++at) bytes[at] = char((at * (i + 3)) >> 7);
+      large.push_back(bytes);
+      file(QStringLiteral("Big/large%1.bin").arg(i), bytes);
+    }
+    ImageMediumTest::SetUp();
+  }
+  std::vector<QByteArray> large;
+};
+
 }  // namespace
+
+TEST_F(LargeImageFilesTest, AreLeftInTheImageAndStreamedIntoTheCopy) {
+  // The unpacking leaves room for them only: no data blocks.
+  const QString unpacked = tmp.path() + "/unpacked";
+  QDir().mkpath(unpacked);
+  const util::TFd into = util::OpenFolder(unpacked, false);
+  fileops::TImageFiles left(iso);
+  QString error;
+  ASSERT_TRUE(fileops::UnpackImageItems(iso, {{"Big"}, {"Docs"}}, into.get(), error, &left))
+      << error.toStdString();
+  struct stat st[2] {};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(::stat(QFile::encodeName(unpacked + QStringLiteral("/Big/large%1.bin").arg(i)).constData(), &st[i]), 0);
+    EXPECT_EQ(st[i].st_size, 3 << 20);
+    EXPECT_EQ(st[i].st_blocks, 0);
+    EXPECT_TRUE(left.Holds(st[i]));
+  }
+  EXPECT_EQ(text(unpacked + "/Docs/notes.txt"), "from the disc");  // a small file is there
+  // Asked for in any order: the second one first makes the reader start again.
+  for (const int i : {1, 0, 1}) {
+    SCOPED_TRACE(i);
+    const QString out = tmp.path() + QStringLiteral("/out%1").arg(i);
+    QFile::remove(out);
+    const util::TFd fd(::open(QFile::encodeName(out).constData(), O_RDWR | O_CREAT | O_EXCL, 0600));
+    ASSERT_TRUE(fd);
+    off_t told = 0;
+    QString message;
+    const fileops::TDataCopy data = left.Write(st[i], fd.get(), [&](off_t n) { told += n; return true; }, message);
+    EXPECT_TRUE(data.ok) << message.toStdString();
+    EXPECT_EQ(told, 3 << 20);
+    EXPECT_EQ(testsupport::readFile(out), large[size_t(i)]);
+  }
+
+  fileops::TCopyOptions o;
+  o.interactive = false;
+  fileops::TCopyRun r(dest, o);
+  r.Run(fileops::PrepareCopyList({folderRec("Big")}, true));
+  EXPECT_TRUE(r.Failures().empty()) << r.Failures()[0].reason.toStdString();
+  EXPECT_EQ(r.FilesCopied(), 2);
+  EXPECT_EQ(r.BytesCopied(), 2 * (3 << 20));
+  for (int i = 0; i < 2; ++i) {
+    const QString copied = dest + QStringLiteral("/Big/large%1.bin").arg(i);
+    EXPECT_EQ(testsupport::readFile(copied), large[size_t(i)]);
+    EXPECT_EQ(QFileInfo(copied).lastModified().toSecsSinceEpoch(), 1000000000);
+  }
+}
 
 TEST_F(ImageMediumTest, ViewedCopiedAndExtractedFromTheImage) {
   QString title;
