@@ -38,13 +38,15 @@ void Tell(bool interactive, const QString& caption, const QString& text) {
 }
 
 // A file taken out of the disk's image into a fresh private folder, removed at exit.
-std::optional<QString> FromImage(const QString& image, const QByteArrayList& parts, bool interactive) {
+std::optional<QString> FromImage(const QString& image, const QByteArrayList& parts, bool interactive,
+                                 QString& shown) {
   const QString folder = TempFiles().NewFolder(settings::Live().ExtractDir);
   const util::TFd into = folder.isEmpty() ? util::TFd() : util::OpenFolder(folder, false);
   QString error;
   if (!into) error = util::OutputErrorText(errno, settings::Live().ExtractDir);
   if (into && UnpackImageItems(image, {parts}, into.get(), error)) {
-    QString path = folder, shown = image;
+    QString path = folder;
+    shown = image;
     for (const QByteArray& part : parts) {
       path += '/' + QFile::decodeName(part);
       shown += '/' + QFile::decodeName(part);
@@ -61,7 +63,7 @@ std::optional<QString> FromImage(const QString& image, const QByteArrayList& par
 }  // namespace
 
 std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
-                                      const std::optional<QString>& diskRoot) {
+                                      const std::optional<QString>& diskRoot, QString* shown) {
   DBNode* node = rec ? rec->Node : nullptr;
   if (!node) return std::nullopt;
   const std::optional<QString> root =
@@ -74,8 +76,14 @@ std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
     return std::nullopt;
   }
   const bool file = AsFile(rec) || ItemIs(rec, ifArchive);
-  if (IsImageMedium(*root)) return file ? FromImage(*root, parts, interactive) : root;
+  QString ignored;
+  QString& named = shown ? *shown : ignored;
+  if (IsImageMedium(*root)) {
+    named = *root;
+    return file ? FromImage(*root, parts, interactive, named) : root;
+  }
   const TMediumPath path = MediumPath(*root, rec);
+  named = path.path;
   // The path goes to other programs, which follow links: it is given only when every
   // folder on the way is a real folder, and a file is no link.
   const util::TFd rootFd = util::OpenFolder(*root, false);
