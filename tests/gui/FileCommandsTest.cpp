@@ -119,6 +119,8 @@ TEST_F(FileCommands, FollowClicksInTheList) {
       if (shown.at(name) != enabled) stale << name;
     EXPECT_EQ(stale, QStringList()) << c.line << " " << c.keys;
   }
+  // A click with Shift leaves the application holding Shift as pressed: let go of it.
+  QTest::keyRelease(lines, Qt::Key_Shift);
 }
 
 }  // namespace
