@@ -29,7 +29,10 @@ void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk,
     adddisk::forms::TSerialAskForm ask(this);
     return ask.Ask();
   });
-  const scan::TScanRequest request = state.Request(changeSerial);
+  RunScan(state.Request(changeSerial));
+}
+
+void TMainForm::RunScan(const scan::TScanRequest& request) {
   catalogio::TCatalogSession::TOperation operation(session_);
   scan::forms::TWaitUpdateForm progress(this);
   progress.Start();

@@ -35,6 +35,10 @@ class TOptionsForm;
 }
 }  // namespace settings
 
+namespace scan {
+struct TScanRequest;
+}
+
 namespace adddisk {
 enum class TAddDiskMode;
 namespace forms {
@@ -161,6 +165,9 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // `drive`: the mount point of the drive the dialog selects at once.
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr,
                         const QString& drive = {});
+  // Scans the request's medium into its catalog with the progress window, then selects the
+  // new disk (the add/update-disk command after its dialog).
+  void RunScan(const scan::TScanRequest& request);
   // Offers to catalogue the removable media `watcher` reports mounted (MainInsertedMedia.cpp).
   void WatchInsertedMedia(media::TMediaWatcher* watcher);
   // The catalog manager for the open catalogs (refused while a search runs).
