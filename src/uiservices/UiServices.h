@@ -90,5 +90,8 @@ MsgButton DismissedAnswer(MsgButtons buttons);
 
 UiServices& Ui();
 void SetUi(UiServices* services);
+// The services of the calling thread alone, in place of the process's (nullptr: the
+// process's again). A background job's worker thread answers through its owner's thread.
+void SetThreadUi(UiServices* services);
 
 }  // namespace ui

@@ -1,0 +1,126 @@
+#include "jobs/Job.h"
+
+#include "jobs/OwnerUi.h"
+
+namespace jobs {
+
+namespace {
+thread_local TJob* t_current = nullptr;
+// How often a waiting owner looks again without being woken (cancelWhen, the end).
+constexpr auto kWaitSlice = std::chrono::milliseconds(5);
+}  // namespace
+
+TJob* TJob::Current() { return t_current; }
+
+void OnOwner(const std::function<void()>& task) {
+  if (TJob* job = TJob::Current())
+    job->Call(task);
+  else
+    task();
+}
+
+TJob::TJob(QObject* parent) : QObject(parent) {}
+
+TJob::~TJob() { Stop(); }
+
+void TJob::Start(std::function<void()> work) {
+  cancel_ = false;
+  workEnded_ = false;
+  failure_ = nullptr;
+  running_ = true;
+  thread_ = std::thread([this, work = std::move(work)] {
+    t_current = this;
+    TOwnerUi ownerUi(*this);
+    ui::SetThreadUi(&ownerUi);
+    try {
+      work();
+    } catch (...) {
+      // Handed to the owner, who decides what it means; the worker must not die with it.
+      failure_ = std::current_exception();
+    }
+    ui::SetThreadUi(nullptr);
+    t_current = nullptr;
+    Post([this] { Finish(); });
+    workEnded_ = true;
+  });
+}
+
+void TJob::Stop() {
+  OnFinished = nullptr;
+  if (!thread_.joinable()) return;
+  cancel_ = true;
+  // The work may be waiting for a call on this thread: keep answering until it ends.
+  while (!workEnded_) {
+    RunTasks();
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, kWaitSlice, [this] { return !tasks_.empty(); });
+  }
+  if (thread_.joinable()) thread_.join();
+  std::lock_guard lock(mutex_);
+  tasks_.clear();
+  running_ = false;
+}
+
+void TJob::Wait(const std::function<bool()>& cancelWhen) {
+  while (running_) {
+    RunTasks();
+    if (!running_) break;
+    if (cancelWhen && cancelWhen()) Cancel();
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, kWaitSlice, [this] { return !tasks_.empty(); });
+  }
+}
+
+void TJob::Queue(const void* key, std::function<void()> task) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    bool replaced = false;
+    // Only past other coalesced tasks: a task posted since keeps its order after it.
+    for (auto t = tasks_.rbegin(); key && t != tasks_.rend() && t->key; ++t)
+      if (t->key == key) {
+        t->run = std::move(task);
+        replaced = true;
+        break;
+      }
+    if (!replaced) tasks_.push_back({key, std::move(task)});
+    wake = !wakeQueued_;
+    wakeQueued_ = true;
+  }
+  wake_.notify_all();
+  if (wake) QMetaObject::invokeMethod(this, "RunTasks", Qt::QueuedConnection);
+}
+
+void TJob::Post(std::function<void()> task) { Queue(nullptr, std::move(task)); }
+
+void TJob::Coalesce(const void* key, std::function<void()> task) { Queue(key, std::move(task)); }
+
+void TJob::Call(const std::function<void()>& task) {
+  bool finished = false;
+  Post([&] {
+    task();
+    std::lock_guard lock(mutex_);
+    finished = true;
+    wake_.notify_all();
+  });
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [&] { return finished; });
+}
+
+void TJob::RunTasks() {
+  std::deque<TTask> tasks;
+  {
+    std::lock_guard lock(mutex_);
+    tasks.swap(tasks_);
+    wakeQueued_ = false;
+  }
+  for (TTask& task : tasks) task.run();
+}
+
+void TJob::Finish() {
+  if (thread_.joinable()) thread_.join();
+  running_ = false;
+  if (OnFinished) OnFinished();
+}
+
+}  // namespace jobs
