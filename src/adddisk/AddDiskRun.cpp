@@ -11,6 +11,29 @@ scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProg
   return scanner.ScanDisk(request);
 }
 
+TAddDiskJob::TAddDiskJob(scan::TScanRequest request, scan::TScanProgress& shown)
+    : request_(std::move(request)), progress_(*this, shown) {}
+
+TAddDiskJob::~TAddDiskJob() {
+  Stop();
+  Hold(false);
+}
+
+void TAddDiskJob::Hold(bool hold) {
+  for (DBNode* disk : held_) HoldChains(disk, hold);
+  if (!hold) held_.clear();
+}
+
+void TAddDiskJob::Start() {
+  if (request_.catalog) held_ = request_.catalog->children();
+  Hold(true);
+  OnFinished = [this, finished = std::move(OnFinished)] {
+    Hold(false);
+    if (finished) finished();
+  };
+  jobs::TJob::Start([this] { outcome_ = RunAddDisk(request_, progress_); });
+}
+
 void ReportFailedScan(const scan::TScanOutcome& outcome) {
   if (outcome.succeeded || outcome.cancelled) return;
   if (!outcome.failure.isEmpty())

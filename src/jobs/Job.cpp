@@ -97,14 +97,22 @@ void TJob::Coalesce(const void* key, std::function<void()> task) { Queue(key, st
 
 void TJob::Call(const std::function<void()>& task) {
   bool finished = false;
+  std::exception_ptr thrown;
   Post([&] {
-    task();
+    try {
+      task();
+    } catch (...) {
+      // Thrown again on the worker, whose work it belongs to (a chain that cannot be read).
+      thrown = std::current_exception();
+    }
     std::lock_guard lock(mutex_);
     finished = true;
     wake_.notify_all();
   });
   std::unique_lock lock(mutex_);
   wake_.wait(lock, [&] { return finished; });
+  lock.unlock();
+  if (thrown) std::rethrow_exception(thrown);
 }
 
 void TJob::RunTasks() {

@@ -57,7 +57,8 @@ class TJob : public QObject {
   // Like Post, but a task of the same key still waiting, with no plain task posted after
   // it, is replaced (progress: only the latest state is shown).
   void Coalesce(const void* key, std::function<void()> task);
-  // Runs `task` on the owner's thread and returns once it has run.
+  // Runs `task` on the owner's thread and returns once it has run; what it throws is
+  // thrown here.
   void Call(const std::function<void()>& task);
 
   // The job whose work runs on the calling thread, or nullptr.

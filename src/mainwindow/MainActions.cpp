@@ -463,6 +463,7 @@ void TMainForm::PrepareTreePopup(DBNode* target) {
       {"TreeMenuProperties", "MenuProperties"},
   };
   for (const auto& c : kCarried) Action(c[0])->setEnabled(Action(c[1])->isEnabled());
+  RefreshJobCommands(target);
 }
 
 void TMainForm::PrepareListPopup() {
@@ -493,6 +494,7 @@ void TMainForm::PrepareListPopup() {
                                      {"ListMenuAddList", "MenuAddUser"},
                                      {"ListMenuProperties", "MenuProperties"}};
   for (const auto& c : kCarried) Action(c[0])->setEnabled(Action(c[1])->isEnabled());
+  RefreshJobCommands(rec ? rec->Node : SelectedNode());
   // The default item: "Open" for folders and disks, else by the double-click setting.
   QAction* def = nullptr;
   if (rec && !file) {

@@ -27,6 +27,7 @@
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
 #include "mainwindow/HelpMode.h"
+#include "mainwindow/ScanRun.h"
 #include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
@@ -240,6 +241,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
 }
 
 TMainForm::~TMainForm() {
+  scan_.reset();
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
@@ -420,6 +422,14 @@ void TMainForm::DeferredStartup() {
 }
 
 bool TMainForm::CloseQuery() {
+  if (scan_) {
+    if (ui::Ui().MessageBox("Disk scan in progress",
+                            "A disk is being scanned. Abort the scan and close the program?",
+                            ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
+      return false;
+    // Cancelled and waited for: the catalog is left as it was before the scan.
+    scan_.reset();
+  }
   if (session_.SearchRunning()) {
     if (CancelSearch) CancelSearch();
     for (int i = 0; i < 200 && session_.SearchRunning(); ++i) {

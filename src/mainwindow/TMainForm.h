@@ -38,6 +38,7 @@ class TOptionsForm;
 namespace scan {
 struct TScanRequest;
 }
+struct TRunningScan;
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -168,6 +169,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // Scans the request's medium into its catalog with the progress window, then selects the
   // new disk (the add/update-disk command after its dialog).
   void RunScan(const scan::TScanRequest& request);
+  // A disk scan started by RunScan is under way.
+  bool ScanRunning() const;
   // Offers to catalogue the removable media `watcher` reports mounted (MainInsertedMedia.cpp).
   void WatchInsertedMedia(media::TMediaWatcher* watcher);
   // The catalog manager for the open catalogs (refused while a search runs).
@@ -281,6 +284,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The scan's end: its outcome shown, the new disk selected.
+  void ScanFinished();
+  // Commands that would conflict with a running scan are disabled with the reason as their
+  // tip; `target` is the node the commands act on.
+  void RefreshJobCommands(DBNode* target);
   // TSessionListener
   void CommandStatesChanged() override { RefreshCommands(); }
   void SelectCatalog(DBNode* node) override;
@@ -451,6 +459,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QString workingStatus_;
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
+  std::unique_ptr<TRunningScan> scan_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<lists::forms::TUserListForm> userListForm_;

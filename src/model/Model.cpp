@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "util/DateTime.h"
 #include "util/Text.h"
@@ -11,6 +12,7 @@
 namespace {
 std::function<void(DBNode*)> g_catalogStateHook;
 std::function<bool(DBNode*)> g_nodeShownHook;
+std::multiset<const DBNode*> g_heldDisks;
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -67,11 +69,21 @@ DBNode* AddCatalogNode(DBTree& tree, const QByteArray& name, TCatalogRec* rec) {
   return n;
 }
 
-DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
-  DBNode* n = catalogNode->tree()->AddChild(catalogNode, name, rec);
+namespace {
+DBNode* AddDiskNodeIn(DBTree& tree, DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
+  DBNode* n = tree.AddChild(catalogNode, name, rec);
   rec->Node = n;
   n->ImageIndex = n->SelectedIndex = DiskIcon(rec);
   return n;
+}
+}  // namespace
+
+DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
+  return AddDiskNodeIn(*catalogNode->tree(), catalogNode, name, rec);
+}
+
+DBNode* AddDetachedDiskNode(DBTree& apart, const QByteArray& name, TDiskRec* rec) {
+  return AddDiskNodeIn(apart, nullptr, name, rec);
 }
 
 DBNode* AddFolderNode(DBNode* parent, const QByteArray& name, TFolderRec* rec) {
@@ -239,6 +251,13 @@ void SetCatalogStateHook(std::function<void(DBNode*)> hook) {
 }
 void SetNodeShownHook(std::function<bool(DBNode*)> hook) { g_nodeShownHook = std::move(hook); }
 
+void HoldChains(DBNode* diskNode, bool hold) {
+  if (hold)
+    g_heldDisks.insert(diskNode);
+  else if (auto it = g_heldDisks.find(diskNode); it != g_heldDisks.end())
+    g_heldDisks.erase(it);
+}
+
 void MarkCatalogModified(DBNode* node, bool modified) {
   if (!node) return;
   DBNode* root = node->rootNode();
@@ -266,6 +285,7 @@ bool ChainNeeded(DBNode* node, TItemHeader* holder) {
   TCatalogRec* cat = NodeCatalog(node);
   if (!disk || disk->Modified || disk->FileOffset < 1 || !cat || !cat->Stream) return true;
   if (g_nodeShownHook && g_nodeShownHook(node)) return true;
+  if (g_heldDisks.count(ItemDiskNode(holder))) return true;
   for (TFileEntryRec* e = holder->Next; e; e = e->Next)
     if (e->ListSlot[0] >= 0 || e->ListSlot[1] >= 0 || e->ListSlot[2] >= 0) return true;
   return false;

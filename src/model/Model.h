@@ -25,6 +25,9 @@ TFileEntryRec* NewFileEntry(QByteArrayView name);
 // Nodes for records, with the icons and bold state the tree shows.
 DBNode* AddCatalogNode(DBTree& tree, const QByteArray& name, TCatalogRec* rec);
 DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec);
+// A disk node as a root of a tree of its own, built apart and taken into the catalog's
+// tree when complete (DBTree::TakeIn).
+DBNode* AddDetachedDiskNode(DBTree& apart, const QByteArray& name, TDiskRec* rec);
 DBNode* AddFolderNode(DBNode* parent, const QByteArray& name, TFolderRec* rec);
 TTreeIcon DiskIcon(const TDiskRec* disk);
 
@@ -60,6 +63,9 @@ void MarkCatalogModified(DBNode* node, bool modified);
 void MarkDiskModified(DBNode* node, bool modified);
 // Called after a catalog's modified state changed (the desktop refreshes its commands).
 void SetCatalogStateHook(std::function<void(DBNode* catalogNode)> hook);
+// Keeps the chains of a disk in memory while work elsewhere reads them (a scan carrying
+// over its descriptions): calls pair, on the thread that owns the tree.
+void HoldChains(DBNode* diskNode, bool hold);
 // Tells whether a node's file chain is on view (the file list); such chains are not unloaded.
 void SetNodeShownHook(std::function<bool(DBNode*)> hook);
 

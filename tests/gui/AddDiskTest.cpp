@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,14 @@ class AddDisk : public guitest::MainWindowFixture {
         adddisktest::WhileShown<TAddDiskForm>([&] { form->Action(action)->trigger(); }, body));
   }
 
+  // The scan runs as a background job: the window's event loop turns until it has ended.
+  void WaitForScan() {
+    QElapsedTimer waited;
+    waited.start();
+    while (form->ScanRunning() && waited.elapsed() < 30000) QApplication::processEvents();
+    EXPECT_FALSE(form->ScanRunning());
+  }
+
   // Adds the volume's folder "medium" as a new disk through the dialog.
   DBNode* AddMediumAs(DBNode* cat, const QString& name) {
     RunCommand("MenuAddDisk", [&](TAddDiskForm& dialog) {
@@ -62,6 +71,7 @@ class AddDisk : public guitest::MainWindowFixture {
       QTest::keyClicks(dialog.DiskName, name);
       QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
     });
+    WaitForScan();
     return Child(cat, name.toUtf8());
   }
 
@@ -102,6 +112,7 @@ TEST_F(AddDisk, UpdatingTheDiskOnViewCarriesItsDescriptionsOver) {
                   "), media match confirmed, ready to update");
     QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   });
+  WaitForScan();
   ASSERT_EQ(cat->childCount(), 1);
   DBNode* disk = Child(cat, "Holiday");
   ASSERT_TRUE(disk);

@@ -11,22 +11,15 @@
 
 #include "jobs/Job.h"
 #include "support/FakeUi.h"
+#include "support/TestSupport.h"
 
 using jobs::TJob;
 
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_jobs";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
 class JobTest : public ::testing::Test {
  protected:
-  JobTest() { App(); }
+  JobTest() { testsupport::EnsureCoreApp(); }
   testsupport::FakeUi fakeUi;
 };
 
@@ -66,7 +59,8 @@ TEST_F(JobTest, FinishesThroughTheEventLoopToo) {
   bool finished = false, calledOnOwner = false;
   job.OnFinished = [&] { finished = true; };
   job.Start([&] {
-    jobs::OnOwner([&] { calledOnOwner = QThread::currentThread() == App().thread(); });
+    jobs::OnOwner(
+        [&] { calledOnOwner = QThread::currentThread() == QCoreApplication::instance()->thread(); });
   });
   QElapsedTimer waited;
   waited.start();
@@ -166,6 +160,21 @@ TEST_F(JobTest, AFailureOfTheWorkIsKeptForTheOwner) {
   job.Wait();
   ASSERT_TRUE(job.Failure());
   EXPECT_THROW(std::rethrow_exception(job.Failure()), std::runtime_error);
+}
+
+TEST_F(JobTest, WhatACallThrowsOnTheOwnerIsThrownOnTheWorker) {
+  TJob job;
+  bool caught = false;
+  job.Start([&] {
+    try {
+      jobs::OnOwner([] { throw std::runtime_error("unreadable chain"); });
+    } catch (const std::runtime_error&) {
+      caught = true;
+    }
+  });
+  job.Wait();
+  EXPECT_TRUE(caught);
+  EXPECT_FALSE(job.Failure());
 }
 
 TEST_F(JobTest, DroppedWhileItsWorkWaitsForTheOwnerTheJobAnswersAndEnds) {
