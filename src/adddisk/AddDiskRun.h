@@ -1,6 +1,6 @@
 #pragma once
 // Runs the scan an add/update-disk command asked for, with the carry-over of old
-// descriptions, and reports a scan that failed.
+// descriptions, and reports how it ended.
 #include <vector>
 
 #include "jobs/Job.h"
@@ -9,7 +9,7 @@
 
 namespace adddisk {
 
-// ScanDisk with this program's hooks.
+// ScanDisk with this program's hooks; an update also counts the descriptions it lost.
 scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProgress& progress);
 
 // RunAddDisk as a background job: the walk on a worker thread, its progress shown on the
@@ -36,8 +36,9 @@ class TAddDiskJob : public jobs::TJob {
   std::vector<DBNode*> held_;
 };
 
-// A scan that neither succeeded nor was cancelled: its own reason when it has one, else the
-// scan-error message (shown once the progress window is gone).
-void ReportFailedScan(const scan::TScanOutcome& outcome);
+// Shown once the progress window is gone: a scan that neither succeeded nor was cancelled
+// (its own reason when it has one, else the scan-error message), or an update that left
+// items still on the medium without the descriptions they had.
+void ReportScanEnd(const scan::TScanOutcome& outcome);
 
 }  // namespace adddisk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adddisk/LostDescriptions.h"
 #include "catalogfile/CatalogReader.h"
 #include "jobs/Job.h"
 #include "util/Text.h"
@@ -59,6 +60,15 @@ bool EveryFolderCounts(DBNode* disk) {
                      [](const QByteArray& n) { return !n.isEmpty(); });
 }
 
+// The old image's folder at the new folder's path, when it has anything to carry over; an
+// archive listed as a folder changes with its file and keeps the rule of files.
+TItemHeader* SamePathFolder(const TFolderRec* folder, DBNode* oldSamePath) {
+  if (!oldSamePath || ItemIs(folder, ifArchive)) return nullptr;
+  TFolderRec* old = AsFolder(oldSamePath->Data);
+  if (!old || ItemIs(old, ifArchive)) return nullptr;
+  return old->Description || old->Reserved || old->Category ? old : nullptr;
+}
+
 constexpr auto kByKey = [](const auto& a, const auto& b) { return a.key < b.key; };
 
 QString FoundText(size_t n) { return QString("( Descriptions found so far: %1 )").arg(n); }
@@ -112,12 +122,12 @@ TItemHeader* TCarryOverList::Counterpart(const TItemHeader* item, QByteArrayView
   return nullptr;
 }
 
-void TCarryOverList::CarryOver(TItemHeader* item, DBNode* holder) const {
-  if (items_.empty()) return;
+void TCarryOverList::CarryOver(TItemHeader* item, DBNode* holder, DBNode* oldSamePath) const {
   TFileEntryRec* file = AsFile(item);
   TFolderRec* folder = AsFolder(item);
   if ((!file && !folder) || (file ? file->Description : folder->Description)) return;
-  TItemHeader* old = Counterpart(item, NameOf(item));
+  TItemHeader* old = folder ? SamePathFolder(folder, oldSamePath) : nullptr;
+  if (!old && !items_.empty()) old = Counterpart(item, NameOf(item));
   if (!old) return;
   const QByteArrayView description = DescriptionOf(old);
   if (file) {
@@ -148,8 +158,13 @@ void TAddDiskHooks::CollectOldDescriptions(const scan::TScanRequest& request,
   list_.Collect(disks, progress);
 }
 
-void TAddDiskHooks::CarryOverDescription(TItemHeader* item, DBNode* holder) {
-  list_.CarryOver(item, holder);
+void TAddDiskHooks::CarryOverDescription(TItemHeader* item, DBNode* holder,
+                                         DBNode* oldSamePath) {
+  list_.CarryOver(item, holder, oldSamePath);
+}
+
+void TAddDiskHooks::WalkComplete(DBNode* newDisk, DBNode* oldDisk) {
+  lost_ = oldDisk ? LostDescriptions(oldDisk, newDisk) : 0;
 }
 
 void TAddDiskHooks::EndScan(bool succeeded) {

@@ -95,6 +95,7 @@ class Dumper {
     number("kind", d->Kind & ~kMemoryStateBits);
     number("media_kind", d->MediaKind);
     number("scan_flags", d->ScanFlags);
+    number("desc_sources", d->DescSources);
     number("bytes_per_sector", d->BytesPerSector);
     number("sectors_per_cluster", d->SectorsPerCluster);
     number("max_name_length", d->MaxNameLength);

@@ -43,8 +43,10 @@ int ChildLevel(DBNode* node) {
 
 bool IsWideVersion(const TCatalogRec* cat) { return cat->Version == kVersionWide; }
 
+// The record is the caller's only once all of it was read: a record cut short by the
+// file's end is freed here.
 TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode) {
-  TFolderRec* f = NewFolderRec(diskNode);
+  std::unique_ptr<TFolderRec> f(NewFolderRec(diskNode));
   f->Kind = kind & ~ifFileBlock;
   f->FilesOffset = ReadI32(s);
   f->FilesSize = ReadI32(s);
@@ -58,7 +60,7 @@ TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode
   f->Reserved = ReadU8(s);
   f->Category = ReadU8(s);
   f->FilesLoaded = f->FilesOffset < 0;
-  return f;
+  return f.release();
 }
 
 std::atomic<bool> g_damagedChainsFail{false};
@@ -191,7 +193,7 @@ TChainSection ChainSection(DBNode* node) {
   return chain;
 }
 
-TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section, bool* damaged) {
   TItemHeader* rec = node->Data;
   if (ChainLoaded(rec)) return rec;
   NodeSource src = SourceOf(node);
@@ -205,6 +207,7 @@ TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
     FreeChain(rec, true);
     throw;
   } catch (const EStreamError&) {
+    if (damaged) *damaged = true;
     // Failing, it stays unloaded as after a read error of the medium.
     if (g_damagedChainsFail)
       FreeChain(rec, true);
@@ -348,7 +351,7 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
     d->MediaKind = ReadU8(s);
     d->ScanFlags = ReadU8(s);
     uint8_t wideMark = ReadU8(s);
-    ReadU8(s);
+    d->DescSources = ReadU8(s);
     d->Wide = wideMark == 1 && IsWideVersion(cat);
     d->BytesPerSector = ReadI32(s);
     d->SectorsPerCluster = ReadI32(s);

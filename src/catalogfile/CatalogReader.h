@@ -27,8 +27,9 @@ void EnsureSubfolders(DBNode* node, bool recursive, bool withFiles);
 // entries read completely and tells the user; a system read error (failing medium)
 // leaves the chain unloaded and raises EOSReadError. `section`: the chain's whole
 // section as another reader (the search) has just read it from the file, taken instead
-// of reading it again.
-TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section = {});
+// of reading it again. `damaged`, when given, is set when the chain was found damaged
+// (whichever way that was handled).
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section = {}, bool* damaged = nullptr);
 
 class TSharedFile;
 

@@ -132,7 +132,7 @@ class CatalogWriter {
     Write<uint8_t>(out_, d->MediaKind);
     Write<uint8_t>(out_, d->ScanFlags);
     Write<uint8_t>(out_, wide_ ? 1 : 0);
-    Write<uint8_t>(out_, 0);
+    Write<uint8_t>(out_, d->DescSources);
     Write<int32_t>(out_, d->BytesPerSector);
     Write<int32_t>(out_, d->SectorsPerCluster);
     Write<int32_t>(out_, d->MaxNameLength);
@@ -201,20 +201,22 @@ class CatalogWriter {
     const int64_t size = out_.position() - start;
     const int32_t offset = size ? static_cast<int32_t>(start - base_) : -1;
     const int32_t sizeField = size ? static_cast<int32_t>(size) : -1;
-    Currency own;
+    // In floating point: totals read from a damaged file can be anything, and the share
+    // only moves the progress bar.
+    double own;
     if (auto* f = AsFolder(node->Data)) {
       shadow_.Folders.push_back({f, offset, sizeField, count, desc});
       EnsureSubfolders(node, false, false);
-      own = f->TotalSize;
+      own = static_cast<double>(f->TotalSize);
     } else {
       diskState.RootFilesOffset = offset;
       diskState.RootFilesSize = sizeField;
       diskState.RootFileCount = count;
       diskState.RootDescBytes = desc;
-      own = DiskSize(disk_, dsUsed);
+      own = static_cast<double>(DiskSize(disk_, dsUsed));
     }
-    for (DBNode* c : node->children()) own -= AsFolder(c->Data)->TotalSize;
-    advance(static_cast<double>(own));
+    for (DBNode* c : node->children()) own -= static_cast<double>(AsFolder(c->Data)->TotalSize);
+    advance(own);
     for (DBNode* c : node->children()) filesPass(c, diskState);
   }
 

@@ -4,7 +4,9 @@
 #include <rapidjson/writer.h>
 
 #include "browse/ItemTexts.h"
+#include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
+#include "search/SearchWalk.h"
 #include "util/DateTime.h"
 #include "util/Text.h"
 
@@ -147,6 +149,14 @@ void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
   out += '\n';
 }
 
-QString NoHitsText() { return "Sorry, no items were found to match your criteria."; }
+int SearchEnd(const search::TWalk& walk) {
+  if (!walk.Unreadable().isEmpty()) {
+    for (const QString& why : walk.Unreadable()) PrintErr(why);
+    PrintErr(search::IncompleteSearchText());
+    return kExitError;
+  }
+  if (walk.FoundCount() == 0) PrintErr("Sorry, no items were found to match your criteria.");
+  return kExitOk;
+}
 
 }  // namespace cli

@@ -10,6 +10,9 @@
 class DBNode;
 class DBTree;
 struct TItemHeader;
+namespace search {
+class TWalk;
+}
 
 namespace cli {
 
@@ -48,7 +51,8 @@ class THitWriter {
   const DBNode* folder_ = nullptr;  // whose catalog, disk and path cells `prefix_` holds
   QByteArray prefix_;
 };
-// Said on stderr when a search found nothing.
-QString NoHitsText();
+// The end of a search command: on stderr the parts it could not read (an incomplete
+// search is a failure, exit 1) or that it found nothing; the exit code.
+int SearchEnd(const search::TWalk& walk);
 
 }  // namespace cli

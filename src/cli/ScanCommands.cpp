@@ -259,7 +259,7 @@ int Scan(const QStringList& args) {
     PrintErr("Scan cancelled; the catalog was not changed.");
     return kExitError;
   }
-  adddisk::ReportFailedScan(outcome);
+  adddisk::ReportScanEnd(outcome);
   if (!outcome.succeeded) return kExitError;
   if (!session.SaveCatalog(request.catalog, false)) return kExitError;
   const TDiskRec* disk = AsDisk(outcome.disk->Data);
@@ -282,7 +282,8 @@ const CliRegistrar kScan(
      "[--change-serial] [--yes] [--json]",
      "catalogue the drive or folder PATH, or the ISO 9660 image file PATH, as a new disk of CATALOG (created when "
      "missing), or as a new image of DISK; LIST names the description sources in order "
-     "(FILE_ID.DIZ, FILES.BBS, DESCRIPT.ION, comment, or none); --carry: carry "
+     "(FILE_ID.DIZ, FILES.BBS, DESCRIPT.ION, comment, or none; an update reads by default "
+     "those DISK was scanned with or had exported to it); --carry: carry "
      "descriptions over from no disk, the updated disk or every disk of the catalog "
      "(the settings decide for an update, none for a new disk); --if-catalogued: a "
      "medium already in the catalog is added as new (default) or its disk updated; "

@@ -263,8 +263,7 @@ int Search(const QStringList& args) {
   TSearchWalk walk(criteria, FreezeScope(tree, disks.isEmpty()), {}, host);
   walk.Run();
   std::fflush(stdout);
-  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
-  return kExitOk;
+  return SearchEnd(walk);
 }
 
 CliRegistrar search(

@@ -59,15 +59,6 @@ uint8_t CatalogAttributes(TItemHeader* rec) {
   return 0;
 }
 
-QByteArray PathInDisk(TItemHeader* rec) {
-  if (TFileEntryRec* e = AsFile(rec)) {
-    QByteArray folder = ItemPath(rec, false, false);
-    if (!folder.endsWith('\\')) folder += '\\';
-    return folder + e->name().toByteArray();
-  }
-  return ItemPath(rec, true, false);
-}
-
 std::vector<int> TCatalogItems::Order(const std::vector<int>& itemIndexes) const {
   // The keys side by side, so that the sort compares numbers it has at hand.
   struct TKey {

@@ -8,6 +8,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "util/FileLock.h"
 
 namespace descfiles {
 
@@ -22,6 +26,41 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     done += n;
   }
   return true;
+}
+
+// The temporary files of writes in progress: a hidden name of this program's, locked
+// (an open-file-description lock) by the writer for as long as it lives.
+constexpr char kTempPrefix[] = ".ondrak-";
+// A temporary file is locked a moment after it is made: one without a lock is taken for
+// a dead writer's only once it is older than this.
+constexpr time_t kTempGraceSeconds = 10;
+
+// Removes the temporary files that writers killed meanwhile left in the folder; never
+// one that a live program holds.
+void RemoveStaleTemporaries(const QByteArray& dirPath) {
+  DIR* dir = ::opendir(dirPath.constData());
+  if (!dir) return;
+  const time_t now = ::time(nullptr);
+  while (dirent* e = ::readdir(dir)) {
+    if (::strncmp(e->d_name, kTempPrefix, sizeof kTempPrefix - 1) != 0) continue;
+    const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       now - st.st_mtime > kTempGraceSeconds && !LockedElsewhere(fd);
+    ::close(fd);
+    if (stale) ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// A new temporary file beside `path`, locked for this writer; -1 when none can be made.
+int CreateLockedTemporary(const QByteArray& path, QByteArray& temp) {
+  temp = path.left(path.lastIndexOf('/') + 1) + kTempPrefix + "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  TryWriteLock(fd);  // without locks (some shares), the age alone decides
+  return fd;
 }
 
 }  // namespace
@@ -44,8 +83,9 @@ QByteArray ExistingFileName(const QByteArray& dirPath, const QByteArray& name) {
 
 bool ReplaceFile(const QByteArray& path, const QByteArray& contents) {
   const qsizetype slash = path.lastIndexOf('/');
-  QByteArray temp = path.left(slash + 1) + ".ondrak-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  RemoveStaleTemporaries(slash >= 0 ? path.left(slash + 1) : QByteArray("."));
+  QByteArray temp;
+  const int fd = CreateLockedTemporary(path, temp);
   if (fd < 0) return false;
   struct stat old;
   const bool existed = ::stat(path.constData(), &old) == 0;

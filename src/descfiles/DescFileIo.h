@@ -15,6 +15,7 @@ QByteArray ExistingFileName(const QByteArray& dirPath, const QByteArray& name);
 
 // Replaces the file at `path` with `contents` (new files get the default permissions, an
 // existing one keeps its own). False when it could not be written; the old file stays.
+// Temporary files that killed writers left in the folder are removed first.
 bool ReplaceFile(const QByteArray& path, const QByteArray& contents);
 
 // Lines joined with CR LF, each ending with one.

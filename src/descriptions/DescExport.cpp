@@ -5,6 +5,7 @@
 
 #include "catalogfile/CatalogReader.h"
 #include "descfiles/DescFileWriter.h"
+#include "descfiles/DescSources.h"
 #include "descfiles/DescTargets.h"
 #include "descfiles/FileIdDiz.h"
 #include "media/MediumPath.h"
@@ -28,6 +29,23 @@ bool IsArchiveFolder(DBNode* node) {
 bool CanWriteIn(const QString& dir) {
   QTemporaryFile probe(dir + QStringLiteral("/DSCXXXXXX.TMP"));
   return probe.open();
+}
+
+// The disk's next update reads the files written now: they describe files that the
+// update may find changed (the catalog is saved with it).
+void RememberWrittenSource(DBNode* diskNode, TExportFormat format) {
+  TDiskRec* disk = diskNode ? AsDisk(diskNode->Data) : nullptr;
+  if (!disk) return;
+  const int code = format == TExportFormat::FilesBbs    ? settings::dsFilesBbs
+                   : format == TExportFormat::FileIdDiz ? settings::dsFileIdDiz
+                                                        : settings::dsDescriptIon;
+  const std::optional<descfiles::TSourceSet> recorded =
+      descfiles::SourcesOfDiskByte(disk->DescSources);
+  if (recorded && (*recorded)[code]) return;
+  descfiles::TSourceSet sources = recorded.value_or(descfiles::TSourceSet{});
+  sources[code] = true;
+  disk->DescSources = descfiles::DiskSourcesByte(sources);
+  MarkDiskModified(diskNode, true);
 }
 
 class TExportWalk {
@@ -116,6 +134,7 @@ TExportReport ExportDescriptions(DBNode* start, const QString& diskRoot,
     }
   } end;
   TExportWalk(diskRoot, options, report).Visit(start);
+  if (!report.written.isEmpty()) RememberWrittenSource(ItemDiskNode(start->Data), options.format);
   return report;
 }
 

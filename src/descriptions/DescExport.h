@@ -37,6 +37,8 @@ bool CanExportTo(DBNode* start, const QString& diskRoot);
 
 // Exports the descriptions of `start` (a disk or folder node, not inside an archive)
 // into the medium whose root folder (the folder holding the disk's root) is `diskRoot`.
+// A disk that got files of the format keeps it among the description sources its next
+// update reads (the disk is marked modified).
 // Shows the wait window and the status text while it runs. Catalog read errors propagate
 // as EStreamError.
 TExportReport ExportDescriptions(DBNode* start, const QString& diskRoot,

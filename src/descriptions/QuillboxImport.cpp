@@ -240,9 +240,10 @@ void ShowFailure(const QString& reason) {
 bool ConfirmQuillboxImport() {
   return ui::Ui().MessageBox(
              kCaption,
-             "Ondrak can import catalog data from its predecessor, Quillbox 3.5, \rdisk catalog "
-             "program for DOS, but imported catalog will lack some information\r missing in "
-             "the old database.\r\rAre you sure you want to import Quillbox database?",
+             // One paragraph the message box wraps itself, then the question.
+             "Ondrak can import catalog data from its predecessor, Quillbox 3.5, disk catalog "
+             "program for DOS, but imported catalog will lack some information missing in the "
+             "old database.\r\rAre you sure you want to import Quillbox database?",
              ui::mbYes | ui::mbNo, ui::MsgIcon::Question) == ui::mbYes;
 }
 

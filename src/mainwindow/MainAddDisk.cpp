@@ -55,7 +55,7 @@ void TMainForm::ScanFinished() {
       },
       Qt::QueuedConnection);
   CatalogsChanged();
-  adddisk::ReportFailedScan(outcome);
+  adddisk::ReportScanEnd(outcome);
   if (outcome.succeeded && outcome.disk) {
     SortTreeChildren(catalog);
     SelectNode(outcome.disk);

@@ -9,6 +9,7 @@
 #include "compare/forms/TCompareForm.h"
 #include "compare/forms/TWaitCompareForm.h"
 #include "lists/ColumnLayout.h"
+#include "lists/forms/ListCommandIcons.h"
 #include "mainwindow/ReportColumns.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
@@ -70,9 +71,10 @@ void TMainForm::ButtonCompareClick() {
 }
 
 void TMainForm::MenuCheckCatClick() {
-  compare::forms::TCheckFilesForm dialog(session_.Tree(), SelectedNode(), this);
+  compare::forms::TCheckFilesForm dialog(session_.Tree(), SelectedNode(), lastCheckFolder_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString folder = dialog.Folder();
+  lastCheckFolder_ = folder;
   compare::TCheckResult result;
   BeginBusy();
   try {
@@ -106,7 +108,7 @@ void TMainForm::ShowCompareForm(compare::forms::TCompareForm& form) {
       {"Launch", "MenuLaunchFile"},  {"CopyTo", "MenuCopyTo"},         {"Extract", "MenuExtractTo"},
       {"AddUser", "MenuAddUser"}};
   for (const auto& [command, main] : kPictures) form.CommandAction(command)->setIcon(Action(main)->icon());
-  form.CommandAction("Locate")->setIcon(browse::TIconCache::Themed("go-jump", QStyle::SP_ArrowForward));
+  form.CommandAction("Locate")->setIcon(lists::forms::ListCommandIcon("BtnTarget"));
   form.ColumnSetup = [this] { MenuColumnsSetupClick(lists::liCompare); };
   form.SetCommand("Report", [this, &form] {
     OpenReportGenerator(form.Lists().Mode() == compare::TCompareMode::cmMedia ? reports::rsCompareMedia
@@ -157,7 +159,7 @@ void TMainForm::RegisterCompareReportSources() {
       };
       list.bytes = [&lists, shown](int row) { return lists.Record(shown, row) ? 0 : lists.NewFiles().at(row).size; };
       for (int c = 0; c < compare::ccColumnCount; ++c)
-        list.columns.push_back({compare::CompareColumnCaption(c), c == compare::ccSize ? reports::caRight : reports::caLeft});
+        list.columns.push_back({compare::CompareColumnCaption(c), compare::IsSizeColumn(c) ? reports::caRight : reports::caLeft});
       TakeViewColumns(compareForm_->ListView()->header(), list);
       list.name = lists.TabText(shown).trimmed();
       return list;

@@ -75,7 +75,10 @@ void TMainForm::OnTreeCurrentChanged(const QModelIndex& current) {
 
 void TMainForm::DBTreeChange(DBNode* node, bool byProgram) {
   if (!byProgram) {
-    if (busy_ > 0 || closing_ || sorting_) return;
+    // While a node leaves the tree the view moves its current index off it, onto nodes
+    // the list must not be filled from yet (a parent still holding the leaving one): the
+    // list is filled once the node is gone.
+    if (busy_ > 0 || closing_ || sorting_ || removing_ > 0) return;
     if (listUpdateTimer_.isActive()) {
       listUpdateTimer_.start(500);
       return;
@@ -216,6 +219,7 @@ void TMainForm::DeleteDiskFromList() {
 }
 
 void TMainForm::OnNodeAboutToBeRemoved(DBNode* node) {
+  ++removing_;
   // The list never keeps a record that is about to be freed.
   for (DBNode* n = listed_; n; n = n->parent()) {
     if (n == node) {
@@ -231,6 +235,20 @@ void TMainForm::OnNodeAboutToBeRemoved(DBNode* node) {
   for (DBNode* n = dragSource_; n; n = n->parent())
     if (n == node) dragSource_ = nullptr;
   if (popupTarget_ == node) popupTarget_ = nullptr;
+}
+
+void TMainForm::OnNodeRemoved(DBNode* parent) {
+  if (--removing_ > 0 || closing_) return;
+  // The commands that remove nodes while busy select and list afterwards themselves; any
+  // other removal (the catalog manager's, a closed catalog) leaves the list showing the
+  // tree's current node. The current node went with an ancestor: its parent is current.
+  if (busy_ > 0) return;
+  if (!tree_->currentIndex().isValid() && parent) {
+    SelectNode(parent);
+  } else if (listed_ != SelectedNode()) {
+    RefreshFileList();
+  }
+  UpdateStatusBar();
 }
 
 void TMainForm::RenameNode(DBNode* node, const QString& text) {
@@ -266,7 +284,10 @@ void TMainForm::SortTreeChildren(DBNode* parent) {
   browse::TItemComparer(spec).Sort(records);
   std::vector<DBNode*> order;
   order.reserve(records.size());
-  for (TItemHeader* r : records) order.push_back(r->Node);
+  for (TItemHeader* r : records) {
+    DBNode* node = r->Node;  // copied out: the packed record's member is not aligned
+    order.push_back(node);
+  }
   if (order != children) session_.Tree().Reorder(parent, std::move(order));
 }
 

@@ -130,7 +130,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   listStack_->setMinimumWidth(kMinListWidth);
   setMinimumSize(kMinWindowWidth, kMinWindowHeight);
   splitter_->setSizes({240, 660});
-  setCentralWidget(WithMediaNotice(splitter_));
+  setCentralWidget(WithNotices(splitter_));
 
   listUpdateTimer_.setObjectName("ListUpdateTimer");
   listUpdateTimer_.setSingleShot(true);
@@ -162,6 +162,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text); };
   connect(treeModel_, &browse::TCatalogTreeModel::NodeAboutToBeRemoved, this,
           &TMainForm::OnNodeAboutToBeRemoved);
+  connect(treeModel_, &browse::TCatalogTreeModel::NodeRemoved, this, &TMainForm::OnNodeRemoved);
   connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (DBNode* n = treeModel_->NodeOf(i)) n->Expanded = true;
   });
@@ -238,6 +239,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   UpdateSortCaptions();
   RefreshCommands();
   UpdateStatusBar();
+  keptUserList_ = lists::LoadKeptItems(settings_.Store());
 }
 
 TMainForm::~TMainForm() {
@@ -414,9 +416,12 @@ void TMainForm::DeferredStartup() {
   QAction* wizard = Action("MenuSetupWizard");
   const bool runWizard = !settingsExisted_ && wizard->isEnabled();
   if ((settings_.TipsCheck || runWizard) && CloseSplash) CloseSplash();
-  if (runWizard) MenuSetupWizardClick(true);
-  // The tips are centred on the window once the window manager has placed it.
-  if (settings_.TipsCheck) WhenPlaced([this] { ShowTips(); });
+  // The wizard and the tips are centred on the window once the window manager has
+  // placed it (before, the window's place is not known yet); the tips follow the wizard.
+  WhenPlaced([this, runWizard] {
+    if (runWizard) MenuSetupWizardClick(true);
+    if (settings_.TipsCheck) ShowTips();
+  });
   RefreshCommands();
   UpdateStatusBar();
 }
@@ -475,8 +480,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   listUpdateTimer_.stop();
   listModel_->Clear();
   listed_ = nullptr;
-  // The result lists let go of their items before the records go.
+  StoreKeptUserList();
+  // The result lists and the user list let go of their items before the records go.
   if (searchForm_) searchForm_->ClearLists();
+  if (userListForm_) userListForm_->State().list.Clear();
   SetShuttingDown(true);
   try {
     session_.CloseAllCatalogs(false);

@@ -13,7 +13,9 @@
 #include "catalogio/CatalogSession.h"
 #include "browse/ItemCompare.h"
 #include "browse/MainWindowPos.h"
+#include "lists/KeptUserList.h"
 #include "mainwindow/ItemResolver.h"
+#include "util/FileIdentity.h"
 
 class QAction;
 class QActionGroup;
@@ -51,6 +53,8 @@ namespace media {
 class TMediaWatcher;
 }
 class TMediaNotice;
+class TCatalogNotice;
+class QFileSystemWatcher;
 
 namespace diskmgmt::forms {
 class TCatManagerForm;
@@ -184,6 +188,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The user list window (created hidden on first use) and "Add to User List" from a
   // source (MainUserList.cpp).
   lists::forms::TUserListForm* UserListForm();
+  // The kept user list's items of the catalogs open now come back to the user list.
+  void RestoreKeptUserList();
+  // Keeps the user list, and the kept items not restored in this run, for the next run.
+  void StoreKeptUserList();
   void ButtonUserListClick();
   void ButtonAddListClick(TItemSource source);
   bool CanAddToUserList(TItemSource source) const;
@@ -282,6 +290,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The scan's end: its outcome shown, the new disk selected.
@@ -331,6 +340,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void FlushListUpdate();
   bool TreeKey(QKeyEvent* event, bool press);
   void OnNodeAboutToBeRemoved(DBNode* node);
+  void OnNodeRemoved(DBNode* parent);
   void SortTreeChildren(DBNode* parent);
   void ShowTreePopup(const QPoint& globalPos, DBNode* target);
   void DeleteKeyInTree();
@@ -348,11 +358,33 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ShowSortIndicator();
   bool AskHaltSort();
 
-  // The notice of a medium just mounted, above `panes` (MainInsertedMedia.cpp).
-  QWidget* WithMediaNotice(QWidget* panes);
+  // The notices of a medium just mounted and of catalog files changed, above `panes`
+  // (MainInsertedMedia.cpp).
+  QWidget* WithNotices(QWidget* panes);
   void MediumMounted(const QString& mountPoint);
   void TakeMediumOffer(const QString& mountPoint);
   TMediaNotice* mediaNotice_ = nullptr;
+
+  // Catalog files changed by other programs (MainCatalogChanges.cpp): their files and
+  // folders are watched (a save puts a new file in place by a rename), and looked at again
+  // whenever the window becomes active, for file systems that tell nothing.
+ public:
+  // Looks at every open catalog's file now: an unmodified catalog whose file changed is
+  // read again, a modified one gets the notice bar.
+  void CheckCatalogFiles();
+  TCatalogNotice* CatalogNotice() const { return catalogNotice_; }
+
+ private:
+  void WatchCatalogFiles();
+  void ScheduleCatalogCheck();
+  // False when the file could not be read (the catalog stays).
+  bool ReloadChangedCatalog(DBNode* catalogNode);
+  DBNode* CatalogOfFile(const QString& file) const;
+  TCatalogNotice* catalogNotice_ = nullptr;
+  QFileSystemWatcher* fileWatcher_ = nullptr;
+  QTimer catalogCheck_;
+  // The versions the user chose to keep their own changes over, by catalog file.
+  std::map<QString, TFileIdentity> keptOver_;
 
   // The compare commands (MainCompare.cpp).
   TItemHeader* CompareItem() const;
@@ -417,7 +449,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
-  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
   QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
@@ -436,6 +467,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   int busy_ = 0;
 
   DBNode* listed_ = nullptr;           // the node the list shows
+  int removing_ = 0;                   // nodes on their way out of the tree
   TItemHeader* backRecord_ = nullptr;  // the record the list came back from
   DBNode* popupTarget_ = nullptr;
   DBNode* dragSource_ = nullptr;
@@ -457,12 +489,15 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   browse::TViewStyle viewStyle_ = browse::vsReport;
   browse::TListSortState sort_;
   QString workingStatus_;
+  QString lastCheckFolder_;  // where "Compare Files to Catalog" checked last
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   std::unique_ptr<TRunningScan> scan_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<lists::forms::TUserListForm> userListForm_;
+  // The user list of the last run whose catalogs are not open yet.
+  std::vector<lists::TKeptItem> keptUserList_;
   lists::forms::TColumnsForm* columnsForm_ = nullptr;
   // The tool window whose items a forwarded command acts on, while it runs.
   std::optional<TItemSource> forwardedFrom_;

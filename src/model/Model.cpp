@@ -183,6 +183,9 @@ Currency DiskSize(const TDiskRec* disk, int selector) {
     case dsOther:
       clusters = other;
       break;
+    case dsVolumeFree:
+      clusters = free;
+      break;
     default:
       return 0;
   }

@@ -87,6 +87,9 @@ struct TDiskRec : TItemHeader {
   uint8_t MediaKind = 255;
   uint8_t ScanFlags = 0;
   uint8_t Reserved = 0;  // the byte after SerialNumber
+  // The description files the disk was last scanned with, so that its next update reads
+  // them again (kept in the second spare byte after ScanFlags, 0 in older catalogs).
+  uint8_t DescSources = 0;
   // Stored with 64-bit file sizes and a 32-bit folder count (files of 4 GiB and more, or
   // more than 65535 folders). Once wide, a disk stays wide.
   bool Wide = false;

@@ -38,7 +38,9 @@ constexpr uint8_t WithItemKind(uint8_t kind, uint8_t x, bool on) {
 }
 
 // Selectors of DiskSize.
-enum TDiskSizeSel { dsTotal = 0, dsFree = 1, dsUsed = 2, dsOther = 3 };
+// dsVolumeFree: the free space of the volume the disk was read from, a virtual root's
+// volume included (whose dsFree is 0: the folder is the disk).
+enum TDiskSizeSel { dsTotal = 0, dsFree = 1, dsUsed = 2, dsOther = 3, dsVolumeFree = 4 };
 
 // Index of the three long-lived item lists that borrow record pointers.
 enum TItemListId { ilSearchResults = 0, ilUserList = 1, ilDuplicates = 2 };

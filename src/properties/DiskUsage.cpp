@@ -12,13 +12,20 @@ QString Short(Currency c) { return browse::FormatSize(static_cast<double>(c / 10
 
 TUsageChart UsageChart(const TDiskRec* disk) {
   TUsageChart chart;
-  const Currency total = DiskSize(disk, dsTotal), used = DiskSize(disk, dsUsed);
+  // A folder taken as a disk fills all of its own capacity: its chart sets it against the
+  // free space of the volume holding it.
+  const bool folder = disk->Kind & ifVirtualRoot;
+  const Currency used = DiskSize(disk, dsUsed);
+  const Currency free = DiskSize(disk, folder ? dsVolumeFree : dsFree);
+  const Currency total = folder ? used + free : DiskSize(disk, dsTotal);
   if (total > 0) chart.usedPercent = RoundedPercent(used, total);
-  chart.freeSlice = chart.usedPercent < 100;
-  chart.usedSlice = chart.usedPercent > 0;
-  chart.freeLabel = "Free: " + Short(DiskSize(disk, dsFree));
+  // A part too small for a whole percent still has its slice and its label.
+  chart.freeSlice = total > 0 && free > 0;
+  chart.usedSlice = total <= 0 || used > 0;
+  chart.freeLabel = "Free: " + Short(free);
   chart.usedLabel = "Used: " + Short(used);
-  chart.footer = "Total capacity: " + Short(total);
+  chart.footer = folder ? "The folder and the free space of its volume: " + Short(total)
+                        : "Total capacity: " + Short(total);
   return chart;
 }
 

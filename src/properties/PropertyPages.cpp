@@ -243,7 +243,7 @@ TPage CatalogPage(DBNode* catalog) {
       {"total_storage", "Label43", "Total Storage Space:", Short(total)},
       {"total_used", "Label44", "Total Used Space:", Short(used)},
       {"cd_roms", "Label45", "CD-ROMs:", classText(CdRom)},
-      {"hard_disks", "Label46", "Hard disks :", classText(Hard)},
+      {"hard_disks", "Label46", "Hard disks:", classText(Hard)},
       {"floppy_disks", "Label47", "Floppy disks:", classText(Floppy)},
       {"removable", "Label48", "Removable:", classText(Removable)},
       {"virtual_disks", "Label49", "Virtual disks:", classText(Virtual)},

@@ -179,7 +179,7 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
             entry, descfiles::ConvertDosChars(descfiles::NormalizeDescription(m.comment)));
         SetItemKind(current->Data, ifDescribedFiles, true);
       }
-      if (options_->keepCurrent) CarryOverDescription(entry, current);
+      if (options_->keepCurrent) CarryOverDescription(entry, current, nullptr);
     } catch (const std::bad_alloc&) {
       // The member is dropped; the rest of the archive is still listed.
     }
@@ -203,7 +203,7 @@ DBNode* TArchiveListing::AddVolumeFolder(TScanDirectory& dir, const TArchiveFile
   rec->TotalSize = Currency(volume.size) * 10000;
   DBNode* node = AddFolderNode(dir.node, volume.name, rec);
   dir.listedVolumes.push_back(volume.path);
-  if (options_->keepCurrent) CarryOverDescription(rec, node);
+  if (options_->keepCurrent) CarryOverDescription(rec, node, nullptr);
   return node;
 }
 

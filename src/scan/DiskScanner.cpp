@@ -154,7 +154,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     entry->AccessTime = e.accessTime;
     entry->Size = e.size;
     tail = AppendFileEntry(node, entry, tail);
-    if (options.keepCurrent) hooks_.CarryOverDescription(entry, node);
+    if (options.keepCurrent) hooks_.CarryOverDescription(entry, node, nullptr);
     if (!dir.pendingDizText.isEmpty()) {
       if (!entry->Description) {
         SetEntryDescription(entry, dir.pendingDizText);
@@ -219,13 +219,13 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     folder->WriteTime = k->writeTime;
     folder->AccessTime = k->accessTime;
     DBNode* child = AddFolderNode(node, k->name, folder);
-    if (options.keepCurrent) hooks_.CarryOverDescription(folder, child);
     DBNode* oldChild = nullptr;
     for (DBNode* c : oldChildren)
       if (c->Text == k->name) {
         oldChild = c;
         break;
       }
+    if (options.keepCurrent) hooks_.CarryOverDescription(folder, child, oldChild);
     const QByteArray childPath = (path.endsWith('/') ? path : path + '/') + k->fsName;
     if (k->otherVolume) {
       // Another volume is mounted here: the folder is catalogued, its contents are not.
@@ -309,6 +309,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   ui::Ui().SetStatus("Scanning disk for data...", true);
   progress_.SetTopLine("Initializing catalog update...");
   QByteArray name = request.diskName;
+  if (name.isEmpty()) name = RootFolderName(request.rootPath);
   if (name.isEmpty()) name = "Disk " + media::DriveCaption(request.drive).toUtf8();
   jobs::OnOwner([&] {
     name = request.updateDisk
@@ -325,6 +326,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
 
   TDiskRec* disk = NewDiskRec(0);
   media::ReadMediaInfo(request.drive, *disk);
+  disk->DescSources = descfiles::DiskSourcesByte(request.options.descriptions.enabled);
   if (request.updateDisk) disk->Description = AsDisk(request.updateDisk->Data)->Description;
   if (!request.rootPath.isEmpty()) {
     disk->Kind |= ifVirtualRoot;
@@ -355,6 +357,7 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
       jobs::OnOwner([&] {
         request.catalog->tree()->TakeIn(request.catalog, apart, diskNode_);
         MarkCatalogModified(request.catalog, true);
+        hooks_.WalkComplete(diskNode_, request.updateDisk);
         hooks_.EndScan(true);
         if (request.updateDisk) DeleteItemNode(request.updateDisk);
       });

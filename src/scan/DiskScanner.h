@@ -31,6 +31,8 @@ struct TScanOutcome {
   int cutFolders = 0;
   QByteArray firstCut;
   QString failure;  // why the scan failed, when it can tell (a damaged disk image)
+  // An update: items still on the medium whose descriptions the new image lacks.
+  int lostDescriptions = 0;
 };
 
 // What the user is told of the entries the ignore rules left out of a scan (none: empty).

@@ -18,14 +18,13 @@ TDuplicateWalk::TDuplicateWalk(TDuplicateCriteria criteria, TSearchScope scope,
 
 void TDuplicateWalk::Run() {
   if (!c_.AnyKey()) return;
-  try {
+  // A failure or a cancel ends the search; groups already reported stay.
+  Guarded([&] {
     host_.Phase(true);
     Collect();
     if (cancelled_) return;
     Group();
-  } catch (...) {
-    // A failure or a cancel ends the search; groups already reported stay.
-  }
+  });
 }
 
 void TDuplicateWalk::Collect() {
@@ -63,6 +62,7 @@ void TDuplicateWalk::Collect() {
 void TDuplicateWalk::WalkNode(DBNode* node) {
   const TSearchCriteria& f = c_.Filter;
   const TNodeVisit v = host_.Enter(node, f, TChainUse::Load, {});
+  NoteUnreadable(v.unreadable);
   if (!v.rec) return;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
   const bool archive = isFolder && (v.kind & ifArchive);

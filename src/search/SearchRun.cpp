@@ -12,10 +12,16 @@ TSearchRun::TSearchRun(TDuplicateCriteria criteria, TSearchScope scope,
                        QSet<const TItemHeader*> listed, QObject* parent)
     : QObject(parent),
       walk_(std::make_unique<TDuplicateWalk>(std::move(criteria), std::move(scope),
-                                             std::move(listed), Host())) {}
+                                             std::move(listed), Host())) {
+  // A group's members go out after it in the same hits.
+  static_cast<TDuplicateWalk&>(*walk_).OnGroup = [this](const std::vector<TItemHeader*>& group) {
+    if (!group.empty()) groupFirsts_.push_back(group.front());
+  };
+}
 
 TSearchRun::~TSearchRun() {
   OnHits = nullptr;
+  OnGroups = nullptr;
   OnProgress = nullptr;
   OnFinished = nullptr;
   OnPhase = nullptr;
@@ -42,7 +48,8 @@ void TSearchRun::Release(DBNode* node) {
 }
 
 void TSearchRun::Hits(std::vector<TItemHeader*> hits) {
-  job_.Post([this, hits = std::move(hits)]() mutable {
+  job_.Post([this, hits = std::move(hits), firsts = std::exchange(groupFirsts_, {})]() mutable {
+    if (OnGroups && !firsts.empty()) OnGroups(std::move(firsts));
     if (OnHits) OnHits(std::move(hits));
   });
 }

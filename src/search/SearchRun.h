@@ -26,6 +26,8 @@ class TSearchRun : public QObject, private TSearchHost {
 
   // Called on the main thread.
   std::function<void(std::vector<TItemHeader*> hits)> OnHits;
+  // A duplicate search: the first member of each group among the hits that follow.
+  std::function<void(std::vector<TItemHeader*> firsts)> OnGroups;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
   // The duplicate search moves from collecting to grouping.
   std::function<void(bool collecting)> OnPhase;
@@ -38,6 +40,8 @@ class TSearchRun : public QObject, private TSearchHost {
   // Cancelled by the user (reaching the hit limit is no cancel).
   bool Cancelled() const { return walk_->Cancelled() && !walk_->LimitReached(); }
   int FoundCount() const { return walk_->FoundCount(); }
+  // Once finished: the parts of the scope that could not be read (TWalk::Unreadable).
+  const QStringList& Unreadable() const { return walk_->Unreadable(); }
 
  private:
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
@@ -47,6 +51,8 @@ class TSearchRun : public QObject, private TSearchHost {
   void Progress(int64_t position, int64_t total, int found) override;
   void Phase(bool collecting) override;
   TSearchHost& Host() { return *this; }
+
+  std::vector<TItemHeader*> groupFirsts_;  // on the walk's thread until its hits go out
 
   std::unique_ptr<TWalk> walk_;
   jobs::TJob job_;

@@ -4,8 +4,10 @@
 
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
+#include "util/Abort.h"
 #include "util/SharedFile.h"
 #include "util/StreamErrors.h"
+#include "util/Text.h"
 
 namespace search {
 
@@ -30,17 +32,24 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = ChainLoaded(rec);
+  const QString path = util::DisplayText(ItemPath(rec, true, true));
   if (v.examineFiles && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
   if (v.examineFiles && !loaded && !v.section.file) {
+    bool damaged = false;
     try {
-      EnsureFiles(node, section);
-    } catch (...) {
+      EnsureFiles(node, section, &damaged);
+    } catch (const EStreamError& e) {
+      v.unreadable = e.message();
     }
+    if (damaged && v.unreadable.isEmpty())
+      v.unreadable = "The files of \"" + path + "\" could not all be read: the catalog file may be damaged.";
     v.loadedBySearch = ChainLoaded(rec);
   }
   try {
     EnsureSubfolders(node, false, false);
-  } catch (...) {
+  } catch (const EStreamError& e) {
+    v.unreadable += QString(v.unreadable.isEmpty() ? "" : "\n") + "The sub-folders of \"" +
+                    path + "\" could not be read: " + e.message();
   }
   v.rec = rec;
   v.kind = rec->Kind;
@@ -52,6 +61,26 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
 }
 
 void ReleaseVisited(DBNode* node) { ReleaseItems(node, false, true); }
+
+QString IncompleteSearchText() {
+  return "The search could not read all of the catalog: items that match may be missing.";
+}
+
+void TWalk::NoteUnreadable(const QString& why) {
+  if (!why.isEmpty() && !unreadable_.contains(why)) unreadable_ << why;
+}
+
+void TWalk::Guarded(const std::function<void()>& walk) {
+  try {
+    walk();
+  } catch (const EAbort&) {
+    // A cancel: what was found stays, nothing was left unread for a fault.
+  } catch (const EStreamError& e) {
+    NoteUnreadable(e.message());
+  } catch (const std::exception& e) {
+    NoteUnreadable("The search ended early: " + QString::fromLocal8Bit(e.what()));
+  }
+}
 
 int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c) {
   int64_t total = 0;
@@ -75,7 +104,7 @@ TSearchWalk::TSearchWalk(TSearchCriteria criteria, TSearchScope scope,
 void TSearchWalk::Run() {
   total_ = ScopeTotal(scope_, c_);
   TSectionLooker looker(c_, cancelled_);
-  try {
+  Guarded([&] {
     for (const TScopeCatalog& cat : scope_) {
       if (cancelled_) break;
       for (const TScopeDisk& d : cat.disks) {
@@ -94,8 +123,7 @@ void TSearchWalk::Run() {
         Advance(share);
       }
     }
-  } catch (...) {
-  }
+  });
   Flush();
 }
 
@@ -119,6 +147,7 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
       toEnter.pop_back();
       TEntered at{node, host_.Enter(node, c_, TChainUse::Look, {}), nullptr};
       const TNodeVisit& v = at.visit;
+      NoteUnreadable(v.unreadable);
       if (!v.rec) continue;
       toEnter.insert(toEnter.end(), v.children.rbegin(), v.children.rend());
       if (v.examineFiles && v.section.file && !SkippedArchive(v))
@@ -172,6 +201,7 @@ void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, TSectionLook& look,
   // A whole section read here is not read again for its records.
   const QByteArrayView read(look.bytes.data(), look.damaged ? 0 : v.section.size);
   const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Load, read);
+  NoteUnreadable(loaded.unreadable);
   v.loadedBySearch = loaded.loadedBySearch;
   if (look.damaged) {
     position_ = start;

@@ -4,6 +4,7 @@
 // loaded, and snapshots of each node (kind, name, children) taken by the host on the
 // main thread, which also does every loading and unloading of catalog data.
 #include <QSet>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -27,6 +28,8 @@ struct TNodeVisit {
   int32_t fileCount = 0;
   bool loadedBySearch = false;  // the chain was read for the search
   std::vector<DBNode*> children;
+  // Why part of the node (its files, its sub-folders) could not be read; empty when all was.
+  QString unreadable;
 };
 
 // What the walk wants of a chain that is not loaded: its records, or a look at its bytes
@@ -36,7 +39,7 @@ enum class TChainUse { Load, Look };
 // Main thread: reads the node's chain when the search needs it and it is not loaded (or
 // with Look tells where its section lies in the file, when it can; `section`: the bytes
 // of it the walk has read), reads its next level of sub-folders, and describes the node.
-// Read failures are swallowed (the node is walked with what is there).
+// A read failure leaves the node with what could be read and says why in `unreadable`.
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                      QByteArrayView section = {});
 // Main thread: unloads a chain the search read (kept when it is in a list or on view).
@@ -88,18 +91,30 @@ class TDirectHost : public TSearchHost {
 class TWalk {
  public:
   virtual ~TWalk() = default;
-  // Runs the whole walk on the calling thread. Failures end it quietly.
+  // Runs the whole walk on the calling thread. A failure ends it, noted in Unreadable().
   virtual void Run() = 0;
   // Any thread.
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
   virtual bool LimitReached() const { return false; }
   int FoundCount() const { return found_; }
+  // Once the walk has ended: why parts of the scope could not be read, one text each. A
+  // walk with any is incomplete: items in those parts may match and were not found.
+  const QStringList& Unreadable() const { return unreadable_; }
 
  protected:
+  void NoteUnreadable(const QString& why);
+  // Runs `walk`, noting a failure that ends it.
+  void Guarded(const std::function<void()>& walk);
   std::atomic<bool> cancelled_{false};
   std::atomic<int> found_{0};
+
+ private:
+  QStringList unreadable_;
 };
+
+// The closing line of an incomplete search, after the texts of Unreadable().
+QString IncompleteSearchText();
 
 class TSearchWalk : public TWalk {
  public:

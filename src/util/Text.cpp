@@ -134,4 +134,8 @@ QByteArray Cp437ToUtf8(QByteArrayView dosText) {
   return out.toUtf8();
 }
 
+QString CountText(int64_t n, const char* noun) {
+  return QString::number(n) + ' ' + QLatin1String(noun) + (n == 1 ? "" : "s");
+}
+
 }  // namespace util

@@ -3,6 +3,7 @@
 // to a byte limit without splitting a character.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <cstring>
 
 namespace util {
@@ -42,5 +43,8 @@ QByteArray Cp437ToUtf8(QByteArrayView dosText);
 // so that every spelling Unicode folds alike compares alike (the Kelvin sign as K, the
 // long s as S, ß as SS), and ASCII is plain upper case.
 inline QString CaselessText(const QString& text) { return text.toCaseFolded().toUpper(); }
+
+// "1 disk", "3 disks": a count with its English noun (plural by a trailing "s").
+QString CountText(int64_t n, const char* noun);
 
 }  // namespace util

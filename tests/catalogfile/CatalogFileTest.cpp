@@ -35,6 +35,7 @@ class CatalogFileTest : public ::testing::Test {
     DBNode* d1 = b.disk("Disk one", 10);
     AsDisk(d1->Data)->Description = "First disk";
     AsDisk(d1->Data)->ScanFlags = 1;
+    AsDisk(d1->Data)->DescSources = 0x85;  // scanned with FILE_ID.DIZ and DESCRIPT.ION
     b.file(d1, "readme.txt", 1234, "Read me\r\nfirst");
     b.file(d1, "setup.exe", 99999);
     DBNode* docs = b.folder(d1, "Docs", "Documents");

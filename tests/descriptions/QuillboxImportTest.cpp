@@ -293,7 +293,11 @@ TEST_F(QuillboxImportTest, QuestionBeforeTheDialog) {
   EXPECT_EQ(q.caption, "Quillbox Import");
   EXPECT_EQ(q.buttons, ui::mbYes | ui::mbNo);
   EXPECT_EQ(q.icon, ui::MsgIcon::Question);
-  EXPECT_TRUE(q.text.endsWith("Are you sure you want to import Quillbox database?"));
+  // Breaks only between the paragraph and the question, never inside a sentence.
+  EXPECT_EQ(q.text,
+            "Ondrak can import catalog data from its predecessor, Quillbox 3.5, disk catalog "
+            "program for DOS, but imported catalog will lack some information missing in the old "
+            "database.\r\rAre you sure you want to import Quillbox database?");
 }
 
 }  // namespace

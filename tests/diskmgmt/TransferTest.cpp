@@ -288,6 +288,8 @@ TEST(CatalogManagerOps, PaneStatusSumsAllAndSelectedDisks) {
             "Left pane: 2 disks, total capacity 7.62 GB (1 selected, 3.81 GB)");
   EXPECT_EQ(diskmgmt::PaneStatusText(false, {}, {}).toStdString(),
             "Right pane: 0 disks, total capacity 0 B (0 selected, 0 B)");
+  EXPECT_EQ(diskmgmt::PaneStatusText(true, {one}, {}).toStdString(),
+            "Left pane: 1 disk, total capacity 3.81 GB (0 selected, 0 B)");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "GuiFixture.h"
 #include "browse/MainWindowPos.h"
 #include "support/TestSupport.h"
+#include "support/TreeNodes.h"
 
 namespace guitest {
 namespace {
@@ -221,6 +222,44 @@ TEST_F(Drag, ADiskDroppedOnAnotherCatalogMovesWithEverythingBelowIt) {
   EXPECT_EQ(ListNames(), (QStringList{"..", "2020", "cat.jpg"}));
 }
 
+TEST_F(Drag, APressOnADiskThatIsNotSelectedStartsTheDragOfThatDisk) {
+  // The press selects the disk; the move with the button down that starts the drag ends
+  // over another node and selects nothing there (the offscreen drag ends at once).
+  form->TreeView()->expand(IndexOf(first));
+  form->SelectNode(second);
+  QTreeView* t = form->TreeView();
+  QWidget* viewport = t->viewport();
+  const QPoint from = t->visualRect(IndexOf(Child(first, "Other"))).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  EXPECT_EQ(form->SelectedNode(), Child(first, "Other"));
+  QTest::mouseMove(viewport, t->visualRect(IndexOf(first)).center());
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, t->visualRect(IndexOf(first)).center());
+  EXPECT_EQ(form->SelectedNode(), Child(first, "Other"));
+}
+
+TEST_F(Drag, EnteringOverANodeThatTakesNoDropKeepsTheDragGoing) {
+  QTreeView* t = form->TreeView();
+  form->TreeView()->expand(IndexOf(first));
+  form->ArmTreeDrag(Child(first, "Other"));
+  QMimeData mime;
+  mime.setData(TMainForm::DiskDragMimeType(), form->DragToken());
+  const QPoint own = t->visualRect(IndexOf(Child(first, "Other"))).center();
+  QDragEnterEvent enter(own, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(t->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDragMoveEvent stay(own, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(t->viewport(), &stay);
+  EXPECT_FALSE(stay.isAccepted());
+  // Another run's drag is no drag of these disks.
+  QMimeData foreign;
+  foreign.setData(TMainForm::DiskDragMimeType(), "another run");
+  QDragEnterEvent strange(own, Qt::MoveAction, &foreign, Qt::LeftButton, {});
+  QApplication::sendEvent(t->viewport(), &strange);
+  EXPECT_FALSE(strange.isAccepted());
+  EXPECT_TRUE(DropOn(second));
+  EXPECT_EQ(testsupport::ChildTexts(second), (QStringList{"Backup", "Other"}));
+}
+
 TEST_F(Drag, DiskLinesOfAListedCatalogMoveTogether) {
   form->SelectNode(first);
   form->ListWidget()->selectAll();
@@ -275,7 +314,7 @@ TEST_F(Edit, ClosingAsksToSaveEachModifiedCatalog) {
   EXPECT_EQ(tree.roots().size(), 2u);
   const auto question = ui.messages().back();
   EXPECT_EQ(question.caption, "Confirm");
-  EXPECT_EQ(question.text, "Save changes to catalog \"Second\" ?");
+  EXPECT_EQ(question.text, "Save changes to catalog \"Second\"?");
   EXPECT_EQ(question.buttons, unsigned(ui::mbYes | ui::mbNo | ui::mbCancel));
   ui.answer(ui::mbNo);
   form->close();

@@ -212,6 +212,35 @@ TEST_F(PropertiesTest, UsageChart) {
   EXPECT_TRUE(c.usedSlice);
 }
 
+TEST_F(PropertiesTest, UsageChartOfAFolderTakenAsADisk) {
+  // A folder of 250,000 clusters on a volume of 1,000,000 with 250,000 free and 500,000
+  // used by other files: the folder against the volume's free space, half and half.
+  TDiskRec* disk = AsDisk(b.disk("Photos")->Data);
+  disk->Kind |= ifVirtualRoot;
+  disk->FreeClusters = 250000;
+  disk->OtherClusters = 500000;
+  TUsageChart c = UsageChart(disk);
+  EXPECT_EQ(c.usedPercent, 50);
+  EXPECT_TRUE(c.freeSlice && c.usedSlice);
+  EXPECT_EQ(c.usedLabel, "Used: 976 MB");
+  EXPECT_EQ(c.freeLabel, "Free: 976 MB");
+  EXPECT_EQ(c.footer, "The folder and the free space of its volume: 1.90 GB");
+  // The disk's own figures stay the folder's: free 0, capacity its size.
+  EXPECT_EQ(DiskSize(disk, dsFree), 0);
+  EXPECT_EQ(DiskSize(disk, dsTotal), DiskSize(disk, dsUsed));
+  disk->FreeClusters = 0;  // a full volume
+  c = UsageChart(disk);
+  EXPECT_EQ(c.usedPercent, 100);
+  EXPECT_FALSE(c.freeSlice);
+  // A small folder on a large volume: less than a percent, still a part of its own.
+  disk->TotalClusters = 100000000;
+  disk->FreeClusters = 99000000;
+  disk->OtherClusters = 999000;
+  c = UsageChart(disk);
+  EXPECT_EQ(c.usedPercent, 0);
+  EXPECT_TRUE(c.usedSlice && c.freeSlice);
+}
+
 TEST_F(PropertiesTest, CatalogPageCountsDiskClasses) {
   b.disk("cd1", 10);
   b.disk("cd2", 10);
@@ -224,7 +253,8 @@ TEST_F(PropertiesTest, CatalogPageCountsDiskClasses) {
   const TPage p = CatalogPage(b.catalog());
   EXPECT_EQ(p.Text("disks"), "7");
   EXPECT_EQ(p.Text("cd_roms"), "2 (total 7.62 GB)");
-  EXPECT_EQ(p.Field("hard_disks")->caption, "Hard disks :");
+  for (const TField& f : p.fields)  // a caption's colon follows its last word
+    EXPECT_TRUE(f.caption.endsWith(':') && !f.caption.endsWith(" :")) << f.caption.toStdString();
   EXPECT_EQ(p.Text("hard_disks"), "1 (total 3.81 GB)");
   EXPECT_EQ(p.Text("floppy_disks"), "1 (total 3.81 GB)");
   EXPECT_EQ(p.Text("removable"), "1 (total 3.81 GB)");

@@ -334,7 +334,7 @@ class TRecordingHooks : public scan::TScanHooks {
   void CollectOldDescriptions(const scan::TScanRequest&, scan::TScanProgress&) override {
     collected = true;
   }
-  void CarryOverDescription(TItemHeader* item, DBNode*) override {
+  void CarryOverDescription(TItemHeader* item, DBNode*, DBNode*) override {
     carried << QString::fromUtf8(AsFile(item) ? AsFile(item)->name().toByteArray()
                                               : item->Node->Text);
   }

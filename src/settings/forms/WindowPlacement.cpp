@@ -17,16 +17,25 @@ std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
     const QRect r = screen->availableGeometry();
     screens.push_back({r.left(), r.top(), r.width(), r.height()});
   }
-  if (WindowPosOnScreen(*pos, screens))
-    window.setGeometry(pos->left, pos->top, pos->width, pos->height);
+  // The record holds where the frame's corner was and the size inside the frame, as it was
+  // stored: setGeometry would put the inside at the corner, and the window manager then
+  // moves the window down by its title bar at every start.
+  if (WindowPosOnScreen(*pos, screens)) {
+    window.move(pos->left, pos->top);
+    window.resize(pos->width, pos->height);
+  }
   window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   return pos->extra;
 }
 
 bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
                     SettingsStore& store) {
-  const QRect g = window.geometry();
-  TWindowPos pos{g.left(), g.top(), g.width(), g.height(), extra};
+  // A window never shown in this run has no place of its own (the user list made hidden):
+  // the stored one stays.
+  if (!window.windowHandle()) return true;
+  const QPoint corner = window.frameGeometry().topLeft();
+  const QSize size = window.size();
+  TWindowPos pos{corner.x(), corner.y(), size.width(), size.height(), extra};
   if (const QScreen* screen = window.screen()) {
     const QSize max = screen->availableGeometry().size();
     pos = UnmaximizedPos(pos, max.width(), max.height());

@@ -13,8 +13,9 @@ namespace settings::forms {
 // number, or nothing when there is no (whole) record.
 std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
                                     const SettingsStore& store);
-// Writes the window's bounds and `extra`; a window filling the screen is stored at the
-// screen's size.
+// Writes the window's bounds (the frame's top left corner, the size inside the frame) and
+// `extra`; a window filling the screen is stored at the screen's size, a window never shown
+// not at all.
 bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
                     SettingsStore& store);
 
