@@ -53,6 +53,24 @@ class TThreadProgress : public TRecordingProgress {
   const std::thread::id owner_ = std::this_thread::get_id();
 };
 
+// Every time the medium and the clock decide (file and folder times, the moment the disk
+// was catalogued) set to fixed values, so that a saved scan can be compared byte for byte
+// with one made elsewhere.
+void FixTimes(DBNode* node) {
+  if (TDiskRec* d = AsDisk(node->Data)) d->CatalogedOn = 46000.5;
+  if (TFolderRec* f = AsFolder(node->Data))
+    f->CreationTime = f->WriteTime = f->AccessTime = 0x5A215C00;
+  EnsureFiles(node);
+  for (TFileEntryRec* e = node->Data->Next; e; e = e->Next)
+    e->CreationTime = e->WriteTime = e->AccessTime = 0x5A215C00;
+  for (DBNode* c : node->children()) FixTimes(c);
+}
+
+QByteArray SavedBytes(DBNode* catalog, const QString& file) {
+  cftest::Save(catalog, file);
+  return testsupport::readFile(file);
+}
+
 class AddDiskJobTest : public ScanFixture {
  protected:
   AddDiskJobTest() {
@@ -122,6 +140,16 @@ TEST_F(AddDiskJobTest, TheCatalogWrittenIsTheOneTheDirectScanMakes) {
   EXPECT_TRUE(directBytes == b.readAll());
 }
 
+TEST_F(AddDiskJobTest, TheCatalogWrittenIsTheOneTheScanWroteBeforeItRanAsAJob) {
+  // Golden bytes: this tree scanned by the scanner as it was when it ran on the window's
+  // thread, building the disk inside the live tree.
+  TRecordingProgress shown;
+  ASSERT_TRUE(runJob(request(), shown).succeeded);
+  FixTimes(cat.catalog()->child(0));
+  const QByteArray bytes = SavedBytes(cat.catalog(), tmp.filePath("job.ctf"));
+  EXPECT_TRUE(bytes == testsupport::readFile(testsupport::dataDir() + "/catalogs/scanned-tree.ctf"));
+}
+
 TEST_F(AddDiskJobTest, ACancelledOrFailedScanLeavesTheTreeAsItWas) {
   // A disk to update, with a description to carry over.
   TRecordingProgress quiet;
@@ -164,7 +192,9 @@ TEST_F(AddDiskJobTest, ACancelledOrFailedScanLeavesTheTreeAsItWas) {
   // A walk that fails mid-way (here a hook that throws), run in a job as the add-disk job
   // runs it.
   struct TFailing : scan::TScanHooks {
-    void CarryOverDescription(TItemHeader*, DBNode*) override { throw std::runtime_error("x"); }
+    void CarryOverDescription(TItemHeader*, DBNode*, DBNode*) override {
+      throw std::runtime_error("x");
+    }
   } failing;
   TTreeWatch watch(tree);
   TRecordingProgress shown;
