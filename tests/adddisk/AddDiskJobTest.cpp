@@ -53,17 +53,20 @@ class TThreadProgress : public TRecordingProgress {
   const std::thread::id owner_ = std::this_thread::get_id();
 };
 
-// Every time the medium and the clock decide (file and folder times, the moment the disk
-// was catalogued) set to fixed values, so that a saved scan can be compared byte for byte
-// with one made elsewhere.
-void FixTimes(DBNode* node) {
-  if (TDiskRec* d = AsDisk(node->Data)) d->CatalogedOn = 46000.5;
+// Every figure the medium and the clock decide (file and folder times, the moment the disk
+// was catalogued, the clusters the file system gave the files) set to fixed values, so
+// that a saved scan can be compared byte for byte with one made elsewhere.
+void FixMediumFigures(DBNode* node) {
+  if (TDiskRec* d = AsDisk(node->Data)) {
+    d->CatalogedOn = 46000.5;
+    d->OtherClusters = 1000;
+  }
   if (TFolderRec* f = AsFolder(node->Data))
     f->CreationTime = f->WriteTime = f->AccessTime = 0x5A215C00;
   EnsureFiles(node);
   for (TFileEntryRec* e = node->Data->Next; e; e = e->Next)
     e->CreationTime = e->WriteTime = e->AccessTime = 0x5A215C00;
-  for (DBNode* c : node->children()) FixTimes(c);
+  for (DBNode* c : node->children()) FixMediumFigures(c);
 }
 
 QByteArray SavedBytes(DBNode* catalog, const QString& file) {
@@ -145,7 +148,7 @@ TEST_F(AddDiskJobTest, TheCatalogWrittenIsTheOneTheScanWroteBeforeItRanAsAJob) {
   // thread, building the disk inside the live tree.
   TRecordingProgress shown;
   ASSERT_TRUE(runJob(request(), shown).succeeded);
-  FixTimes(cat.catalog()->child(0));
+  FixMediumFigures(cat.catalog()->child(0));
   const QByteArray bytes = SavedBytes(cat.catalog(), tmp.filePath("job.ctf"));
   EXPECT_TRUE(bytes == testsupport::readFile(testsupport::dataDir() + "/catalogs/scanned-tree.ctf"));
 }
