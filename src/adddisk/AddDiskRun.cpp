@@ -15,25 +15,13 @@ scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProg
 }
 
 TAddDiskJob::TAddDiskJob(scan::TScanRequest request, scan::TScanProgress& shown)
-    : request_(std::move(request)), progress_(*this, shown) {}
+    : request_(std::move(request)),
+      progress_(*this, shown),
+      hold_(request_.catalog ? request_.catalog->children() : std::vector<DBNode*>()) {}
 
-TAddDiskJob::~TAddDiskJob() {
-  Stop();
-  Hold(false);
-}
-
-void TAddDiskJob::Hold(bool hold) {
-  for (DBNode* disk : held_) HoldChains(disk, hold);
-  if (!hold) held_.clear();
-}
+TAddDiskJob::~TAddDiskJob() { Stop(); }
 
 void TAddDiskJob::Start() {
-  if (request_.catalog) held_ = request_.catalog->children();
-  Hold(true);
-  OnFinished = [this, finished = std::move(OnFinished)] {
-    Hold(false);
-    if (finished) finished();
-  };
   jobs::TJob::Start([this] { outcome_ = RunAddDisk(request_, progress_); });
 }
 

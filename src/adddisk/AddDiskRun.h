@@ -14,26 +14,23 @@ scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProg
 
 // RunAddDisk as a background job: the walk on a worker thread, its progress shown on the
 // owner's by `shown`, the chains of the catalog's disks (where descriptions are carried
-// over from) kept in memory meanwhile. The tree changes once, at the end, on the owner's
+// over from) kept in memory while the job lives. The tree changes once, at the end, on the owner's
 // thread; the catalog's disks must stay while it runs.
 class TAddDiskJob : public jobs::TJob {
  public:
   TAddDiskJob(scan::TScanRequest request, scan::TScanProgress& shown);
   ~TAddDiskJob() override;
 
-  // Starts the scan; OnFinished, set before, follows the end.
   void Start();
   const scan::TScanRequest& Request() const { return request_; }
   // Once finished: what the scan did (a work that threw counts as a failed scan).
   const scan::TScanOutcome& Outcome() const { return outcome_; }
 
  private:
-  void Hold(bool hold);
-
   scan::TScanRequest request_;
   scan::TScanJobProgress progress_;
+  TChainHold hold_;
   scan::TScanOutcome outcome_;
-  std::vector<DBNode*> held_;
 };
 
 // Shown once the progress window is gone: a scan that neither succeeded nor was cancelled

@@ -296,12 +296,16 @@ void TMainForm::FillReopenMenu() {
   if (entries.isEmpty()) reopenMenu_->addAction("(empty)")->setEnabled(false);
 }
 
+QString TMainForm::ButtonHint(QAction* action) const {
+  const auto hint = hints_.find(action);
+  if (hint == hints_.end()) return QString();
+  auto it = shortcutTexts_.find(action);
+  const bool withShortcut = settings_.ShowShortcutsCheck && it != shortcutTexts_.end();
+  return withShortcut ? hint->second + " (" + it->second + ")" : hint->second;
+}
+
 void TMainForm::UpdateButtonHints() {
-  for (auto& [action, hint] : hints_) {
-    auto it = shortcutTexts_.find(action);
-    const bool withShortcut = settings_.ShowShortcutsCheck && it != shortcutTexts_.end();
-    action->setToolTip(withShortcut ? hint + " (" + it->second + ")" : hint);
-  }
+  for (auto& [action, hint] : hints_) action->setToolTip(ButtonHint(action));
 }
 
 void TMainForm::UpdateSortCaptions() {

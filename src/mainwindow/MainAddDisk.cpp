@@ -7,12 +7,11 @@
 #include "adddisk/forms/TSerialAskForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/ScanRun.h"
-#include "util/Text.h"
 
 void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk,
                                  const QString& drive) {
   if (session_.RefusedWhileSearching(catalogio::TGuarded::Update)) return;
-  if (session_.Tree().roots().empty() || scan_) return;
+  if (session_.Tree().roots().empty() || JobRunning()) return;
   const bool update = mode == adddisk::TAddDiskMode::amUpdateDisk;
   if (update && !(updateDisk && updateDisk->Data && AsDisk(updateDisk->Data))) return;
   // The dialog is kept for the program's life, unless the drives have changed since.
@@ -34,9 +33,12 @@ void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk,
 }
 
 void TMainForm::RunScan(const scan::TScanRequest& request) {
-  if (scan_) return;
+  if (JobRunning()) return;
   scan_ = std::make_unique<TRunningScan>(session_, request, this);
-  scan_->job.OnFinished = [this] { ScanFinished(); };
+  // The job goes in the window's own event, not inside the job's task that ends it.
+  scan_->job.OnFinished = [this] {
+    QMetaObject::invokeMethod(this, &TMainForm::ScanFinished, Qt::QueuedConnection);
+  };
   scan_->progress.Start();
   scan_->job.Start();
   RefreshCommands();
@@ -46,14 +48,8 @@ void TMainForm::ScanFinished() {
   const scan::TScanOutcome outcome = scan_->job.Outcome();
   DBNode* catalog = scan_->job.Request().catalog;
   scan_->progress.Finish();
-  // The job goes once its own task, which called this, has returned.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        scan_.reset();
-        RefreshCommands();
-      },
-      Qt::QueuedConnection);
+  scan_.reset();
+  RefreshCommands();
   CatalogsChanged();
   adddisk::ReportScanEnd(outcome);
   if (outcome.succeeded && outcome.disk) {
@@ -65,30 +61,3 @@ void TMainForm::ScanFinished() {
 }
 
 bool TMainForm::ScanRunning() const { return scan_ != nullptr; }
-
-void TMainForm::RefreshJobCommands(DBNode* target) {
-  const DBNode* scanned = scan_ ? scan_->job.Request().catalog : nullptr;
-  const QString reason =
-      scanned ? QString("Waits for the disk scan into catalog \"%1\" to end")
-                    .arg(util::DisplayText(scanned->Text))
-              : QString();
-  const bool here = scanned && target && target->rootNode() == scanned;
-  // One scan at a time; the catalog manager and Close All reach every catalog.
-  static const char* const kEveryCatalog[] = {"MenuAddDisk", "MenuCatManager", "MenuCloseAll",
-                                              "TreeMenuNewDisk", "TreeMenuUpdateDisk",
-                                              "ListMenuUpdateDisk", "TreeMenuCatManager"};
-  // What changes, saves or closes the catalog being scanned into.
-  static const char* const kScannedCatalog[] = {
-      "MenuSave",         "MenuSaveAs",          "MenuClose",          "MenuRenameItem",
-      "MenuEditDesc",     "MenuSetCat",          "MenuCategories",     "MenuExportDesc",
-      "TreeMenuRename",   "TreeMenuDeleteDisk",  "TreeMenuSaveCat",    "TreeMenuCloseCat",
-      "TreeMenuDescription", "TreeMenuEditGroups", "TreeMenuSetCat",   "ListMenuRename",
-      "ListMenuDeleteDisk", "ListMenuDescription", "ListMenuSetCat"};
-  auto apply = [&](const char* name, bool waits) {
-    QAction* a = Action(name);
-    a->setToolTip(waits ? reason : QString());
-    if (waits) a->setEnabled(false);
-  };
-  for (const char* name : kEveryCatalog) apply(name, scanned);
-  for (const char* name : kScannedCatalog) apply(name, here);
-}

@@ -27,6 +27,7 @@
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
 #include "mainwindow/HelpMode.h"
+#include "mainwindow/CompareRun.h"
 #include "mainwindow/ScanRun.h"
 #include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
@@ -244,6 +245,8 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
 
 TMainForm::~TMainForm() {
   scan_.reset();
+  compare_.reset();
+  check_.reset();
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
@@ -427,13 +430,16 @@ void TMainForm::DeferredStartup() {
 }
 
 bool TMainForm::CloseQuery() {
-  if (scan_) {
-    if (ui::Ui().MessageBox("Disk scan in progress",
-                            "A disk is being scanned. Abort the scan and close the program?",
+  if (JobRunning()) {
+    if (ui::Ui().MessageBox("Work in progress",
+                            "A " + JobCatalogs().front().second +
+                                " is in progress. Abort it and close the program?",
                             ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
       return false;
-    // Cancelled and waited for: the catalog is left as it was before the scan.
+    // Cancelled and waited for: a catalog being scanned into is left as it was.
     scan_.reset();
+    compare_.reset();
+    check_.reset();
   }
   if (session_.SearchRunning()) {
     if (CancelSearch) CancelSearch();

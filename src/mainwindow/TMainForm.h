@@ -41,6 +41,8 @@ namespace scan {
 struct TScanRequest;
 }
 struct TRunningScan;
+struct TRunningCompare;
+struct TRunningCheck;
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -175,6 +177,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void RunScan(const scan::TScanRequest& request);
   // A disk scan started by RunScan is under way.
   bool ScanRunning() const;
+  // A scan or a compare runs as a background job.
+  bool JobRunning() const;
   // Offers to catalogue the removable media `watcher` reports mounted (MainInsertedMedia.cpp).
   void WatchInsertedMedia(media::TMediaWatcher* watcher);
   // The catalog manager for the open catalogs (refused while a search runs).
@@ -295,6 +299,11 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
  private:
   // The scan's end: its outcome shown, the new disk selected.
   void ScanFinished();
+  // The compares' ends: their lists shown.
+  void CompareFinished();
+  void CheckFinished();
+  // The catalogs the running jobs read, each with what reads it.
+  std::vector<std::pair<const DBNode*, QString>> JobCatalogs() const;
   // Commands that would conflict with a running scan are disabled with the reason as their
   // tip; `target` is the node the commands act on.
   void RefreshJobCommands(DBNode* target);
@@ -318,6 +327,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreatePopups();
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
                      const QKeySequence& shortcut = {}, const QString& shortcutText = {});
+  // A command's tooltip: its hint, with its shortcut when the settings show them.
+  QString ButtonHint(QAction* action) const;
   void UpdateButtonHints();
   void UpdateSortCaptions();
   void FillReopenMenu();
@@ -493,6 +504,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
   std::unique_ptr<TRunningScan> scan_;
+  std::unique_ptr<TRunningCompare> compare_;
+  std::unique_ptr<TRunningCheck> check_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<lists::forms::TUserListForm> userListForm_;

@@ -254,11 +254,12 @@ void SetCatalogStateHook(std::function<void(DBNode*)> hook) {
 }
 void SetNodeShownHook(std::function<bool(DBNode*)> hook) { g_nodeShownHook = std::move(hook); }
 
-void HoldChains(DBNode* diskNode, bool hold) {
-  if (hold)
-    g_heldDisks.insert(diskNode);
-  else if (auto it = g_heldDisks.find(diskNode); it != g_heldDisks.end())
-    g_heldDisks.erase(it);
+TChainHold::TChainHold(std::vector<DBNode*> disks) : disks_(std::move(disks)) {
+  g_heldDisks.insert(disks_.begin(), disks_.end());
+}
+
+TChainHold::~TChainHold() {
+  for (const DBNode* disk : disks_) g_heldDisks.erase(g_heldDisks.find(disk));
 }
 
 void MarkCatalogModified(DBNode* node, bool modified) {

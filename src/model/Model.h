@@ -63,9 +63,18 @@ void MarkCatalogModified(DBNode* node, bool modified);
 void MarkDiskModified(DBNode* node, bool modified);
 // Called after a catalog's modified state changed (the desktop refreshes its commands).
 void SetCatalogStateHook(std::function<void(DBNode* catalogNode)> hook);
-// Keeps the chains of a disk in memory while work elsewhere reads them (a scan carrying
-// over its descriptions): calls pair, on the thread that owns the tree.
-void HoldChains(DBNode* diskNode, bool hold);
+// Keeps the chains of disks in memory for as long as it lives, while work on another
+// thread reads them (a background job); made and ended on the thread that owns the tree.
+class TChainHold {
+ public:
+  explicit TChainHold(std::vector<DBNode*> disks);
+  ~TChainHold();
+  TChainHold(const TChainHold&) = delete;
+  TChainHold& operator=(const TChainHold&) = delete;
+
+ private:
+  std::vector<DBNode*> disks_;
+};
 // Tells whether a node's file chain is on view (the file list); such chains are not unloaded.
 void SetNodeShownHook(std::function<bool(DBNode*)> hook);
 
