@@ -4,36 +4,17 @@
 #include <cerrno>
 
 #include "archives/ArcErrors.h"
+#include "archives/ArcFormats.h"
 #include "archives/VolumeFiles.h"
 
 namespace archives {
 
 namespace {
 
-void SupportFormats(archive* a, TArcType type) {
-  switch (type) {
-    case at7Zip:
-      archive_read_support_format_7zip(a);
-      break;
-    case atCPIO:
-      archive_read_support_filter_all(a);
-      archive_read_support_format_cpio(a);
-      break;
-    case atDEB:
-      archive_read_support_format_ar(a);
-      break;
-    case atRPM:
-      archive_read_support_filter_all(a);
-      archive_read_support_format_cpio(a);
-      break;
-    case atXAR:
-      archive_read_support_format_xar(a);
-      break;
-    default:  // the compressed tar kinds
-      archive_read_support_filter_all(a);
-      archive_read_support_format_tar(a);
-      break;
-  }
+const TLibArchiveKind& KindOf(TArcType type) {
+  const TArcFormatRow* row = FormatRowOf(type);
+  if (!row || !row->libarchive) throw EArchiveError(aeUnsupportedType, QString());
+  return *row->libarchive;
 }
 
 TArchivePtr NewReader() {
@@ -46,7 +27,7 @@ TArchivePtr NewReader() {
 
 QStringList TArchiveEntries::FilesOf(TArcType type, const QString& path) {
   QStringList files{path};
-  if (type != at7Zip || !path.endsWith(QStringLiteral(".001"))) return files;
+  if (!KindOf(type).numberedVolumes || !path.endsWith(QStringLiteral(".001"))) return files;
   QString next = path;
   while (files.size() < kMaxVolumes) {
     next = NextNumberedVolume(next);
@@ -59,11 +40,12 @@ QStringList TArchiveEntries::FilesOf(TArcType type, const QString& path) {
 
 TArchiveEntries::TArchiveEntries(TArcType type, const QString& path, TArchiveSource::TPoll poll,
                                  bool bounded)
-    : type_(type), path_(path), bounded_(bounded), source_(FilesOf(type, path), std::move(poll)) {
+    : path_(path), bounded_(bounded), source_(FilesOf(type, path), std::move(poll)) {
   maxEntries_ = kEntryFloor + source_.Total() / kMinEntryBytes;
   maxExpanded_ = kExpansionFloor + kExpansionRatio * source_.Total();
+  kind_ = &KindOf(type);
   outer_ = NewReader();
-  SupportFormats(outer_.get(), type);
+  kind_->support(outer_.get());
   if (source_.Open(outer_.get()) != ARCHIVE_OK) Fail(outer_.get());
   current_ = outer_.get();
 }
@@ -132,7 +114,7 @@ void TArchiveEntries::OpenDataMember() {
 }
 
 archive_entry* TArchiveEntries::Next() {
-  if (type_ == atDEB && !inner_) OpenDataMember();
+  if (kind_->dataMember && !inner_) OpenDataMember();
   archive_entry* e = nullptr;
   const int r = archive_read_next_header(current_, &e);
   if (r == ARCHIVE_EOF) return nullptr;
@@ -161,7 +143,7 @@ bool TArchiveEntries::Data(const void*& block, size_t& size, qint64& offset) {
 }
 
 void TArchiveEntries::SkipData() {
-  if (!Compressed() && type_ != atDEB) {
+  if (!Compressed() && !kind_->dataMember) {
     if (archive_read_data_skip(current_) != ARCHIVE_OK) Fail(current_);
     return;
   }

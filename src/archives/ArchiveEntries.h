@@ -19,6 +19,8 @@
 
 namespace archives {
 
+struct TLibArchiveKind;
+
 class TArchiveEntries {
  public:
   static constexpr qint64 kExpansionRatio = 2048;
@@ -52,7 +54,7 @@ class TArchiveEntries {
   void OpenDataMember();
   static la_ssize_t ReadMember(archive* a, void* self, const void** block);
 
-  TArcType type_;
+  const TLibArchiveKind* kind_ = nullptr;  // its row's reading
   QString path_;
   bool bounded_;
   TUtf8ThreadLocale utf8_;

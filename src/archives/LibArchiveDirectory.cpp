@@ -1,5 +1,6 @@
 // The formats read through libarchive: each regular file is a member, hard links too
 // (with the size their entry gives); folders, symbolic links and devices are not.
+#include "archives/ArcFormats.h"
 #include "archives/ArchiveEntries.h"
 #include "archives/DirectoryWalk.h"
 
@@ -29,7 +30,7 @@ void WalkLibArchive(TWalk& w) {
   TArchiveEntries entries(type, w.file.Path(), w.poll, true);
   // Stored streams keep each member's bytes as they are; compressed ones and the
   // formats that pack each member keep no size of a member's packed bytes.
-  const bool stored = type != at7Zip && type != atXAR;
+  const bool stored = !FormatRowOf(type)->libarchive->packsMembers;
   qint64 index = 0;
   while (archive_entry* e = entries.Next()) {
     if (IsListedEntry(e)) {

@@ -1,6 +1,7 @@
 #include "archives/TUnLibArchive.h"
 
-#include <QFile>
+#include <unistd.h>
+
 #include <QSet>
 #include <vector>
 
@@ -19,28 +20,30 @@ bool TUnLibArchive::Handles(TArcType type) const { return ArcFormatOf(type) == a
 
 void TUnLibArchive::Copy(const TArcMember& m, const QString& from, const QString& target) {
   CountMember(m);
-  QFile in(from);
-  TMemberFile out(target, ArchiveFile());
-  if (!in.open(QIODevice::ReadOnly)) throw EArchiveError(aeReadError, from);
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(kCopyBlock);
-    if (chunk.isEmpty() || !out.Write(chunk.constData(), chunk.size()))
-      throw EArchiveError(aeWriteError, target);
+  const util::TFd in = OpenWritten(from);
+  if (!in) throw EArchiveError(aeReadError, from);
+  const std::unique_ptr<TMemberFile> out = NewMemberFile(target);
+  std::vector<char> block(static_cast<size_t>(kCopyBlock));
+  for (;;) {
+    const ssize_t got = ::read(in.get(), block.data(), block.size());
+    if (got < 0) throw EArchiveError(aeReadError, from);
+    if (got == 0) break;
+    if (!out->Write(block.data(), got)) throw EArchiveError(aeWriteError, target);
   }
-  out.Commit();
+  out->Commit();
   EndMember(m.name, target, true, m.date.ToDateTime());
 }
 
 void TUnLibArchive::Write(TArchiveEntries& entries, const TArcMember& m, const QString& target) {
   CountMember(m);
-  TMemberFile out(target, ArchiveFile());
+  const std::unique_ptr<TMemberFile> out = NewMemberFile(target);
   const std::vector<char> zeros(size_t(kCopyBlock), '\0');
   const void* block;
   size_t size;
   qint64 offset;
   qint64 done = 0;
   auto write = [&](const char* data, qint64 n) {
-    if (!out.Write(data, n)) throw EArchiveError(aeWriteError, target);
+    if (!out->Write(data, n)) throw EArchiveError(aeWriteError, target);
     done += n;
   };
   while (entries.Data(block, size, offset)) {
@@ -51,7 +54,7 @@ void TUnLibArchive::Write(TArchiveEntries& entries, const TArcMember& m, const Q
     Progress(target, qMin(done, m.unpackedSize), m.unpackedSize);
   }
   while (done < m.unpackedSize) write(zeros.data(), qMin(m.unpackedSize - done, kCopyBlock));
-  out.Commit();
+  out->Commit();
   EndMember(m.name, target, true, m.date.ToDateTime());
 }
 
@@ -107,7 +110,7 @@ void TUnLibArchive::Run() {
       if (!selected)
         NoteSkipping();
       else
-        selected = BeginMember(target);
+        selected = BeginMember(m.name, target, m.date.ToDateTime());
       if (selected && m.unpackedSize == 0 && !m.linkName.isEmpty()) {
         links.insert(m.linkName, {m, target});
         selected = false;
@@ -138,7 +141,7 @@ void TUnLibArchive::Run() {
     // Names whose data never came are empty files.
     for (const auto& [m, target] : std::as_const(later)) {
       CountMember(m);
-      TMemberFile(target, ArchiveFile()).Commit();
+      NewMemberFile(target)->Commit();
       EndMember(m.name, target, true, m.date.ToDateTime());
     }
     if (!links.isEmpty()) WriteLinks(links);

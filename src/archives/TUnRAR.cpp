@@ -70,7 +70,8 @@ void TUnRAR::Run() {
     }
     QString target = TargetPath(name);
     // Only regular files are written: links and devices stored in an archive are not.
-    if (type != AE_IFREG || target.isEmpty() || !IsSelected(name) || !BeginMember(target)) {
+    if (type != AE_IFREG || target.isEmpty() || !IsSelected(name) ||
+        !BeginMember(name, target, TArcDate::FromUnix(archive_entry_mtime(entry)).ToDateTime())) {
       NoteSkipping();
       continue;
     }
@@ -81,7 +82,7 @@ void TUnRAR::Run() {
     m.date = TArcDate::FromUnix(archive_entry_mtime(entry));
     m.volume = ArchiveFile();
     CountMember(m);
-    TMemberFile out(target, ArchiveFile());
+    const std::unique_ptr<TMemberFile> out = NewMemberFile(target);
     qint64 done = 0;
     bool dataOk = true;
     for (;;) {
@@ -92,14 +93,14 @@ void TUnRAR::Run() {
         dataOk = false;
         break;
       }
-      if (!out.Write(buffer.data(), got)) Fail(aeWriteError, target);
+      if (!out->Write(buffer.data(), got)) Fail(aeWriteError, target);
       done = qMin(done + got, m.unpackedSize);
       Progress(target, done, m.unpackedSize);
     }
     // A member cut short (a volume of the set is missing) is not written at all; one that
     // is whole but fails its checksum is, and says so at its end.
     if (!dataOk && done < m.unpackedSize) Fail(a.get(), ArchiveFile(), aeReadError);
-    out.Commit();
+    out->Commit();
     EndMember(name, target, dataOk, m.date.ToDateTime());
     if (!dataOk) Fail(a.get(), ArchiveFile(), aeInvalidCode);
     if (Done()) break;

@@ -93,7 +93,6 @@ void ApplyZip64(const QByteArray& extra, TArcMember& m, bool wideUnpacked, bool 
 // The member name as UTF-8. Bit 11 of the flags marks a UTF-8 name; without it DOS and
 // Windows tools write the DOS code page (437), and Info-ZIP adds the name in UTF-8 in its
 // Unicode Path field (0x7075), which counts while the CRC it records is the stored name's.
-// A name that is valid UTF-8 all the same was written so by a tool that set no flag.
 QByteArray MemberName(const QByteArray& stored, int flags, const QByteArray& extra) {
   if (flags & 0x0800) return stored;
   const uchar* p = reinterpret_cast<const uchar*>(extra.constData());
@@ -108,8 +107,7 @@ QByteArray MemberName(const QByteArray& stored, int flags, const QByteArray& ext
     }
     at += size;
   }
-  if (util::IsValidUtf8(stored.constData(), stored.size())) return stored;
-  return util::Cp437ToUtf8(stored);
+  return util::DosNameToUtf8(stored);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogFormat.h"
-#include "uiservices/UiServices.h"
 #include "util/SharedFile.h"
 #include "util/Text.h"
 
@@ -59,23 +58,24 @@ TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode
   f->AccessTime = ReadU32(s);
   f->Reserved = ReadU8(s);
   f->Category = ReadU8(s);
-  f->FilesLoaded = f->FilesOffset < 0;
+  f->FilesInMemory = f->FilesOffset < 0;
   return f.release();
 }
 
 std::atomic<bool> g_damagedChainsFail{false};
 
-void ShowChainRecovery(DBNode* node) {
+// A damaged chain kept up to the damage: a read problem of the catalog.
+void NoteDamagedChain(DBNode* node) {
   QString path = util::DisplayText(ItemPath(node->Data, true, false));
   if (g_damagedChainsFail)
     throw EStreamError("The files of the folder \"" + path +
                        "\" could not be read: the catalog file may be damaged.");
-  ui::Ui().MessageBox("Error Loading Catalog",
-                      QString("Program detected an error while trying to load files in folder \"") +
-                          path + "\". Catalog file may " + "be damaged." + "\r\n" +
-                          "Program will try to recover by skipping the rest of " +
-                          "files in this folder.",
-                      ui::mbOK, ui::MsgIcon::Error);
+  if (TCatalogRec* cat = NodeCatalog(node))
+    cat->ReadProblems.push_back(
+        {QStringLiteral("Error Loading Catalog"),
+         "Program detected an error while trying to load files in folder \"" + path +
+             "\". Catalog file may be damaged.\r\nProgram will try to recover by skipping "
+             "the rest of files in this folder."});
 }
 
 // Where a holder's files section lies, relative to its disk block.
@@ -100,8 +100,8 @@ void CheckSection(const Section& sec, const TDiskRec* disk) {
 }
 
 void SetFilesLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) f->FilesLoaded = 1;
-  if (auto* d = AsDisk(rec)) d->FilesLoaded = 1;
+  if (auto* f = AsFolder(rec)) f->FilesInMemory = true;
+  if (auto* d = AsDisk(rec)) d->FilesInMemory = true;
 }
 
 uint8_t EntryKind(TItemHeader* holder) {
@@ -213,7 +213,7 @@ TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section, bool* damaged) {
       FreeChain(rec, true);
     else
       SetFilesLoaded(rec);
-    ShowChainRecovery(node);
+    NoteDamagedChain(node);
   }
   return rec;
 }
@@ -338,7 +338,7 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
   auto* d = new TDiskRec;
   d->Kind = (kind & ~ifFileBlock) | ifInSearch;
   d->FileOffset = fileOffset;
-  d->Modified = 0;
+  d->Modified = false;
   DBNode* node = nullptr;
   try {
     d->BlockSize = ReadI32(s);
@@ -376,8 +376,8 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
     if (d->BlockSize <= 0 || fileOffset + d->BlockSize > fileSize || d->FoldersOffset < recordEnd ||
         d->FoldersOffset > d->BlockSize)
       ThrowStructureError();
-    d->FilesLoaded = d->RootFilesOffset < 0;
-    if (!d->FilesLoaded) {
+    d->FilesInMemory = d->RootFilesOffset < 0;
+    if (!d->FilesInMemory) {
       CheckSection(SectionOf(d), d);
       if (d->RootFilesOffset < recordEnd) ThrowStructureError();
     }
@@ -409,7 +409,7 @@ DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName) {
   cat->FileName = QFileInfo(fileName).absoluteFilePath();
   cat->FileIdentity = s.identity();
   cat->Modified = cat->Version == kVersionOld;
-  cat->FileIsCurrent = !cat->Modified;
+  cat->FileOffsetsValid = !cat->Modified;
   cat->Stream = std::move(stream);
   DBNode* catNode = AddCatalogNode(tree, name, cat);
   try {

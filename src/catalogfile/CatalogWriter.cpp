@@ -41,7 +41,7 @@ class CatalogWriter {
     writeCategories();
     for (DBNode* diskNode : catNode_->children()) {
       TDiskRec* d = AsDisk(diskNode->Data);
-      if (cat_->FileIsCurrent && !d->Modified && d->FileOffset >= 1 && old_)
+      if (cat_->FileOffsetsValid && !d->Modified && d->FileOffset >= 1 && old_)
         copyDisk(d);
       else
         writeDisk(diskNode, d);
@@ -106,7 +106,7 @@ class CatalogWriter {
     base_ = out_.position();
     wide_ = d->Wide || d->FolderCount > 0xFFFF || NeedsWide(diskNode);
     // A disk that turns wide cannot take its old narrow sections as they are.
-    loadAll_ = !cat_->FileIsCurrent || (wide_ && !d->Wide && d->FileOffset >= 1);
+    loadAll_ = !cat_->FileOffsetsValid || (wide_ && !d->Wide && d->FileOffset >= 1);
     anyWide_ |= wide_;
     folderIndex_ = shadow_.Folders.size();
 
@@ -279,7 +279,7 @@ void CommitSave(const TSaveShadow& shadow) {
     d->RootFileCount = st.RootFileCount;
     d->RootDescBytes = st.RootDescBytes;
     d->Wide = st.Wide;
-    if (st.WrittenInFull) d->Modified = 0;
+    if (st.WrittenInFull) d->Modified = false;
   }
   for (const auto& st : shadow.Folders) {
     TFolderRec* f = st.Folder;
@@ -288,6 +288,6 @@ void CommitSave(const TSaveShadow& shadow) {
     f->FileCount = st.FileCount;
     f->DescBytes = st.DescBytes;
   }
-  shadow.Catalog->FileIsCurrent = 1;
+  shadow.Catalog->FileOffsetsValid = true;
   shadow.Catalog->Version = shadow.Version;
 }

@@ -20,7 +20,7 @@ namespace {
 
 QString Show(QByteArrayView bytes) { return util::DisplayText(bytes.data(), bytes.size()); }
 
-QString Bytes(Currency c) { return QString::number((c + 5000) / 10000); }
+QString Bytes(ScaledBytes c) { return QString::number((c + 5000) / 10000); }
 
 QString DiskLine(DBNode* node) {
   TDiskRec* d = AsDisk(node->Data);
@@ -182,7 +182,7 @@ int Resave(const QStringList& args) {
   // Written even without changes: the file is made anew.
   MarkCatalogModified(cat, true);
   if (a.has("--full"))
-    for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = 1;
+    for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = true;
   if (saveAs) Terminal().QueuePath(a.positional[1]);
   return s.session.SaveCatalog(cat, saveAs) ? kExitOk : kExitError;
 }

@@ -24,7 +24,6 @@
 namespace cli {
 namespace {
 
-constexpr int kExitNoMedium = 3;
 constexpr int kExitNoCatalog = 4;
 constexpr qsizetype kOutputChunk = 1 << 20;
 
@@ -204,7 +203,7 @@ int Compare(const QStringList& args) {
   if (r.end != compare::TCompareEnd::ceDone) {
     PrintErr(r.end == compare::TCompareEnd::ceLost
                  ? "The media could no longer be read, so the compare was stopped."
-                 : "The folder \"" + medium->folder + "\" on the media could not be read.");
+                 : compare::UnreadableText(medium->folder, medium->image, r));
     return kExitNoMedium;
   }
   PrintCompare(item.node, r, a.has("--all"), a.has("--json"));

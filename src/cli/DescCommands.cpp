@@ -81,7 +81,7 @@ int ExportDescriptions(const QStringList& args) {
     for (const QString& dir : report.written) out += "written\t" + dir + '\n';
     for (const QString& dir : report.failed) out += "failed\t" + dir + '\n';
     PrintOut(out);
-    descriptions::ReportFailedFolders(report);
+    descriptions::ReportExport(report);
     // The disk now remembers the files written, for its next update.
     if (!report.written.isEmpty() && !s.session.SaveCatalog(cat, false)) return kExitError;
     return report.failed.isEmpty() ? kExitOk : kExitError;

@@ -70,6 +70,12 @@ QString NoChangesText(DBNode* node) {
          Quoted(node) + " is up to date.";
 }
 
+QString UnreadableText(const QString& folder, const QString& image, const TCompareResult& result) {
+  if (!image.isEmpty() && !result.imageError.isEmpty())
+    return media::UnreadableImageText(image, result.imageError);
+  return "The folder \"" + folder + "\" on the media could not be read.";
+}
+
 QString CompareHeading(DBNode* node, const QString& drive) {
   if (AsDisk(node->Data))
     return "Comparing " + KindWord(node) + ' ' + Quoted(node) +
@@ -108,14 +114,14 @@ std::optional<TCompareRun> RunCompareCommand(DBNode* node, const scan::TScanOpti
   struct TClearStatus {
     ~TClearStatus() { ui::Ui().SetStatus(QString(), false); }
   } clear;
+  const QString image = drive->image ? drive->mountPoint : QString();
   run.result = CompareWithMedium(node, QFile::encodeName(*folder),
-                                 scan::MediumRulesOf(*drive, options), progress,
-                                 drive->image ? drive->mountPoint : QString());
+                                 scan::MediumRulesOf(*drive, options), progress, image);
   switch (run.result.end) {
     case TCompareEnd::ceCancelled:
       return std::nullopt;
     case TCompareEnd::ceUnreadable:
-      Tell("The folder \"" + *folder + "\" on the media could not be read.", ui::MsgIcon::Error);
+      Tell(UnreadableText(*folder, image, run.result), ui::MsgIcon::Error);
       return std::nullopt;
     case TCompareEnd::ceLost:
       Tell("The media could no longer be read, so the compare was stopped. Nothing in the "

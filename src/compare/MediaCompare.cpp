@@ -171,7 +171,7 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
   TCompareWalk walk(catalog, rules.tidyNames, progress, result);
   const scan::TMediumWalkOutcome outcome =
       image.isEmpty() ? scan::WalkMedium(mediumFolder, rules, true, walk)
-                      : scan::WalkImage(image, mediumFolder, rules, true, walk);
+                      : scan::WalkImage(image, mediumFolder, rules, true, walk, &result.imageError);
   walk.Settle();
   result.unreadableFolders = outcome.unreadableFolders;
   if (!outcome.rootRead) result.end = TCompareEnd::ceUnreadable;

@@ -35,6 +35,7 @@ struct TCompareResult {
   std::vector<TMatch> same, changed;  // sorted by name, then record
   std::vector<TItemHeader*> deleted;  // sorted by name, then record
   int unreadableFolders = 0;
+  QString imageError;  // why an image that could not be read was not
 
   // Nothing new, changed or deleted.
   bool Unchanged() const { return newFiles.files.empty() && changed.empty() && deleted.empty(); }

@@ -148,7 +148,7 @@ void TQuillboxImporter::AddFolder(const TQuillboxFileRec& r, QByteArray name) {
   folder->Attributes = r.attributes & 63;
   if (inArchive) {
     folder->Kind |= ifArchive;
-    folder->TotalSize = Currency(r.size) * 10000;
+    folder->TotalSize = ScaledBytes(r.size) * 10000;
   }
   // An archive is a file of its disk; a folder inside one is part of the archive.
   if (archive)
@@ -172,7 +172,7 @@ void TQuillboxImporter::AddFile(const TQuillboxFileRec& r, QByteArray name) {
     ++disk_->ArchivedFileCount;
   } else {
     ++disk_->FileCount;
-    if (folder) folder->TotalSize += Currency(r.size) * 10000;
+    if (folder) folder->TotalSize += ScaledBytes(r.size) * 10000;
   }
   const QByteArray text = TakeDescription();
   if (text.isEmpty()) return;
@@ -263,7 +263,7 @@ DBNode* ImportQuillbox(DBTree& tree, const QString& dskPath) {
   }
 
   TCatalogRec* rec = NewCatalogRec();
-  rec->FileIsCurrent = 0;
+  rec->FileOffsetsValid = false;
   DBNode* catalog = AddCatalogNode(tree, "Quillbox Catalog", rec);
   QString failure;
   {

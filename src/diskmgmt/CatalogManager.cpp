@@ -16,14 +16,14 @@ namespace {
 // The disks a delete question names; more are left at "...".
 constexpr int kNamedDisks = 10;
 
-Currency TotalCapacity(const std::vector<DBNode*>& disks) {
-  Currency sum = 0;
+ScaledBytes TotalCapacity(const std::vector<DBNode*>& disks) {
+  ScaledBytes sum = 0;
   for (DBNode* d : disks)
     if (TDiskRec* rec = d->Data ? AsDisk(d->Data) : nullptr) sum += DiskSize(rec, dsTotal);
   return sum;
 }
 
-QString ShortSize(Currency c) { return browse::FormatSize(static_cast<double>(c) / 10000.0); }
+QString ShortSize(ScaledBytes c) { return browse::FormatSize(static_cast<double>(c) / 10000.0); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "fileops/Extract.h"
 #include "fileops/ItemFiles.h"
+#include "fileops/LastFolder.h"
 #include "fileops/TempFiles.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
@@ -53,6 +54,7 @@ std::optional<TFolderChoice> ChooseExtractFolder(const QString& caption, bool ke
 
 TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
                                  const QString& destination, bool keepFolders, bool interactive,
+                                 TOverwritePolicy& overwrite,
                                  const std::optional<QString>& diskRoot) {
   TExtractItemsResult result;
   const std::vector<TArchiveGroup> groups = GroupByArchive(items);
@@ -71,13 +73,16 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
     request.showProgress = groups.size() == 1 && interactive;
     request.keepFolders = keepFolders;
     request.names = g.names;
+    request.overwrite = &overwrite;
     const TExtractResult r = ExtractArchive(request, !interactive);
+    result.kept += r.kept;
     // What Extract To wrote is the user's, not a temporary file to clean up.
     for (const QString& f : r.files) TempFiles().Remove(f);
     result.files << r.files;
     if (!r.ok) {
       result.ok = false;
       result.code = r.code;
+      result.message = r.message;
       break;
     }
     ++result.archivesDone;
@@ -91,17 +96,24 @@ void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& sel
   if (items.empty()) return;
   const std::optional<QString> caption = FolderDialogCaption(QStringLiteral("Extract"), items);
   if (!caption) return;
-  const settings::TSettings& s = settings::Live();
+  settings::TSettings& s = settings::Live();
   const std::optional<TFolderChoice> choice =
-      ChooseExtractFolder(*caption, s.RestoreDirCheck, s.ExtractDir);
+      ChooseExtractFolder(*caption, s.RestoreDirCheck, ProposedFolder());
   if (!choice) return;
+  RememberFolder(choice->folder);
+  if (s.RestoreDirCheck != choice->keepFolders) {
+    s.RestoreDirCheck = choice->keepFolders;
+    s.SettingsModified = true;
+  }
   ui::UiServices& u = ui::Ui();
   const bool several = items.size() > 1;
   if (several) {
     u.ShowWait(QStringLiteral("Extracting files"), true, true);
     u.SetStatus(QStringLiteral("Extracting selected files, please wait"), true);
   }
-  const TExtractItemsResult r = ExtractItems(items, choice->folder, choice->keepFolders, true);
+  TOverwritePolicy overwrite;
+  const TExtractItemsResult r =
+      ExtractItems(items, choice->folder, choice->keepFolders, true, overwrite);
   if (several) {
     u.CloseWait();
     u.SetStatus({}, false);
@@ -110,6 +122,10 @@ void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& sel
     u.MessageBox(QStringLiteral("Extract Error"),
                  QStringLiteral("Extracting file(s) was NOT completed successfully!"), ui::mbOK,
                  ui::MsgIcon::Warning);
+  else if (r.ok)
+    u.MessageBox(QStringLiteral("Extract To"),
+                 ExtractSummary(int(r.files.size()), r.kept, choice->folder), ui::mbOK,
+                 ui::MsgIcon::Information);
 }
 
 }  // namespace fileops

@@ -61,5 +61,5 @@ void TMainForm::MenuExportDescClick() {
   } catch (const EStreamError& e) {
     ui::Ui().MessageBox("Error", e.message(), ui::mbOK, ui::MsgIcon::Error);
   }
-  descriptions::ReportFailedFolders(report);
+  descriptions::ReportExport(report);
 }

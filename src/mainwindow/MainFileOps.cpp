@@ -1,16 +1,19 @@
 // Copy To, Extract To, Launch, View and Open in File Manager: the main window's commands
 // (menu, toolbar, popups) and their enabling, on the items of any list.
+#include <QApplication>
 #include <QDir>
 #include <algorithm>
 
 #include "fileops/CopyList.h"
 #include "fileops/ExtractItems.h"
 #include "fileops/ItemFiles.h"
+#include "fileops/LastFolder.h"
 #include "fileops/LaunchView.h"
 #include "fileops/TempFiles.h"
 #include "fileops/forms/DesktopShell.h"
 #include "fileops/forms/TCopyToForm.h"
 #include "fileops/forms/TFolderOptionsForm.h"
+#include "fileops/forms/TOverwriteAskForm.h"
 #include "fileops/forms/TViewerForm.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettings.h"
@@ -57,6 +60,9 @@ TCommandItems TMainForm::FileCommandItems(TItemSource source) const {
 void TMainForm::CreateFileCommands() {
   static fileops::forms::TDesktopShell shell;
   fileops::SetShell(&shell);
+  fileops::SetOverwriteQuestion([](const QString& existing, const QString& incoming) {
+    return fileops::forms::TOverwriteAskForm(existing, incoming, QApplication::activeWindow()).Ask();
+  });
   fileops::SetExtractFolderChooser(
       [this](const QString& caption, bool keep, const QString& start)
           -> std::optional<fileops::TFolderChoice> {
@@ -123,9 +129,10 @@ void TMainForm::MenuOpenExplorerClick(TItemHeader* item) { fileops::OpenInFileMa
 void TMainForm::MenuLaunchClick(TItemHeader* item) { fileops::LaunchItem(item); }
 
 void TMainForm::MenuViewClick(TItemHeader* item) {
-  const QString path = fileops::ViewItem(item);
+  QString title;
+  const QString path = fileops::ViewItem(item, &title);
   if (path.isEmpty()) return;
-  fileops::forms::TViewerForm viewer(path, this);
+  fileops::forms::TViewerForm viewer(path, this, title);
   viewer.exec();
 }
 
@@ -146,8 +153,10 @@ void TMainForm::MenuCopyToClick(const TCommandItems& items) {
                       QStringLiteral("Report selected items that are missing on the media")};
   if (plainFolders) options << QStringLiteral("Copy all sub-folders, if available");
   std::vector<bool> checked{bool(boxes & 1), bool(boxes & 2), bool(boxes & 4)};
-  fileops::forms::TFolderOptionsForm dialog(*caption, QDir::currentPath(), options, checked, this);
+  fileops::forms::TFolderOptionsForm dialog(*caption, fileops::ProposedFolder(), options, checked,
+                                            this);
   if (dialog.exec() != QDialog::Accepted) return;
+  fileops::RememberFolder(dialog.Folder());
   qint64 stored = 7;
   for (int i = 0; i < options.size(); ++i)
     if (!dialog.Checked(i)) stored &= ~(qint64(1) << i);

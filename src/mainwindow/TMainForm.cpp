@@ -358,6 +358,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 bool TMainForm::IdleWorkPending() const {
   return !startupDone_ || busy_ > 0 || listRefreshRan_ || statusDirty_ ||
+         HasReadProblems(session_.Tree()) ||
          ((autoSave_.Pending() || !pendingOpens_.isEmpty()) && !session_.Busy());
 }
 
@@ -393,6 +394,9 @@ void TMainForm::RunIdle() {
     }
     OpenPending();
   }
+  // Damage met while catalogs were read for the list, the tree or a command: told once
+  // the command is done.
+  ui::ShowProblems(TakeReadProblems(session_.Tree()));
   inIdle_ = false;
 }
 

@@ -30,11 +30,6 @@ quint16 BothEndian16(const QByteArray& d, int at) {
   return quint16(quint8(d[at]) | quint8(d[at + 1]) << 8);
 }
 
-bool IsJoliet(const QByteArray& d) {
-  const QByteArray escape = d.mid(88, 3);
-  return escape == "%/@" || escape == "%/C" || escape == "%/E";
-}
-
 QString Utf16Be(const QByteArray& bytes) {
   QString out;
   for (int u = 0; u + 1 < bytes.size(); u += 2)
@@ -87,18 +82,10 @@ struct TDescriptors {
 
 TDescriptors ReadDescriptors(const QString& path) {
   TDescriptors found;
-  for (int n = 0; n < kMaxDescriptors * 2; ++n) {
-    const auto d = System().ReadDevice(path, (kFirstDescriptor + n) * kSector, kSector);
-    if (!d) break;
-    const QByteArray id = d->mid(1, 5);
-    // UDF's recognition sequence follows the ISO 9660 descriptors.
-    if (id != "CD001") {
-      if (id == "BEA01" || id == "NSR02" || id == "NSR03" || id == "TEA01") continue;
-      break;
-    }
-    const quint8 type = quint8(d->at(0));
-    if (type == 1 && !found.primary) found.primary = *d;
-    if (type == 2 && !found.joliet && IsJoliet(*d)) found.joliet = *d;
+  for (const QByteArray& d : ReadIsoDescriptors(path)) {
+    const quint8 type = quint8(d.at(0));
+    if (type == 1 && !found.primary) found.primary = d;
+    if (type == 2 && !found.joliet && IsJoliet(d)) found.joliet = d;
   }
   return found;
 }
@@ -118,6 +105,27 @@ bool HasRockRidge(const QString& path, const QByteArray& primary) {
 }
 
 }  // namespace
+
+bool IsJoliet(const QByteArray& descriptor) {
+  const QByteArray escape = descriptor.mid(88, 3);
+  return escape == "%/@" || escape == "%/C" || escape == "%/E";
+}
+
+std::vector<QByteArray> ReadIsoDescriptors(const QString& device) {
+  std::vector<QByteArray> found;
+  for (int n = 0; n < kMaxDescriptors * 2; ++n) {
+    const auto d = System().ReadDevice(device, (kFirstDescriptor + n) * kSector, kSector);
+    if (!d) break;
+    const QByteArray id = d->mid(1, 5);
+    // UDF's recognition sequence follows the ISO 9660 descriptors.
+    if (id != "CD001") {
+      if (id == "BEA01" || id == "NSR02" || id == "NSR03" || id == "TEA01") continue;
+      break;
+    }
+    found.push_back(*d);
+  }
+  return found;
+}
 
 std::optional<TIsoNames> ReadIsoNames(const QString& device) {
   const TDescriptors d = ReadDescriptors(device);

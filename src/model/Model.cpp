@@ -117,8 +117,8 @@ TFileEntryRec* AppendFileEntry(DBNode* holder, TFileEntryRec* entry, TFileEntryR
 }
 
 bool ChainLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
-  if (auto* d = AsDisk(rec)) return d->FilesLoaded;
+  if (auto* f = AsFolder(rec)) return f->FilesInMemory;
+  if (auto* d = AsDisk(rec)) return d->FilesInMemory;
   return true;
 }
 
@@ -165,7 +165,7 @@ void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry) {
 
 // ---------------------------------------------------------------- queries
 
-Currency DiskSize(const TDiskRec* disk, int selector) {
+ScaledBytes DiskSize(const TDiskRec* disk, int selector) {
   // 64-bit so that damaged counts cannot overflow; equal to the 32-bit result otherwise.
   const int64_t total = disk->TotalClusters, free = disk->FreeClusters, other = disk->OtherClusters;
   const bool virt = disk->Kind & ifVirtualRoot;
@@ -191,7 +191,7 @@ Currency DiskSize(const TDiskRec* disk, int selector) {
   }
   long double v = static_cast<long double>(clusters) * 10000.0L * disk->SectorsPerCluster *
                   disk->BytesPerSector;
-  return static_cast<Currency>(std::llroundl(v));
+  return static_cast<ScaledBytes>(std::llroundl(v));
 }
 
 DBNode* ItemDiskNode(TItemHeader* rec) {
@@ -212,6 +212,24 @@ TDiskRec* ItemDisk(TItemHeader* rec) {
 
 TCatalogRec* NodeCatalog(DBNode* node) {
   return node ? AsCatalog(node->rootNode()->Data) : nullptr;
+}
+
+util::TProblems TakeReadProblems(DBNode* node) {
+  TCatalogRec* cat = NodeCatalog(node);
+  return cat ? std::exchange(cat->ReadProblems, {}) : util::TProblems();
+}
+
+util::TProblems TakeReadProblems(DBTree& tree) {
+  util::TProblems all;
+  for (DBNode* cat : tree.roots()) all += TakeReadProblems(cat);
+  return all;
+}
+
+bool HasReadProblems(const DBTree& tree) {
+  for (DBNode* node : tree.roots())
+    if (const TCatalogRec* cat = AsCatalog(node->Data); cat && !cat->ReadProblems.isEmpty())
+      return true;
+  return false;
 }
 
 // A file entry yields the path of the folder that holds it; a folder its own path (or,
@@ -241,8 +259,8 @@ QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot) {
   return path;
 }
 
-Currency RootFilesTotal(TDiskRec* disk) {
-  Currency sum = 0;
+ScaledBytes RootFilesTotal(TDiskRec* disk) {
+  ScaledBytes sum = 0;
   for (TFileEntryRec* e = disk->Next; e; e = e->Next) sum += e->Size * 10000;
   return sum;
 }
@@ -327,8 +345,8 @@ void ReleaseItems(DBNode* node, bool freeRecords, bool keepListSlots) {
   const bool holder = AsFolder(rec) || AsDisk(rec);
   if (holder && !freeRecords && ChainNeeded(node, rec)) return;
   if (holder) {
-    if (auto* f = AsFolder(rec)) f->FilesLoaded = 0;
-    if (auto* d = AsDisk(rec)) d->FilesLoaded = 0;
+    if (auto* f = AsFolder(rec)) f->FilesInMemory = false;
+    if (auto* d = AsDisk(rec)) d->FilesInMemory = false;
     FreeChain(rec, keepListSlots);
   }
   if (!keepListSlots) ReleaseListSlots(rec);

@@ -49,14 +49,19 @@ void PackChain(TItemHeader* holder);
 void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry);
 
 // --- queries
-Currency DiskSize(const TDiskRec* disk, int selector);
+ScaledBytes DiskSize(const TDiskRec* disk, int selector);
 // The location of an item inside its disk: see the comment in Model.cpp.
 QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot);
 DBNode* ItemDiskNode(TItemHeader* rec);
 TDiskRec* ItemDisk(TItemHeader* rec);
 TCatalogRec* NodeCatalog(DBNode* node);
+// The read problems of the catalog of `node` (or of every catalog of `tree`), taken: the
+// caller tells the user.
+util::TProblems TakeReadProblems(DBNode* node);
+util::TProblems TakeReadProblems(DBTree& tree);
+bool HasReadProblems(const DBTree& tree);
 // Bytes of the disk's root files (no stored total exists for them).
-Currency RootFilesTotal(TDiskRec* disk);
+ScaledBytes RootFilesTotal(TDiskRec* disk);
 
 // --- marks
 void MarkCatalogModified(DBNode* node, bool modified);

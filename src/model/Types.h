@@ -2,8 +2,9 @@
 // Value types and the kind byte shared by every catalog record.
 #include <cstdint>
 
-// Byte count x 10000 (four implied decimals). Every summed size uses it.
-using Currency = int64_t;
+// A size in bytes times 10000 (four implied decimals; the catalog format's ScaledBytes).
+// Every summed size uses it.
+using ScaledBytes = int64_t;
 // Packed local date and time as FAT keeps it (date in the high word); 0 = unknown.
 using DosDateTime = uint32_t;
 

@@ -7,7 +7,7 @@
 namespace properties {
 
 namespace {
-QString Short(Currency c) { return browse::FormatSize(static_cast<double>(c / 10000)); }
+QString Short(ScaledBytes c) { return browse::FormatSize(static_cast<double>(c / 10000)); }
 }  // namespace
 
 TUsageChart UsageChart(const TDiskRec* disk) {
@@ -15,9 +15,9 @@ TUsageChart UsageChart(const TDiskRec* disk) {
   // A folder taken as a disk fills all of its own capacity: its chart sets it against the
   // free space of the volume holding it.
   const bool folder = disk->Kind & ifVirtualRoot;
-  const Currency used = DiskSize(disk, dsUsed);
-  const Currency free = DiskSize(disk, folder ? dsVolumeFree : dsFree);
-  const Currency total = folder ? used + free : DiskSize(disk, dsTotal);
+  const ScaledBytes used = DiskSize(disk, dsUsed);
+  const ScaledBytes free = DiskSize(disk, folder ? dsVolumeFree : dsFree);
+  const ScaledBytes total = folder ? used + free : DiskSize(disk, dsTotal);
   if (total > 0) chart.usedPercent = RoundedPercent(used, total);
   // A part too small for a whole percent still has its slice and its label.
   chart.freeSlice = total > 0 && free > 0;
@@ -33,9 +33,9 @@ std::optional<int64_t> LostBytes(DBNode* diskNode) {
   TDiskRec* disk = diskNode ? AsDisk(diskNode->Data) : nullptr;
   if (!disk || (disk->ScanFlags & 1) || (disk->Kind & ifVirtualRoot)) return std::nullopt;
   EnsureSubfolders(diskNode, false, false);
-  const bool wasLoaded = disk->FilesLoaded;
+  const bool wasLoaded = disk->FilesInMemory;
   EnsureFiles(diskNode);
-  Currency lost = DiskSize(disk, dsUsed) - RootFilesTotal(disk);
+  ScaledBytes lost = DiskSize(disk, dsUsed) - RootFilesTotal(disk);
   if (!wasLoaded) ReleaseItems(diskNode, false, true);
   for (DBNode* child : diskNode->children())
     if (auto* f = AsFolder(child->Data)) lost -= f->TotalSize;

@@ -13,7 +13,7 @@ namespace reports {
 
 namespace {
 
-QString SizeOf(Currency size, bool formatted) {
+QString SizeOf(ScaledBytes size, bool formatted) {
   return browse::SizeText(size / 10000, formatted);
 }
 
@@ -44,7 +44,7 @@ QString Folded(const QByteArray& bytes) { return util::DisplayText(bytes).toCase
 
 QString SummaryText(const TSectionTotals& t, bool formattedSizes) {
   QStringList parts;
-  auto part = [&](int64_t count, const char* noun, Currency size) {
+  auto part = [&](int64_t count, const char* noun, ScaledBytes size) {
     parts << QStringLiteral("%1 %2%3 (%4)")
                  .arg(count)
                  .arg(QLatin1String(noun))

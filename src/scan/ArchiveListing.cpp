@@ -8,8 +8,9 @@
 #include <new>
 
 #include "archives/ArcErrors.h"
+#include "archives/ArcFormats.h"
 #include "archives/ArchiveReader.h"
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "descfiles/DescText.h"
 #include "descfiles/DescriptIon.h"
 #include "descfiles/DosText.h"
@@ -94,9 +95,9 @@ bool TArchiveListing::ListArchive(TScanDirectory& dir, const TArchiveFile& file,
     progress_->SetPathLine(dirLine);
     return true;
   }
-  const int code = archives::ArchiveTypeOf(util::DisplayText(file.name));
+  const int code = settings::ArchiveTypeOf(util::DisplayText(file.name));
   const bool enabled = code > 0 && options_->archiveTypes[code - 1];
-  const bool commentWanted = enabled && archives::ArchiveHasComment(code) &&
+  const bool commentWanted = enabled && settings::ArchiveHasComment(code) &&
                              options_->descriptions.Imports(settings::dsArchiveComment);
   TRead read = Read(dir, file, commentWanted);
   if (!read.ok || read.members == 0) {
@@ -116,7 +117,7 @@ bool TArchiveListing::ListArchive(TScanDirectory& dir, const TArchiveFile& file,
       if (dir.folder) dir.folder->TotalSize += rec->TotalSize;
     }
   }
-  if (enabled && archives::ArchiveCanExtract(code)) ImportDescriptions(dir, file, read);
+  if (enabled && settings::ArchiveCanExtract(code)) ImportDescriptions(dir, file, read);
   return result;
 }
 
@@ -127,9 +128,8 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
   reader.SetArchiveFile(QFile::decodeName(file.path));
   reader.SetFileSpec(QStringLiteral("*.*"));
   read.type = reader.ArcType();
-  const archives::TArcFormat format = archives::ArcFormatOf(read.type);
-  const bool keepCase = format == archives::afTAR || format == archives::afGZip ||
-                        format == archives::afLibArchive;
+  const archives::TArcFormatRow* format = archives::FormatRowOf(read.type);
+  const bool keepCase = format && format->keepsNameCase;
   DBNode* current = nullptr;
   QString currentVolume;
   TFileEntryRec* tail = nullptr;
@@ -157,7 +157,7 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
             dir.entryOf(QFile::encodeName(QFileInfo(m.volume).fileName()));
         if (!next) throw archives::EArchiveError(archives::aeReadError, m.volume);
         progress_->SetPathLine(Shown(next->path));
-        if (format == archives::afCAB) previousNames = MemberNames(current);
+        if (format->repeatsSpanningMembers) previousNames = MemberNames(current);
         current = AddVolumeFolder(dir, *next);
       } else {
         current = AddVolumeFolder(dir, file);
@@ -200,7 +200,7 @@ DBNode* TArchiveListing::AddVolumeFolder(TScanDirectory& dir, const TArchiveFile
   rec->CreationTime = volume.creationTime;
   rec->WriteTime = volume.writeTime;
   rec->AccessTime = volume.accessTime;
-  rec->TotalSize = Currency(volume.size) * 10000;
+  rec->TotalSize = ScaledBytes(volume.size) * 10000;
   DBNode* node = AddFolderNode(dir.node, volume.name, rec);
   dir.listedVolumes.push_back(volume.path);
   if (options_->keepCurrent) CarryOverDescription(rec, node, nullptr);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "catalogfile/CatalogReader.h"
 #include "scan/Clusters.h"
 #include "util/Text.h"
@@ -42,7 +42,7 @@ DBNode* OldChild(TScanDirectory& dir, DBNode* oldNode, const QByteArray& name) {
 // A GZIP file holding a tar was once listed as its one member, the tar; it is read again
 // to list the tar's members.
 bool ListedAsOneTar(const QByteArray& name, TFolderRec* rec) {
-  if (archives::ArchiveTypeOf(util::DisplayText(name)) != archives::acGZ || rec->FileCount != 1)
+  if (settings::ArchiveTypeOf(util::DisplayText(name)) != settings::acGZ || rec->FileCount != 1)
     return false;
   const QByteArrayView only = rec->Next ? rec->Next->name() : QByteArrayView();
   return only.size() >= 4 && only.last(4).compare(".tar", Qt::CaseInsensitive) == 0;
@@ -55,7 +55,7 @@ bool TReusedArchives::TakeOver(TScanDirectory& dir, const TArchiveFile& file, DB
   TFolderRec* rec = old ? AsFolder(old->Data) : nullptr;
   // A record already taken over (its node is another) is not taken twice.
   if (!rec || !ItemIs(rec, ifArchive) || rec->Node != old || rec->WriteTime != file.writeTime ||
-      rec->TotalSize != Currency(file.size) * 10000)
+      rec->TotalSize != ScaledBytes(file.size) * 10000)
     return false;
   if (!EnsureFiles(old) || ListedAsOneTar(file.name, rec)) return false;
   DBNode* node = dir.node->tree()->AddChild(dir.node, old->Text, rec);

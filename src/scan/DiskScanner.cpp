@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "archives/VolumeFiles.h"
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
@@ -18,6 +18,7 @@
 #include "media/DriveReady.h"
 #include "media/Eject.h"
 #include "media/ImageVolume.h"
+#include "media/LastSeen.h"
 #include "media/MediaInfo.h"
 #include "model/DiskNames.h"
 #include "scan/ImageFolderReader.h"
@@ -84,7 +85,7 @@ QString IgnoredItemsText(int64_t count) {
 
 bool TDiskScanner::ListedAsArchive(const QByteArray& itemName) const {
   const TScanOptions& options = request_->options;
-  const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
+  const int code = settings::ArchiveTypeOf(util::DisplayText(itemName));
   return code > 0 && options.archiveTypes[code - 1] && options.browseArchives;
 }
 
@@ -327,6 +328,8 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   TDiskRec* disk = NewDiskRec(0);
   media::ReadMediaInfo(request.drive, *disk);
   disk->DescSources = descfiles::DiskSourcesByte(request.options.descriptions.enabled);
+  // Where the medium is (an image: which file), so that it can be read or named later.
+  media::NoteMediumSeen(*disk, {request.drive.mountPoint, request.drive.image});
   if (request.updateDisk) disk->Description = AsDisk(request.updateDisk->Data)->Description;
   if (!request.rootPath.isEmpty()) {
     disk->Kind |= ifVirtualRoot;

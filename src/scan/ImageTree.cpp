@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "archives/LibArchive.h"
+#include "media/IsoTreeBounds.h"
 #include "scan/FolderReader.h"
 
 namespace scan {
@@ -111,6 +112,8 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TPoll& p
   if (!copies_->isValid()) return Fail("No temporary folder could be made for its files.");
   rootPath_ = QFile::encodeName(copies_->path());
 
+  // libarchive sizes its read-ahead from the folder records: none may reach past the image.
+  if (const QString damage = media::IsoTreeDamage(path); !damage.isEmpty()) return Fail(damage);
   // Joliet names come as UTF-16 and are converted; Rock Ridge names are bytes, as the
   // kernel shows them.
   const archives::TUtf8ThreadLocale names;

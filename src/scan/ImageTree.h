@@ -5,8 +5,9 @@
 // folders known only from the paths below them are folders all the same. The contents of
 // the files a walk reads (archives, description files) are copied out into a private
 // folder that mirrors the tree, within limits. What the image costs is bounded by its own
-// size: entries beyond what its bytes can describe, paths or names too long for a file
-// system end or shorten the reading.
+// size: folders whose records reach past its end refuse it before it is read, entries
+// beyond what its bytes can describe, paths or names too long for a file system end or
+// shorten the reading.
 #include <QByteArray>
 #include <QHash>
 #include <QString>

@@ -38,7 +38,7 @@ int CompareChecked(const TDupCandidate& a, const TDupCandidate& b, const TDupKey
 
 struct TListedGroup {
   uint8_t bucket, kindClass;
-  Currency size;
+  ScaledBytes size;
   uint32_t first;
   std::vector<TItemHeader*> members;
 };

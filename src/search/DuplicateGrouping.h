@@ -22,7 +22,7 @@ uint8_t NameBucket(QByteArrayView name);
 struct TDupCandidate {
   TItemHeader* rec = nullptr;
   QByteArray name;   // case-folded; empty unless compared by name
-  Currency size = 0;  // a file's size x 10000, so that files meet archive folders
+  ScaledBytes size = 0;  // a file's size x 10000, so that files meet archive folders
   DosDateTime date = 0;
   uint32_t order = 0;  // collection order
   uint8_t bucket = 0;
@@ -33,7 +33,7 @@ struct TDupCandidate {
 struct TDupDisk {
   TItemHeader* rec = nullptr;
   QByteArray label;
-  Currency size = 0;
+  ScaledBytes size = 0;
   uint32_t serial = 0;
   uint32_t order = 0;
   uint8_t bucket = 0;

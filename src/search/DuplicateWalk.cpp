@@ -88,7 +88,7 @@ void TDuplicateWalk::WalkNode(DBNode* node) {
   }
 }
 
-void TDuplicateWalk::AddItem(TItemHeader* rec, QByteArrayView name, Currency size,
+void TDuplicateWalk::AddItem(TItemHeader* rec, QByteArrayView name, ScaledBytes size,
                              DosDateTime date, uint8_t attributes, uint8_t kindClass) {
   if (listed_.contains(rec)) return;
   if (c_.Filter.ByName && !NameMatches(c_.Filter, name)) return;

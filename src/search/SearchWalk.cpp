@@ -28,7 +28,7 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   if (!folder && !disk) return v;
   const TCatalogRec* cat = NodeCatalog(node);
   // A description-only search skips chains the file marks as holding no description.
-  const bool undescribed = c.DescriptionOnly && cat && cat->FileIsCurrent &&
+  const bool undescribed = c.DescriptionOnly && cat && cat->FileOffsetsValid &&
                            !ItemIs(rec, ifDescribedFiles);
   v.examineFiles = c.ForFiles && !undescribed;
   const bool loaded = ChainLoaded(rec);
@@ -43,6 +43,8 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
     }
     if (damaged && v.unreadable.isEmpty())
       v.unreadable = "The files of \"" + path + "\" could not all be read: the catalog file may be damaged.";
+    // The search tells the damage in its own words: the window does not tell it again.
+    if (damaged) TakeReadProblems(node);
     v.loadedBySearch = ChainLoaded(rec);
   }
   try {

@@ -47,4 +47,8 @@ UiServices& Ui() { return t_thread ? *t_thread : *g_current; }
 void SetUi(UiServices* services) { g_current = services ? services : &g_silent; }
 void SetThreadUi(UiServices* services) { t_thread = services; }
 
+void ShowProblems(const util::TProblems& problems) {
+  for (const util::TProblem& p : problems) Ui().MessageBox(p.title, p.text, mbOK, MsgIcon::Error);
+}
+
 }  // namespace ui

@@ -138,4 +138,8 @@ QString CountText(int64_t n, const char* noun) {
   return QString::number(n) + ' ' + QLatin1String(noun) + (n == 1 ? "" : "s");
 }
 
+QByteArray DosNameToUtf8(const QByteArray& stored) {
+  return IsValidUtf8(stored.constData(), stored.size()) ? stored : Cp437ToUtf8(stored);
+}
+
 }  // namespace util

@@ -38,6 +38,9 @@ bool IsValidUtf8(const char* data, qsizetype size);
 // its own character (names written by DOS and Windows tools).
 char16_t Cp437Char(unsigned char byte);
 QByteArray Cp437ToUtf8(QByteArrayView dosText);
+// A name that a DOS or Windows tool wrote with no mark of its characters, as UTF-8: kept
+// when it is valid UTF-8 (a later tool that marked nothing), else read in code page 437.
+QByteArray DosNameToUtf8(const QByteArray& stored);
 
 // The text as comparisons without regard to case see it: case-folded, then upper-cased,
 // so that every spelling Unicode folds alike compares alike (the Kelvin sign as K, the

@@ -250,7 +250,7 @@ TEST_F(CarryOverTest, FolderChainsAreReadWhenCategoriesOrFlagNamesExist) {
     list.Collect({lazyDisk}, found);
     DBNode* plain = folderAt(lazyDisk, "Plain");
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(AsFolder(plain->Data)->FilesLoaded != 0, c.plainRead);
+    EXPECT_EQ(AsFolder(plain->Data)->FilesInMemory != 0, c.plainRead);
     EXPECT_EQ(list.size(), c.plainRead ? 2u : 1u);
     EXPECT_EQ(found.paths, QStringList({"D"}));
     EXPECT_EQ(found.found,

@@ -7,7 +7,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "support/ZipMaker.h"
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "archives/ExtractFeedback.h"
 #include "archives/Extractors.h"
 #include "archives/TypeDetection.h"
@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 
 using namespace archives;
+using namespace settings;
 using archivetest::Fixture;
 
 namespace {

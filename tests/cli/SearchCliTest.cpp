@@ -190,3 +190,18 @@ TEST(SearchCliOutput, CellsAreCleanedAndConvertedToUtf8) {
                     "\tUSB stick\t\\two lines\ttab here.txt\t8\t2099-12-31 23:59:58\n")
                        .toUtf8());
 }
+
+// A files section damaged in the file: the search says which folder it could not read and
+// fails, rather than passing the hits of the rest for all of them.
+TEST(SearchCliDamage, AnUnreadableFolderIsNamedAndTheSearchFails) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("shelf.ctf");
+  testsupport::WriteDamagedSection(file);
+  for (const char* command : {"search", "duplicates"}) {
+    SCOPED_TRACE(command);
+    auto r = runCli(QStringList{command, file, "--name", "report"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("\"\\docs\" could not be read")) << r.err.constData();
+    EXPECT_FALSE(r.err.contains("Sorry, no items")) << r.err.constData();
+  }
+}

@@ -297,10 +297,12 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
   compare::TCompareProgress quiet;
 
   fakeUi.answer(ui::mbOK);
+  fakeUi.answer(ui::mbOK);  // "not mounted": select it yourself
   fakeUi.answerFiles({});  // the image dialog cancelled
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
 
   fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
   fakeUi.answer(ui::mbOK);
   fakeUi.answerFiles({iso});
   const auto run = compare::RunCompareCommand(disk, scan::TScanOptions(), quiet);
@@ -315,10 +317,28 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
   testsupport::writeFile(broken, "not an image");
   fakeUi.clear();
   fakeUi.answer(ui::mbOK);
+  fakeUi.answer(ui::mbOK);
   fakeUi.answerFiles({broken});
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
   ASSERT_FALSE(fakeUi.messages().empty());
   EXPECT_TRUE(fakeUi.messages().back().text.startsWith("The disk image"));
+
+  // An image whose root folder claims 4 GiB is refused before it is read, and says why.
+  QByteArray forged = testsupport::readFile(iso);
+  constexpr qint64 kRootSize = 16 * 2048 + 156 + 10;
+  constexpr quint32 kHuge = 0xFFFFF000;  // in both byte orders
+  for (int k = 0; k < 4; ++k)
+    forged[kRootSize + k] = forged[kRootSize + 7 - k] = char(kHuge >> (8 * k));
+  testsupport::writeFile(broken, forged);
+  fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
+  fakeUi.answer(ui::mbOK);
+  fakeUi.answerFiles({broken});
+  EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
+  ASSERT_FALSE(fakeUi.messages().empty());
+  EXPECT_TRUE(fakeUi.messages().back().text.contains(
+      "cannot be read. The image is damaged: the folder \"/\" claims 4294963200 bytes"))
+      << fakeUi.messages().back().text.toStdString();
 }
 
 TEST_F(MediaCompareTest, CatalogNamesThatAreNoPathsOnTheMediumAreRefused) {

@@ -11,6 +11,7 @@
 
 #include "descfiles/DescFileIo.h"
 #include "support/TestSupport.h"
+#include "util/BelowFolder.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ class StaleTempTest : public ::testing::Test {
   }
   QStringList Entries() const {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  }
+  bool Replace(const QByteArray& contents) {
+    const util::TFd folder = util::OpenFolder(dir.path(), false);
+    return folder && descfiles::ReplaceFile(folder.get(), "descript.ion", contents);
   }
   QTemporaryDir dir;
 };
@@ -44,15 +49,24 @@ TEST_F(StaleTempTest, OnlyTemporariesNoLiveWriterHoldsAreRemoved) {
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
 
-  ASSERT_TRUE(descfiles::ReplaceFile(QFile::encodeName(dir.filePath("descript.ion")), "a b\r\n"));
+  // A write in progress through the shared new-file helper locks its temporary too.
+  const util::TFd folder = util::OpenFolder(dir.path(), false);
+  util::TNewFile inProgress(folder.get(), "other.txt", 0666);
+  ASSERT_TRUE(inProgress.valid());
+  const timespec old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  ASSERT_EQ(::futimens(inProgress.fd(), old), 0);
+
+  ASSERT_TRUE(Replace("a b\r\n"));
+  EXPECT_EQ(Entries().size(), 6) << Entries().join(' ').toStdString();  // the one in progress kept
+  ASSERT_TRUE(inProgress.Commit());
   EXPECT_EQ(Entries(), QStringList({".ondrak-live01", ".ondrak-new001", ".other-hidden",
-                                    "DSC12345.TMP", "descript.ion"}));
+                                    "DSC12345.TMP", "descript.ion", "other.txt"}));
   EXPECT_EQ(testsupport::readFile(dir.filePath("descript.ion")), "a b\r\n");
   ::close(held);
   // Its writer gone, the old one goes with the next write; the fresh one waits its time.
-  ASSERT_TRUE(descfiles::ReplaceFile(QFile::encodeName(dir.filePath("descript.ion")), "c d\r\n"));
+  ASSERT_TRUE(Replace("c d\r\n"));
   EXPECT_EQ(Entries(),
-            QStringList({".ondrak-new001", ".other-hidden", "DSC12345.TMP", "descript.ion"}));
+            QStringList({".ondrak-new001", ".other-hidden", "DSC12345.TMP", "descript.ion", "other.txt"}));
 }
 
 }  // namespace

@@ -249,9 +249,11 @@ TEST_F(DescExportTreeTest, AFolderThatCannotBeWrittenIsReportedAndTheOthersAreWr
   EXPECT_TRUE(read("Descript.ion").contains("Blocked Blocked folder"));
 
   ui.clear();
-  descriptions::ReportFailedFolders(r);
+  descriptions::ReportExport(r);
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_TRUE(ui.messages()[0].text.endsWith(at("Blocked")));
+  EXPECT_TRUE(ui.messages()[0].text.startsWith("3 folders written, 1 failed.")) << ui.messages()[0].text.toStdString();
+  EXPECT_TRUE(ui.messages()[0].text.endsWith(
+      "\"" + at("Blocked") + "\" is a file on the medium where a folder is catalogued."));
 }
 
 TEST_F(DescExportTreeTest, AStartFolderThatCannotBeWrittenRefusesTheExport) {
@@ -281,3 +283,28 @@ TEST_F(DescExportTest, NamesThatLeadOutOfTheFolderAreRefused) {
 }
 
 }  // namespace
+
+// A medium is outside input, and can change after the scan: folders that became links (to
+// a folder outside the medium, to a parent) are never written through, and say so.
+TEST_F(DescExportTreeTest, MediumFoldersThatBecameLinksAreNeverWrittenThrough) {
+  QTemporaryDir outside;
+  writeFile(outside.path() + "/Descript.ion", "victim\r\n");
+  struct Case {
+    const char* name;
+    const char* linkTarget;  // nullptr: the link to `outside`
+  } cases[] = {{"a link to a folder outside", nullptr}, {"a link to a parent", ".."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(at("Docs")).removeRecursively();
+    ASSERT_TRUE(QFile::link(c.linkTarget ? QString(c.linkTarget) : outside.path(), at("Docs")));
+    const TExportReport r = run(disk, opts(TExportFormat::DescriptIon, false, 0, 0, true));
+    EXPECT_EQ(readFile(outside.path() + "/Descript.ion"), "victim\r\n");
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Descript.ion"}));
+    EXPECT_EQ(r.failed, QStringList({at("Docs"), at("Docs/Deep")}));
+    EXPECT_EQ(r.why.value(0), "\"" + at("Docs") + "\" is a symbolic link on the medium: it is not followed.");
+    EXPECT_EQ(r.written, QStringList({medium.path()}));
+    EXPECT_FALSE(QFile::exists(QFileInfo(medium.path()).path() + "/Descript.ion"));
+    QFile::remove(at("Docs"));
+    mkdir("Docs/Deep");
+  }
+}

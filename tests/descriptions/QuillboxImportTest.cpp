@@ -36,7 +36,7 @@ class QuillboxImportTest : public ::testing::Test {
       if (e->name() == name) return e;
     return nullptr;
   }
-  static Currency total(DBNode* n) { return AsFolder(n->Data)->TotalSize / 10000; }
+  static ScaledBytes total(DBNode* n) { return AsFolder(n->Data)->TotalSize / 10000; }
 
   QTemporaryDir tmp;
   testsupport::FakeUi fakeUi;
@@ -82,7 +82,7 @@ TEST_F(QuillboxImportTest, BuildsTheTreeWithNamesTotalsAndCounts) {
   EXPECT_EQ(cat->Text, "My Old \xC3\xBC" "ooks");
   TCatalogRec* rec = AsCatalog(cat->Data);
   EXPECT_TRUE(rec->Modified);
-  EXPECT_FALSE(rec->FileIsCurrent);
+  EXPECT_FALSE(rec->FileOffsetsValid);
   EXPECT_TRUE(rec->FileName.isEmpty());
   EXPECT_FALSE(rec->Kind & ifInSearch);
   ASSERT_EQ(cat->childCount(), 2);

@@ -157,6 +157,7 @@ TEST_F(AddDisk, CancelledUpdateFromAPopupKeepsTheDisk) {
   };
   for (const Case& c : cases) {
     ui.clear();
+    ui.answer(ui::mbOK);  // "Disk ... is not mounted": select it yourself
     c.aim();
     ASSERT_TRUE(form->Action(c.command)->isVisible()) << c.command;
     ASSERT_TRUE(form->Action(c.command)->isEnabled()) << c.command;
@@ -166,7 +167,7 @@ TEST_F(AddDisk, CancelledUpdateFromAPopupKeepsTheDisk) {
       // The catalogued hard disk is nowhere: the user is told so and left to pick the drive.
       EXPECT_FALSE(dialog.SelectedButton());
       ASSERT_EQ(ui.messages().size(), 1u);
-      EXPECT_EQ(ui.messages()[0].caption, "Non-Removable Media");
+      EXPECT_EQ(ui.messages()[0].caption, "Disk Not Mounted");
       dialog.CancelBtn->click();
     });
     EXPECT_EQ(Child(cat, "Old disk"), disk);

@@ -113,7 +113,7 @@ TEST_F(UserListTest, ClosingTheCatalogOrDeletingADiskPurgesTheList) {
   ASSERT_EQ(list.count(), 3);
   // A listed entry keeps its chain loaded.
   ReleaseItems(alpha, false, false);
-  EXPECT_TRUE(AsDisk(alpha->Data)->FilesLoaded);
+  EXPECT_TRUE(AsDisk(alpha->Data)->FilesInMemory);
   DeleteItemNode(Disk("Beta"));
   EXPECT_EQ(Names(), QStringList({"docs", "a.txt"}));
   EXPECT_GE(compacted, 1);

@@ -65,7 +65,7 @@ TEST_F(ModelTest, DiskSizeOfOrdinaryAndVirtualRootDisks) {
   d->OtherClusters = 100;
   d->SectorsPerCluster = 8;
   d->BytesPerSector = 512;
-  const Currency cluster = 4096LL * 10000;
+  const ScaledBytes cluster = 4096LL * 10000;
   EXPECT_EQ(DiskSize(d, dsTotal), 1000 * cluster);
   EXPECT_EQ(DiskSize(d, dsFree), 300 * cluster);
   EXPECT_EQ(DiskSize(d, dsUsed), 600 * cluster);
@@ -78,13 +78,13 @@ TEST_F(ModelTest, DiskSizeOfOrdinaryAndVirtualRootDisks) {
   d->Kind &= ~ifVirtualRoot;
   d->TotalClusters = 0x7FFFFFFF;
   d->SectorsPerCluster = 128;
-  EXPECT_EQ(DiskSize(d, dsTotal), Currency(0x7FFFFFFF) * 65536 * 10000);
+  EXPECT_EQ(DiskSize(d, dsTotal), ScaledBytes(0x7FFFFFFF) * 65536 * 10000);
 }
 
 TEST_F(ModelTest, MarksWalkUpToDiskAndCatalog) {
   DBNode* disk = b.disk("D");
   DBNode* f = b.folder(disk, "F");
-  AsDisk(disk->Data)->Modified = 0;
+  AsDisk(disk->Data)->Modified = false;
   int hookCalls = 0;
   SetCatalogStateHook([&](DBNode* n) {
     EXPECT_EQ(n, b.catalog());

@@ -291,8 +291,8 @@ TEST_F(PropertiesTest, StoringDescriptions) {
   DBNode* d = b.disk("CD");
   TFileEntryRec* root = b.file(d, "r", 1);
   TDiskRec* disk = AsDisk(d->Data);
-  disk->Modified = 0;
-  b.rec()->Modified = 0;
+  disk->Modified = false;
+  b.rec()->Modified = false;
   // Blanks at the ends of lines go; the root file marks the disk's described files.
   EXPECT_TRUE(StoreDescription(d, root, "first  \nsecond\t\n\n"));
   EXPECT_EQ(PText(root->Description), "first\r\nsecond");
@@ -313,8 +313,8 @@ TEST_F(PropertiesTest, StoringDescriptions) {
   EXPECT_TRUE(ItemIs(f->Data, ifDescribedFiles));
 
   // A catalog's description marks the catalog, not a disk.
-  disk->Modified = 0;
-  b.rec()->Modified = 0;
+  disk->Modified = false;
+  b.rec()->Modified = false;
   EXPECT_TRUE(StoreDescription(b.catalog(), nullptr, "Shelf of CDs"));
   EXPECT_EQ(b.rec()->Description, "Shelf of CDs");
   EXPECT_TRUE(b.rec()->Modified);
@@ -327,7 +327,7 @@ TEST_F(PropertiesTest, StoringDescriptions) {
 TEST_F(PropertiesTest, StoringCategories) {
   DBNode* d = b.disk("CD");
   TFileEntryRec* e = b.file(d, "r", 1);
-  AsDisk(d->Data)->Modified = 0;
+  AsDisk(d->Data)->Modified = false;
   EXPECT_FALSE(StoreCategory(e, 0));
   EXPECT_FALSE(AsDisk(d->Data)->Modified);
   EXPECT_TRUE(StoreCategory(e, 3));

@@ -195,6 +195,6 @@ TEST_F(CustomTreeTest, GatheringReadsChainsFromTheFileAndReleasesThem) {
                                          "pack.zip", "inner.txt", "Spare"}));
   EXPECT_FALSE(g.loaded.empty());
   ReleaseGathered(g);
-  EXPECT_FALSE(AsDisk(cdNode->source->Data)->FilesLoaded);
+  EXPECT_FALSE(AsDisk(cdNode->source->Data)->FilesInMemory);
   EXPECT_TRUE(g.items.empty());
 }

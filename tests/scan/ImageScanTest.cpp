@@ -346,16 +346,29 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
   // MANY's records run on to the end of the image.
   QByteArray longFolder = whole;
   PutBoth(longFolder, manyRecord + 10, quint32(whole.size() - manySector * 2048));
+  // Files of MANY made folders, each of the rest of MANY from one of its sectors on: each
+  // lies within the image, together they claim many times its bytes.
+  QByteArray nested = whole;
+  const qint64 manySectors = (Le32(whole, manyRecord + 10) + 2047) / 2048;
+  for (qint64 k = 0; k < manySectors; ++k) {
+    PutBoth(nested, files[size_t(k)] + 2, quint32(manySector + k));
+    PutBoth(nested, files[size_t(k)] + 10, quint32((manySectors - k) * 2048));
+    nested[files[size_t(k)] + 25] = 2;
+  }
 
   struct Case {
     const char* what;
     QByteArray bytes;
-    int manyFiles;  // -1: the image is refused
+    int manyFiles;  // -1: the image is refused, and why
     bool incomplete;
+    QString told;
   } cases[] = {
-      {"3000 names alike", oneName, 1, true},
-      {"3000 records of the root", allRoot, -1, false},
-      {"a folder running to the end", longFolder, 3000, false},
+      {"3000 names alike", oneName, 1, true, {}},
+      {"3000 records of the root", allRoot, -1, false, "cannot be read"},
+      {"a folder running to the end", longFolder, 3000, false, {}},
+      {"folders nested in one", nested, -1, false,
+       QString("The image is damaged: its folders claim more than its %1 bytes.")
+           .arg(whole.size())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,7 +378,7 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
     const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
     if (c.manyFiles < 0) {
       EXPECT_FALSE(out.succeeded);
-      EXPECT_TRUE(out.failure.contains("cannot be read")) << out.failure.toStdString();
+      EXPECT_TRUE(out.failure.contains(c.told)) << out.failure.toStdString();
       EXPECT_TRUE(cat.catalog()->children().empty());
       continue;
     }
@@ -378,6 +391,63 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
     // What was left out makes the disk incomplete, and the user is told.
     EXPECT_EQ(out.unreadableFolders, c.incomplete ? 1 : 0);
     EXPECT_EQ(d->ScanFlags & 1, c.incomplete ? 1 : 0);
+    DeleteItemNode(out.disk);
+  }
+}
+
+TEST_F(ImageScanTest, AFolderReachingPastTheImageRefusesItBeforeItIsRead) {
+  // Each case claims a folder of 4 GiB less 4 KiB in an image of a few hundred KiB: read as
+  // claimed, the image would take that much memory for the folder.
+  file("Docs/Sub/b.txt", "b");
+  file("top.txt", "t");
+  constexpr quint32 kHuge = 0xFFFFF000;
+  for (const QString& tool : QStringList{"genisoimage", "xorriso"}) {
+    SCOPED_TRACE(tool.toStdString());
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool.toStdString() << " not installed";
+    const QString made = tmp.path() + "/made.iso";
+    QFile::remove(made);
+    ASSERT_TRUE(testsupport::MakeIso(root, made, "Forged", true, true, tool));
+    const QByteArray whole = testsupport::readFile(made);
+    constexpr qint64 kPrimary = 16 * 2048, kRootSize = 156 + 10, kRecordSize = 10;
+    const qint64 rootSector = Le32(whole, kPrimary + 158);
+    qint64 joliet = 0;
+    for (qint64 at = kPrimary + 2048; !joliet && at < whole.size() && quint8(whole[at]) != 255;
+         at += 2048)
+      if (whole[at] == 2) joliet = at;
+    const qint64 docs = DirectoryRecord(whole, rootSector, "DOCS").second;
+    const qint64 sub = DirectoryRecord(whole, Le32(whole, docs + 2), "SUB").second;
+    ASSERT_GT(joliet, 0);
+    ASSERT_GT(sub, 0);
+    const struct {
+      const char* what;
+      qint64 sizeAt;
+      const char* told;
+    } cases[] = {
+        {"the primary root's record", kPrimary + kRootSize, "the folder \"/\""},
+        {"the root's own \".\" record", rootSector * 2048 + kRecordSize, "the folder \"/\""},
+        {"a folder's record", docs + kRecordSize, "the folder \"/DOCS\""},
+        {"a sub-folder's record", sub + kRecordSize, "the folder \"/DOCS/SUB\""},
+        {"the Joliet root's record", joliet + kRootSize, "the Joliet folder \"/\""},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      QByteArray forged = whole;
+      PutBoth(forged, c.sizeAt, kHuge);
+      const QString iso = tmp.path() + "/forged.iso";
+      testsupport::writeFile(iso, forged);
+      const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
+      EXPECT_FALSE(out.succeeded);
+      EXPECT_TRUE(cat.catalog()->children().empty());
+      EXPECT_TRUE(out.failure.contains(QString("cannot be read. The image is damaged: ") + c.told))
+          << out.failure.toStdString();
+      EXPECT_TRUE(out.failure.contains(QString("claims %1 bytes").arg(kHuge)))
+          << out.failure.toStdString();
+    }
+    // The image as made is sound.
+    const scan::TScanOutcome out = scanWithArchives(imageRequest(made));
+    ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
+    EXPECT_EQ(+(AsDisk(out.disk->Data)->FileCount), 2);
     DeleteItemNode(out.disk);
   }
 }

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "ScanFixture.h"
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "scan/ArchiveListing.h"
 #include "support/ArchiveMaker.h"
 
@@ -68,14 +68,14 @@ TEST_F(ModernArchiveScan, SwitchedOffDamagedAndEncryptedArchivesStayPlainFiles) 
   ASSERT_TRUE(testsupport::RunTool("7z", {"a", "-bd", "-pSecret", root + "/locked.7z", "readme.txt"},
                                    tree));
   scan::TScanRequest r = listing();
-  r.options.archiveTypes[archives::ac7Z - 1] = false;
-  r.options.archiveTypes[archives::acZST - 1] = true;
+  r.options.archiveTypes[settings::ac7Z - 1] = false;
+  r.options.archiveTypes[settings::acZST - 1] = true;
   scan::TScanOutcome out = scanWith(r);
   ASSERT_TRUE(out.succeeded);
   EXPECT_EQ(folderNames(out.disk), QStringList({"demo.tar.zst"}));
   for (const char* name : {"demo.7z", "demo.tar.xz"}) EXPECT_TRUE(fileNames(out.disk).contains(name));
 
-  r.options.archiveTypes[archives::ac7Z - 1] = true;
+  r.options.archiveTypes[settings::ac7Z - 1] = true;
   r.diskName = "Again";
   out = scanWith(r);
   ASSERT_TRUE(out.succeeded);

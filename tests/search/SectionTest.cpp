@@ -155,9 +155,10 @@ TEST_F(SearchTest, ADamagedSectionIsReportedAndItsWholeEntriesSearched) {
   TSearchInput in = Name("report");
   in.forFolders = false;
   EXPECT_EQ(Search(in), 2 + 9);
-  ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].caption, "Error Loading Catalog");
-  EXPECT_TRUE(ui.messages()[0].text.contains("\"\\docs\"")) << ui.messages()[0].text.toStdString();
+  EXPECT_TRUE(ui.messages().empty()) << "the search's caller tells it";
+  ASSERT_EQ(lastUnreadable.size(), 1);
+  EXPECT_TRUE(lastUnreadable[0].contains("\"\\docs\"")) << lastUnreadable[0].toStdString();
+  EXPECT_TRUE(TakeReadProblems(tree).isEmpty()) << "told by the search, not again by the window";
   EXPECT_EQ(Names().last(), "report08.txt");
-  EXPECT_TRUE(AsFolder(docs->Data)->FilesLoaded);
+  EXPECT_TRUE(AsFolder(docs->Data)->FilesInMemory);
 }

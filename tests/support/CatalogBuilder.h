@@ -24,4 +24,9 @@ class CatalogBuilder {
   DBNode* cat_;
 };
 
+// Writes to `file` a catalog "Shelf" of one disk "Beta" whose folder "docs" holds
+// report00.txt ... report09.txt, the tenth entry's description length broken: a files
+// section damaged from that entry on.
+void WriteDamagedSection(const QString& file);
+
 }  // namespace testsupport

@@ -7,8 +7,21 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace testsupport {
+
+namespace {
+
+// What the program keeps of its own in the user's data folder (where each medium was last
+// seen) is a test's own: never read from, nor left in, the real home of whoever runs them.
+const bool kPrivateDataHome = [] {
+  static QTemporaryDir home;
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+  return true;
+}();
+
+}  // namespace
 
 QString dataDir() { return QStringLiteral(ONDRAK_TEST_DATA_DIR); }
 

@@ -63,9 +63,6 @@ TCopyToForm::TCopyToForm(const QString& destination, TCopyOptions options,
   buttons->addWidget(Button);
   layout->addLayout(buttons);
   connect(Button, &QPushButton::clicked, this, &TCopyToForm::ButtonClicked);
-  run_.askOverwrite = [this](const QString& existing, const QString& incoming) {
-    return TOverwriteAskForm(existing, incoming, this).Ask();
-  };
   run_.confirmMissing = [this](const QStringList& missing) {
     return ConfirmMissingItems(missing, this);
   };
@@ -117,8 +114,11 @@ void TCopyToForm::ShowMedia(const QString& diskName) { MediaLabel->setText(diskN
 void TCopyToForm::ShowStatus(const QString& text) { StatusLabel->setText(text); }
 void TCopyToForm::ShowAnimation(bool running) { AnimationLabel->setVisible(running); }
 void TCopyToForm::ShowProgress(double doneKB, double totalKB) {
-  ProgressBar->setMaximum(int(qBound(1.0, totalKB, 2.0e9)));
-  ProgressBar->setValue(int(qBound(0.0, doneKB, double(ProgressBar->maximum()))));
+  const int maximum = int(qBound(1.0, totalKB, 2.0e9));
+  ProgressBar->setMaximum(maximum);
+  // Done is full, whatever rounding the kilobytes had.
+  ProgressBar->setValue(doneKB > 0 && doneKB >= totalKB ? maximum
+                                                        : int(qBound(0.0, doneKB, double(maximum))));
 }
 void TCopyToForm::ShowTotals(const QString& text) { TotalsLabel->setText(text); }
 

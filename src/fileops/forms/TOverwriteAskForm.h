@@ -22,6 +22,10 @@ class TOverwriteAskForm : public QDialog {
   QPushButton* CancelBtn;
   QCheckBox* SameAnswerCheck;
 
+ protected:
+  // As in a message box, a button's access key works without Alt too: Y, N, D.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   TOverwriteAnswer answer_ = TOverwriteAnswer::Cancel;
 };

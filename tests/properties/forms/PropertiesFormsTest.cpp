@@ -77,7 +77,7 @@ TEST_F(PropertiesForms, FileInAFolder) {
   form.FileSheet.flagsMenu->actions()[0]->trigger();
   form.FileSheet.categoryList->setCurrentIndex(0);
   form.FileSheet.memo->setPlainText("Dave Brubeck   \nQuartet  ");
-  AsDisk(d->Data)->Modified = 0;
+  AsDisk(d->Data)->Modified = false;
   EXPECT_TRUE(form.WriteBack());
   EXPECT_EQ(+e->Category, 0);
   EXPECT_EQ(PText(e->Description), "Dave Brubeck\r\nQuartet");

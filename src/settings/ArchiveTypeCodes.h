@@ -1,13 +1,14 @@
 #pragma once
-// The archive type codes that file extensions select (0: not an archive extension), with
-// the fixed tables of which types can be extracted and which keep comments. The extension
+// The archive type codes that file extensions select (0: not an archive extension), one
+// row each: its extensions, its box in the settings (stored by name, and by code in the
+// bits of the old settings), whether its files can be extracted and keep comments. The extension
 // only picks files for a closer look; the contents decide the real format. Codes 1 to 14
 // are the types of old; the later ones were added after them, so that the settings and
 // the catalogs made before keep their meaning (a catalog records no type: an archive
 // folder's type is that of its name).
 #include <QString>
 
-namespace archives {
+namespace settings {
 
 enum TArchiveTypeCode : int {
   acNone = 0,
@@ -45,8 +46,12 @@ constexpr int kArchiveTypeCodes = acXAR;
 // set (NAME.7z.001) as 7Z.
 int ArchiveTypeOf(const QString& fileName);
 bool ArchiveCanExtract(int code);
+// The name of the box of type `code` in the settings ("ArcARC" ... "ArcXAR") and its
+// caption.
+QString ArchiveBoxName(int code);
+QString ArchiveBoxCaption(int code);
 bool ArchiveHasComment(int code);
 // True when the name's type can be extracted.
 bool IsExtractableName(const QString& fileName);
 
-}  // namespace archives
+}  // namespace settings

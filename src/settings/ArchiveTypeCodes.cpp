@@ -1,50 +1,50 @@
-#include "archives/ArchiveTypeCodes.h"
-
-#include "settings/TSettingsValues.h"
+#include "settings/ArchiveTypeCodes.h"
 
 #include <QFileInfo>
 #include <cstring>
 #include <iterator>
 
-namespace archives {
+namespace settings {
 
 namespace {
 
 struct TypeRow {
   const char* extensions;  // the first names the type; the others are blank-separated
+  const char* boxName;
+  const char* boxCaption;
   bool canExtract;
   bool hasComment;
 };
 
 // Indexed by code - 1.
 constexpr TypeRow kTypes[] = {
-    {"ARC", true, false},
-    {"ARJ", true, true},
-    {"CAB", false, false},
-    {"HA", false, false},
-    {"LHA", true, false},
-    {"LZH", true, false},
-    {"PAK", false, false},
-    {"RAR", true, true},
-    {"ZIP", true, true},
-    {"ZOO", true, true},
-    {"EXE", false, false},
-    {"TAR", true, false},
-    {"GZ TGZ TAZ", true, false},
-    {"Z", false, false},
-    {"7Z", true, false},
-    {"BZ2 TBZ2 TBZ TB2", true, false},
-    {"XZ TXZ", true, false},
-    {"ZST TZST", true, false},
-    {"LZ4", true, false},
-    {"LZ TLZ", true, false},
-    {"CPIO", true, false},
-    {"DEB UDEB", true, false},
-    {"RPM", true, false},
-    {"XAR PKG", true, false},
+    {"ARC", "ArcARC", "ARC", true, false},
+    {"ARJ", "ArcARJ", "ARJ", true, true},
+    {"CAB", "ArcCAB", "CAB", false, false},
+    {"HA", "ArcHA", "HA", false, false},
+    {"LHA", "ArcLHA", "LHA", true, false},
+    {"LZH", "ArcLZH", "LZH", true, false},
+    {"PAK", "ArcPAK", "PAK", false, false},
+    {"RAR", "ArcRAR", "RAR", true, true},
+    {"ZIP", "ArcZIP", "ZIP", true, true},
+    {"ZOO", "ArcZOO", "ZOO", true, true},
+    {"EXE", "ArcEXE", "EXE (self-extract)", false, false},
+    {"TAR", "ArcTAR", "TAR", true, false},
+    {"GZ TGZ TAZ", "ArcGZIP", "GZIP", true, false},
+    {"Z", "ArcZ", "Z", false, false},
+    {"7Z", "Arc7Z", "7-Zip", true, false},
+    {"BZ2 TBZ2 TBZ TB2", "ArcBZ2", "BZIP2", true, false},
+    {"XZ TXZ", "ArcXZ", "XZ", true, false},
+    {"ZST TZST", "ArcZST", "Zstandard", true, false},
+    {"LZ4", "ArcLZ4", "LZ4", true, false},
+    {"LZ TLZ", "ArcLZ", "Lzip", true, false},
+    {"CPIO", "ArcCPIO", "CPIO", true, false},
+    {"DEB UDEB", "ArcDEB", "DEB package", true, false},
+    {"RPM", "ArcRPM", "RPM package", true, false},
+    {"XAR PKG", "ArcXAR", "XAR (pkg)", true, false},
 };
 constexpr int kCodes = int(std::size(kTypes));
-static_assert(kCodes == kArchiveTypeCodes && kCodes == settings::kArchiveTypes);
+static_assert(kCodes == kArchiveTypeCodes);
 
 bool HasExtension(const TypeRow& row, const QString& ext) {
   const char* at = row.extensions;
@@ -83,6 +83,9 @@ bool ArchiveCanExtract(int code) {
   return code >= 1 && code <= kCodes && kTypes[code - 1].canExtract;
 }
 
+QString ArchiveBoxName(int code) { return QString::fromLatin1(kTypes[code - 1].boxName); }
+QString ArchiveBoxCaption(int code) { return QString::fromLatin1(kTypes[code - 1].boxCaption); }
+
 bool ArchiveHasComment(int code) {
   return code >= 1 && code <= kCodes && kTypes[code - 1].hasComment;
 }
@@ -91,4 +94,4 @@ bool IsExtractableName(const QString& fileName) {
   return ArchiveCanExtract(ArchiveTypeOf(fileName));
 }
 
-}  // namespace archives
+}  // namespace settings

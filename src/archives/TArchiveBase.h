@@ -15,14 +15,14 @@
 
 namespace archives {
 
-class TZipCommon {
+class TArchiveBase {
  public:
   using TErrorEvent = std::function<void(int code, const QString& text, const QString& archive)>;
 
-  TZipCommon() = default;
-  TZipCommon(const TZipCommon&) = delete;
-  TZipCommon& operator=(const TZipCommon&) = delete;
-  virtual ~TZipCommon() = default;
+  TArchiveBase() = default;
+  TArchiveBase(const TArchiveBase&) = delete;
+  TArchiveBase& operator=(const TArchiveBase&) = delete;
+  virtual ~TArchiveBase() = default;
 
   // Stores the name and detects the type; a file that does not exist clears the name
   // and gives atNA.
