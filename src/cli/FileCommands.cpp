@@ -7,6 +7,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
+#include "fileops/CopyJob.h"
 #include "fileops/CopyList.h"
 #include "fileops/CopyRun.h"
 #include "fileops/Extract.h"
@@ -109,10 +110,14 @@ int Copy(const QStringList& args) {
     return kExitNoMedium;
   }
   TTerminalCopyView view;
-  fileops::TCopyRun run(QFileInfo(dest).absoluteFilePath(), options, &view);
+  // As the desktop runs it: a background job, waited for.
+  fileops::TCopyJob job(QFileInfo(dest).absoluteFilePath(), options,
+                        fileops::PrepareCopyList(items, options.withSubfolders), view);
+  fileops::TCopyRun& run = job.Run();
   run.locateMedium = [&](DBNode* disk) { return DiskRoot(a, disk); };
   run.askOverwrite = overwrite.ask;
-  run.Run(fileops::PrepareCopyList(items, options.withSubfolders));
+  job.Start();
+  job.Wait();
   for (const fileops::TCopyFailure& f : run.Failures())
     PrintErr(QStringLiteral("%1: %2").arg(f.path, f.reason));
   PrintErr(QStringLiteral("Copied %1. %2").arg(run.TotalsText(), run.ResultText()));
