@@ -188,14 +188,11 @@ int Compare(const QStringList& args) {
   try {
     // As the desktop runs it: a background job, waited for.
     const TChainHold hold({ItemDiskNode(item.node->Data)});
-    jobs::TJob job;
-    job.Start([&] {
+    jobs::RunAndWait([&] {
       r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->folder),
                                      scan::MediumRulesOf(medium->drive, options), quiet,
                                      medium->image);
     });
-    job.Wait();
-    if (job.Failure()) std::rethrow_exception(job.Failure());
   } catch (const EStreamError& e) {
     PrintErr(e.message());
     return kExitNoCatalog;

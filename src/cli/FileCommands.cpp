@@ -13,6 +13,7 @@
 #include "fileops/Extract.h"
 #include "fileops/ExtractItems.h"
 #include "fileops/ItemFiles.h"
+#include "jobs/Job.h"
 #include "media/ImageVolume.h"
 #include "media/LastSeen.h"
 #include "media/MediumPath.h"
@@ -177,7 +178,10 @@ int Extract(const QStringList& args) {
     return kExitNoMedium;
   }
   const QString dest = QFileInfo(a.positional.last()).absoluteFilePath();
-  const fileops::TExtractItemsResult r = fileops::ExtractItems(items, dest, true, false, overwrite, root);
+  // As the desktop runs it: a background job, waited for.
+  fileops::TExtractItemsResult r;
+  const TChainHold hold(ItemDiskNodes(items));
+  jobs::RunAndWait([&] { r = fileops::ExtractItems(items, dest, true, false, overwrite, root); });
   for (const QString& f : r.files) PrintOut(f + '\n');
   if (!r.ok) {
     PrintErr(QString(r.message).replace('\r', ' ') + QStringLiteral(" (%1)").arg(r.code));

@@ -1,21 +1,6 @@
 #include "fileops/CopyJob.h"
 
-#include <algorithm>
-
 namespace fileops {
-
-namespace {
-
-std::vector<DBNode*> DisksOf(const std::vector<TItemHeader*>& list) {
-  std::vector<DBNode*> disks;
-  for (TItemHeader* rec : list)
-    if (DBNode* disk = ItemDiskNode(rec);
-        disk && std::find(disks.begin(), disks.end(), disk) == disks.end())
-      disks.push_back(disk);
-  return disks;
-}
-
-}  // namespace
 
 void TCopyJob::TRelayed::ShowMedia(const QString& diskName) {
   relay_.Show(nullptr, [this, diskName] { shown_.ShowMedia(diskName); });
@@ -42,7 +27,7 @@ TCopyJob::TCopyJob(QString destination, TCopyOptions options, std::vector<TItemH
     : list_(std::move(list)),
       view_(*this, shown),
       run_(std::move(destination), options, &view_),
-      hold_(DisksOf(list_)) {}
+      hold_(ItemDiskNodes(list_)) {}
 
 TCopyJob::~TCopyJob() { Stop(); }
 

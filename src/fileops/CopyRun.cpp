@@ -127,11 +127,7 @@ void TCopyRun::Advance(double amount) {
 void TCopyRun::Run(const std::vector<TItemHeader*>& list) {
   aborted_ = false;
   overwrite_.mode = options_.overwrite;
-  overwrite_.ask = [this](const QString& e, const QString& i) {
-    TOverwriteReply reply;
-    jobs::OnOwner([&] { reply = askOverwrite(e, i); });
-    return reply;
-  };
+  overwrite_.ask = [this](const QString& e, const QString& i) { return askOverwrite(e, i); };
   overwrite_.Reset();
   filesCopied_ = linksCopied_ = 0;
   bytesCopied_ = 0;

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "browse/SizeText.h"
+#include "jobs/Job.h"
 #include "uiservices/UiServices.h"
 
 namespace fileops {
@@ -36,7 +37,9 @@ TOverwritePolicy::TDecision TOverwritePolicy::Decide(const QString& existing,
     case TOverwriteMode::Ask:
       break;
   }
-  const TOverwriteReply reply = ask(existing, incoming);
+  // The question is a window: asked on the owner's thread of a job that asks.
+  TOverwriteReply reply;
+  jobs::OnOwner([&] { reply = ask(existing, incoming); });
   switch (reply.answer) {
     case TOverwriteAnswer::Yes:
       yesToAll_ = reply.sameNextTime;

@@ -19,6 +19,13 @@ void OnOwner(const std::function<void()>& task) {
     task();
 }
 
+void RunAndWait(std::function<void()> work) {
+  TJob job;
+  job.Start(std::move(work));
+  job.Wait();
+  if (job.Failure()) std::rethrow_exception(job.Failure());
+}
+
 TJob::TJob(QObject* parent) : QObject(parent) {}
 
 TJob::~TJob() { Stop(); }

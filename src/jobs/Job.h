@@ -84,6 +84,10 @@ class TJob : public QObject {
   bool wakeQueued_ = false;  // a RunTasks is on its way to the owner
 };
 
+// Runs `work` as a job owned by this thread and waits for it (a program without an event
+// loop); what the work threw is thrown here.
+void RunAndWait(std::function<void()> work);
+
 // Runs `task` on the owner's thread of the job working on this thread (waiting for it),
 // or right here outside a job: what the core does to the live catalog tree goes through
 // it.

@@ -3,9 +3,34 @@
 #include "mainwindow/CompareRun.h"
 #include "mainwindow/ScanRun.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/WorkRun.h"
 #include "util/Text.h"
 
-bool TMainForm::JobRunning() const { return scan_ || compare_ || check_; }
+bool TMainForm::JobRunning() const { return scan_ || compare_ || check_ || work_; }
+
+jobs::TRun TMainForm::RunsAsJob(const QString& what, const std::vector<DBNode*>& disks) {
+  return [this, what, disks](std::function<void()> work, std::function<void()> then) {
+    if (JobRunning()) return;
+    work_ = std::make_unique<TRunningWork>(session_, what, disks);
+    work_->then = std::move(then);
+    // The job goes in the window's own event, not inside the job's task that ends it.
+    work_->job.OnFinished = [this] {
+      QMetaObject::invokeMethod(this, &TMainForm::WorkFinished, Qt::QueuedConnection);
+    };
+    work_->job.Start(std::move(work));
+    RefreshCommands();
+  };
+}
+
+void TMainForm::WorkFinished() {
+  const std::function<void()> then = std::move(work_->then);
+  const std::exception_ptr failure = work_->job.Failure();
+  work_.reset();
+  RefreshCommands();
+  // What the work threw reaches the command, as when it ran here.
+  if (failure) std::rethrow_exception(failure);
+  then();
+}
 
 std::vector<std::pair<const DBNode*, QString>> TMainForm::JobCatalogs() const {
   std::vector<std::pair<const DBNode*, QString>> busy;
@@ -13,6 +38,8 @@ std::vector<std::pair<const DBNode*, QString>> TMainForm::JobCatalogs() const {
   if (compare_) busy.push_back({compare_->job.Node()->rootNode(), "compare"});
   if (check_)
     for (DBNode* disk : check_->job.Disks()) busy.push_back({disk->rootNode(), "file check"});
+  if (work_)
+    for (DBNode* disk : work_->disks) busy.push_back({disk->rootNode(), work_->what});
   return busy;
 }
 

@@ -29,6 +29,7 @@
 #include "mainwindow/HelpMode.h"
 #include "mainwindow/CompareRun.h"
 #include "mainwindow/ScanRun.h"
+#include "mainwindow/WorkRun.h"
 #include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
@@ -247,6 +248,7 @@ TMainForm::~TMainForm() {
   scan_.reset();
   compare_.reset();
   check_.reset();
+  work_.reset();
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
@@ -444,6 +446,7 @@ bool TMainForm::CloseQuery() {
     scan_.reset();
     compare_.reset();
     check_.reset();
+    work_.reset();
   }
   if (session_.SearchRunning()) {
     if (CancelSearch) CancelSearch();

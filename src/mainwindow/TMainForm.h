@@ -11,6 +11,7 @@
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
+#include "jobs/Run.h"
 #include "browse/ItemCompare.h"
 #include "browse/MainWindowPos.h"
 #include "lists/KeptUserList.h"
@@ -43,6 +44,7 @@ struct TScanRequest;
 struct TRunningScan;
 struct TRunningCompare;
 struct TRunningCheck;
+struct TRunningWork;
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -302,6 +304,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The compares' ends: their lists shown.
   void CompareFinished();
   void CheckFinished();
+  // Runs a command's long part as a background job (one job at a time); `what` names it in
+  // the tips of the commands that wait, `disks` are what it reads.
+  jobs::TRun RunsAsJob(const QString& what, const std::vector<DBNode*>& disks);
+  void WorkFinished();
   // The catalogs the running jobs read, each with what reads it.
   std::vector<std::pair<const DBNode*, QString>> JobCatalogs() const;
   // Commands that would conflict with a running scan are disabled with the reason as their
@@ -506,6 +512,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   std::unique_ptr<TRunningScan> scan_;
   std::unique_ptr<TRunningCompare> compare_;
   std::unique_ptr<TRunningCheck> check_;
+  std::unique_ptr<TRunningWork> work_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<lists::forms::TUserListForm> userListForm_;

@@ -1,5 +1,7 @@
 #include "model/Model.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -205,6 +207,15 @@ DBNode* ItemDiskNode(TItemHeader* rec) {
   return nullptr;
 }
 
+std::vector<DBNode*> ItemDiskNodes(const std::vector<TItemHeader*>& items) {
+  std::vector<DBNode*> disks;
+  for (TItemHeader* rec : items)
+    if (DBNode* disk = ItemDiskNode(rec);
+        disk && std::find(disks.begin(), disks.end(), disk) == disks.end())
+      disks.push_back(disk);
+  return disks;
+}
+
 TDiskRec* ItemDisk(TItemHeader* rec) {
   DBNode* n = ItemDiskNode(rec);
   return n ? AsDisk(n->Data) : nullptr;
@@ -241,12 +252,16 @@ QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot) {
   QByteArray path;
   DBNode* diskNode = n;
   if (auto* f = n ? AsFolder(n->Data) : nullptr) {
-    if (f->PathCache) {
-      path = QByteArray(f->PathCache);
+    // A background job may ask at the same moment as the window: the first path made stays.
+    std::atomic_ref<char*> cache(f->PathCache);
+    if (const char* cached = cache.load(std::memory_order_acquire)) {
+      path = QByteArray(cached);
     } else {
       for (DBNode* p = n; p && AsFolder(p->Data); p = p->parent())
         path.prepend(p->Text).prepend('\\');
-      f->PathCache = NewPText(path);
+      char* made = NewPText(path);
+      char* none = nullptr;
+      if (!cache.compare_exchange_strong(none, made, std::memory_order_acq_rel)) FreePText(made);
     }
     if (!withOwnName) path.chop(n->Text.size());
     diskNode = f->DiskNode;

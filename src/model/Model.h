@@ -53,6 +53,8 @@ ScaledBytes DiskSize(const TDiskRec* disk, int selector);
 // The location of an item inside its disk: see the comment in Model.cpp.
 QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot);
 DBNode* ItemDiskNode(TItemHeader* rec);
+// The disks of the items, each once, in the order met.
+std::vector<DBNode*> ItemDiskNodes(const std::vector<TItemHeader*>& items);
 TDiskRec* ItemDisk(TItemHeader* rec);
 TCatalogRec* NodeCatalog(DBNode* node);
 // The read problems of the catalog of `node` (or of every catalog of `tree`), taken: the
