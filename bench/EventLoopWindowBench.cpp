@@ -1,6 +1,7 @@
 // How long the window's event loop goes unanswered while long work runs: the largest gap
 // between two turns of a 1 ms timer while the window scans a tree of 200,000 files in
-// 20,000 folders, and while a report of 200,000 catalogued files is exported. Goal: every
+// 20,000 folders, and while the custom report of 200,000 catalogued files is gathered and
+// exported. Goal: every
 // gap under 50 ms (the user sees a window that answers at once). Runs offscreen.
 //
 //   build/bench/EventLoopWindowBench
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "jobs/Job.h"
 #include "mainwindow/TMainForm.h"
 #include "reports/CustomTree.h"
 #include "reports/ReportRun.h"
@@ -124,7 +126,11 @@ void BM_ScanGap(benchmark::State& state) {
   Report(state, gap);
 }
 
+// The custom report of the whole catalog, exported as the report generator exports it:
+// on the window's thread (arg 0, as before jobs) or as a background job (arg 1, as the
+// window runs it now).
 void BM_ReportExportGap(benchmark::State& state) {
+  const bool asJob = state.range(0) == 1;
   double gap = 0;
   QTemporaryDir out;
   for (auto _ : state) {
@@ -136,22 +142,24 @@ void BM_ReportExportGap(benchmark::State& state) {
       for (int i = 0; i < kFilesPerFolder; ++i)
         b.file(folder, "file_" + QByteArray::number(i) + ".dat", i * 10);
     }
-    reports::TCustomTree copy(w.tree);
-    reports::TGathered gathered = copy.Gather();
-    const reports::TReportList list =
-        reports::UserListReportList(std::move(gathered.items), false, gathered.onFile);
+    reports::TCustomTree layout(w.tree);
+    layout.SetFilesIncluded(layout.roots()[0].get(), 0, true);
     reports::TStreamOptions options;
+    options.sort = true;
     options.folderHeadings = true;
     const std::vector<reports::TSourceColumn> columns = reports::UserListColumns();
     for (int c = 0; c < int(columns.size()); ++c)
       options.columns.push_back({c, columns[c].caption, columns[c].align});
-    reports::TExportOptions exportOptions;
+    jobs::TJob job;
+    const jobs::TRun run = asJob ? jobs::TRun([&](std::function<void()> work, std::function<void()> then) {
+      job.OnFinished = then;
+      job.Start(std::move(work));
+    })
+                                 : jobs::TRun(jobs::RunHere);
     gap = std::max(gap, LargestGap([&](std::function<void()> done) {
-                     reports::TLineStream stream(list, options);
-                     reports::ExportWithWait(stream, exportOptions, out.filePath("report.txt"));
-                     w.WhenIdle(done);
+                     reports::ExportCustomReport(layout, options, reports::TExportOptions(),
+                                                 out.filePath("report.txt"), false, run, done);
                    }));
-    reports::ReleaseGathered(gathered);
   }
   Report(state, gap);
 }
@@ -159,7 +167,7 @@ void BM_ReportExportGap(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ScanGap)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReportExportGap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportExportGap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

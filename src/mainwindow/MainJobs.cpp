@@ -10,7 +10,8 @@ bool TMainForm::JobRunning() const { return scan_ || compare_ || check_ || work_
 
 jobs::TRun TMainForm::RunsAsJob(const QString& what, const std::vector<DBNode*>& disks) {
   return [this, what, disks](std::function<void()> work, std::function<void()> then) {
-    if (JobRunning()) return;
+    // One job at a time: with another under way this one runs here, as it did before jobs.
+    if (JobRunning()) return jobs::RunHere(work, then);
     work_ = std::make_unique<TRunningWork>(session_, what, disks);
     work_->then = std::move(then);
     // The job goes in the window's own event, not inside the job's task that ends it.

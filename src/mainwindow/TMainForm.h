@@ -304,8 +304,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The compares' ends: their lists shown.
   void CompareFinished();
   void CheckFinished();
-  // Runs a command's long part as a background job (one job at a time); `what` names it in
-  // the tips of the commands that wait, `disks` are what it reads.
+  // Runs a command's long part as a background job (while another runs: right here);
+  // `what` names it in the tips of the commands that wait, `disks` are what it reads.
   jobs::TRun RunsAsJob(const QString& what, const std::vector<DBNode*>& disks);
   void WorkFinished();
   // The catalogs the running jobs read, each with what reads it.
