@@ -13,32 +13,9 @@
 #include "catalogfile/CatalogFileTestUtil.h"
 #include "media/FakeMachine.h"
 #include "scan/ScanFixture.h"
+#include "support/TreeWatch.h"
 
 namespace {
-
-// Notes every change of the tree with the thread it came on.
-class TTreeWatch : public DBTreeObserver {
- public:
-  explicit TTreeWatch(DBTree& tree) : tree_(tree) { tree_.addObserver(this); }
-  ~TTreeWatch() override { tree_.removeObserver(this); }
-  void nodesAboutToBeAdded(DBNode*, int, int) override { Note(); }
-  void nodesAdded(DBNode*, int, int) override { ++added; }
-  void nodeAboutToBeRemoved(DBNode*) override { Note(); }
-  void nodeRemoved(DBNode*, int) override { ++removed; }
-  void nodeChanged(DBNode*) override { Note(); }
-  void childrenAboutToBeReordered(DBNode*) override { Note(); }
-  void childrenReordered(DBNode*) override {}
-  int changes = 0, added = 0, removed = 0;
-  bool offOwner = false;
-
- private:
-  void Note() {
-    ++changes;
-    offOwner |= std::this_thread::get_id() != owner_;
-  }
-  DBTree& tree_;
-  const std::thread::id owner_ = std::this_thread::get_id();
-};
 
 // Records the thread of every progress call.
 class TThreadProgress : public TRecordingProgress {
@@ -104,7 +81,7 @@ class AddDiskJobTest : public ScanFixture {
 };
 
 TEST_F(AddDiskJobTest, TheWalkRunsApartAndTheDiskJoinsTheTreeInOneStepOnTheOwnersThread) {
-  TTreeWatch watch(tree);
+  testsupport::TTreeWatch watch(tree);
   TThreadProgress shown;
   const scan::TScanOutcome out = runJob(request(), shown);
   ASSERT_TRUE(out.succeeded);
@@ -175,7 +152,7 @@ TEST_F(AddDiskJobTest, ACancelledOrFailedScanLeavesTheTreeAsItWas) {
   };
   for (const TCase& c : cases) {
     fakeUi.clear();
-    TTreeWatch watch(tree);
+    testsupport::TTreeWatch watch(tree);
     scan::TScanRequest r = request();
     r.updateDisk = old;
     r.options.keepCurrent = true;
@@ -199,7 +176,7 @@ TEST_F(AddDiskJobTest, ACancelledOrFailedScanLeavesTheTreeAsItWas) {
       throw std::runtime_error("x");
     }
   } failing;
-  TTreeWatch watch(tree);
+  testsupport::TTreeWatch watch(tree);
   TRecordingProgress shown;
   jobs::TJob job;
   scan::TScanJobProgress jobProgress(job, shown);
