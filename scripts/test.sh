@@ -20,7 +20,9 @@ if [ "${1:-}" = "--tsan" ]; then
   build-tsan/tests/test_search
   build-tsan/tests/test_adddisk
   build-tsan/tests/test_compare --gtest_filter='CompareJob*'
-  build-tsan/tests/test_fileops --gtest_filter='*CopyJob*:*AsAJob*'
+  # (The extraction job's test probes a real volume with blkid: after a child process
+  # started with vfork ThreadSanitizer loses track of the main thread's locks.)
+  build-tsan/tests/test_fileops --gtest_filter='*CopyJob*'
   build-tsan/tests/test_reports --gtest_filter='*AsAJob*'
   exec build-tsan/tests/test_descriptions --gtest_filter='*AsAJob*'
 elif [ "${1:-}" = "--sanitize" ]; then

@@ -59,8 +59,7 @@ void TJob::Stop() {
   // The work may be waiting for a call on this thread: keep answering until it ends.
   while (!workEnded_) {
     RunTasks();
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, kWaitSlice, [this] { return !tasks_.empty(); });
+    WaitForTasks();
   }
   if (thread_.joinable()) thread_.join();
   std::lock_guard lock(mutex_);
@@ -73,9 +72,17 @@ void TJob::Wait(const std::function<bool()>& cancelWhen) {
     RunTasks();
     if (!running_) break;
     if (cancelWhen && cancelWhen()) Cancel();
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, kWaitSlice, [this] { return !tasks_.empty(); });
+    WaitForTasks();
   }
+}
+
+void TJob::WaitForTasks() {
+  std::unique_lock lock(mutex_);
+  // Against the system clock: the steady clock's wait (pthread_cond_clockwait) is not seen
+  // by ThreadSanitizer, which then misses the hand-over. A slice is short: a jump of the
+  // clock only delays the next look at `cancelWhen`, never a task (each one wakes us).
+  wake_.wait_until(lock, std::chrono::system_clock::now() + kWaitSlice,
+                   [this] { return !tasks_.empty(); });
 }
 
 void TJob::Queue(const void* key, std::function<void()> task) {
@@ -123,13 +130,20 @@ void TJob::Call(const std::function<void()>& task) {
 }
 
 void TJob::RunTasks() {
-  std::deque<TTask> tasks;
-  {
-    std::lock_guard lock(mutex_);
-    tasks.swap(tasks_);
-    wakeQueued_ = false;
+  // One at a time, each taken under the lock: a task may post more, or end the job.
+  for (;;) {
+    TTask task;
+    {
+      std::lock_guard lock(mutex_);
+      if (tasks_.empty()) {
+        wakeQueued_ = false;
+        return;
+      }
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task.run();
   }
-  for (TTask& task : tasks) task.run();
 }
 
 void TJob::Finish() {

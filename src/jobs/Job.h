@@ -70,6 +70,8 @@ class TJob : public QObject {
     std::function<void()> run;
   };
   void Queue(const void* key, std::function<void()> task);
+  // Waits until a task is queued, or a short while.
+  void WaitForTasks();
   Q_INVOKABLE void RunTasks();
   void Finish();
 

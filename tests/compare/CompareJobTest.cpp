@@ -8,6 +8,7 @@
 
 #include "compare/CompareFixture.h"
 #include "compare/CompareJob.h"
+#include "media/FakeMachine.h"
 #include "media/FindMedia.h"
 #include "support/TestSupport.h"
 
@@ -33,15 +34,24 @@ class TThreadProgress : public compare::TCompareProgress {
 
 class CompareJobTest : public CompareFixture {
  protected:
-  CompareJobTest() { testsupport::EnsureCoreApp(); }
+  CompareJobTest() {
+    testsupport::EnsureCoreApp();
+    // A volume made of values: no tool is run to probe a real one (ThreadSanitizer loses
+    // track of this thread's locks after a child process is started with vfork).
+    m.mount(tmp.path(), "/dev/sdd1", "ext4");
+    m.blocks["/dev/sdd1"] = testsupport::BlockFacts("sdd1", false, 1000000000);
+    m.links["/dev/sdd1"] = media::TVolumeTags{true, "VOL", "0bad-cafe", ""};
+    m.spaces[tmp.path()] = media::TSpaceFacts{4096, 200000, 100000, 255};
+    m.folders.insert(root);
+  }
+  testsupport::FakeMachine m;
 };
 
 TEST_F(CompareJobTest, TheCompareRunsApartAndAsksOnTheOwnersThread) {
   file("a.txt", "a");
   file("Docs/b.txt", "b");
   DBNode* disk = scanDisk();
-  if (media::FindMedia(disk, false, false).result != media::TFoundMedia::fmFound)
-    GTEST_SKIP() << "the temporary folder's volume is not recognised here";
+  ASSERT_EQ(media::FindMedia(disk, false, false).result, media::TFoundMedia::fmFound);
   file("Docs/c.txt", "c");
   TThreadProgress shown;
   fakeUi.answer(ui::mbOK);  // the confirmation
