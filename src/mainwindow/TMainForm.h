@@ -179,7 +179,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void RunScan(const scan::TScanRequest& request);
   // A disk scan started by RunScan is under way.
   bool ScanRunning() const;
-  // A scan or a compare runs as a background job.
+  // A long command (scan, compare, copy, extract, report, export, import) runs as a
+  // background job.
   bool JobRunning() const;
   // Offers to catalogue the removable media `watcher` reports mounted (MainInsertedMedia.cpp).
   void WatchInsertedMedia(media::TMediaWatcher* watcher);

@@ -1,6 +1,5 @@
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,14 +41,6 @@ class AddDisk : public guitest::MainWindowFixture {
         adddisktest::WhileShown<TAddDiskForm>([&] { form->Action(action)->trigger(); }, body));
   }
 
-  // The scan runs as a background job: the window's event loop turns until it has ended.
-  void WaitForScan() {
-    QElapsedTimer waited;
-    waited.start();
-    while (form->ScanRunning() && waited.elapsed() < 30000) QApplication::processEvents();
-    EXPECT_FALSE(form->ScanRunning());
-  }
-
   // Adds the volume's folder "medium" as a new disk through the dialog.
   DBNode* AddMediumAs(DBNode* cat, const QString& name) {
     RunCommand("MenuAddDisk", [&](TAddDiskForm& dialog) {
@@ -72,7 +63,7 @@ class AddDisk : public guitest::MainWindowFixture {
       QTest::keyClicks(dialog.DiskName, name);
       QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
     });
-    WaitForScan();
+    WaitForJobs();
     return Child(cat, name.toUtf8());
   }
 
@@ -113,7 +104,7 @@ TEST_F(AddDisk, UpdatingTheDiskOnViewCarriesItsDescriptionsOver) {
                   "), media match confirmed, ready to update");
     QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   });
-  WaitForScan();
+  WaitForJobs();
   ASSERT_EQ(cat->childCount(), 1);
   DBNode* disk = Child(cat, "Holiday");
   ASSERT_TRUE(disk);
@@ -209,7 +200,7 @@ TEST_F(AddDisk, WhileAScanRunsTheWindowBrowsesAndConflictingCommandsSayWhyTheyWa
   EXPECT_TRUE(form->Action("MenuClose")->isEnabled());
   EXPECT_TRUE(form->Action("MenuSave")->isEnabled());
   EXPECT_EQ(cat->childCount(), 0);  // the disk is built apart
-  WaitForScan();
+  WaitForJobs();
   ASSERT_EQ(cat->childCount(), 1);
   EXPECT_TRUE(form->Action("MenuAddDisk")->isEnabled());
   EXPECT_EQ(form->Action("MenuAddDisk")->toolTip(), hint);
