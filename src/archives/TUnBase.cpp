@@ -112,12 +112,12 @@ util::TFd TUnBase::OpenWritten(const QString& target) {
 }
 
 bool TUnBase::BeginMember(const QByteArray& memberName, const QString& target,
-                          const QDateTime& date) {
+                          const QDateTime& date, qint64 size) {
   QByteArray name;
   const util::TFd folder = TargetFolder(target, false, name);
   struct stat st {};
   if (folder && util::StatAt(folder.get(), name, st) && OnExisting) {
-    switch (OnExisting(target, date)) {
+    switch (OnExisting(target, date, size)) {
       case TExisting::Replace:
         break;
       case TExisting::Keep:

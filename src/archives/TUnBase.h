@@ -37,9 +37,11 @@ class TUnBase : public TArchiveBase {
 
   // A selected member whose target already exists (a link there counts as existing):
   // replace it, keep it (the member is passed over) or end the extraction. Without a
-  // handler it is replaced.
+  // handler it is replaced. The member's stored date and size (negative: not stored) come
+  // with it.
   enum class TExisting { Replace, Keep, Cancel };
-  std::function<TExisting(const QString& target, const QDateTime& memberDate)> OnExisting;
+  std::function<TExisting(const QString& target, const QDateTime& memberDate, qint64 memberSize)>
+      OnExisting;
 
   void SetExtractDir(const QString& dir);
   const QString& ExtractDir() const { return extractDir_; }
@@ -79,8 +81,10 @@ class TUnBase : public TArchiveBase {
   // Where a member goes; empty when its name leaves nothing to write.
   QString TargetPath(const QByteArray& memberName) const;
   // The existing-target question and the begin event; false when the member is passed
-  // over (a member kept counts as found). `date` is its stored date (for a "newer" answer).
-  bool BeginMember(const QByteArray& memberName, const QString& target, const QDateTime& date);
+  // over (a member kept counts as found). `date` is its stored date (for a "newer" answer),
+  // `size` its unpacked size (negative when the archive does not store it).
+  bool BeginMember(const QByteArray& memberName, const QString& target, const QDateTime& date,
+                   qint64 size);
   // The file a member is written to, its folders made below the destination.
   std::unique_ptr<TMemberFile> NewMemberFile(const QString& target);
   // A member already written, opened for reading below the destination (never through a

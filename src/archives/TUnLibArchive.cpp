@@ -110,7 +110,8 @@ void TUnLibArchive::Run() {
       if (!selected)
         NoteSkipping();
       else
-        selected = BeginMember(m.name, target, m.date.ToDateTime());
+        selected = BeginMember(m.name, target, m.date.ToDateTime(),
+                               archive_entry_size_is_set(e) ? m.unpackedSize : -1);
       if (selected && m.unpackedSize == 0 && !m.linkName.isEmpty()) {
         links.insert(m.linkName, {m, target});
         selected = false;

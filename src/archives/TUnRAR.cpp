@@ -71,7 +71,8 @@ void TUnRAR::Run() {
     QString target = TargetPath(name);
     // Only regular files are written: links and devices stored in an archive are not.
     if (type != AE_IFREG || target.isEmpty() || !IsSelected(name) ||
-        !BeginMember(name, target, TArcDate::FromUnix(archive_entry_mtime(entry)).ToDateTime())) {
+        !BeginMember(name, target, TArcDate::FromUnix(archive_entry_mtime(entry)).ToDateTime(),
+                     archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1)) {
       NoteSkipping();
       continue;
     }

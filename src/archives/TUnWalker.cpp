@@ -97,7 +97,8 @@ void TUnWalker::Run() {
         NoteSkipping();
         return TVisit::vsSkipped;
       }
-      if (!BeginMember(m.name, target, m.date.ToDateTime())) return TVisit::vsSkipped;
+      if (!BeginMember(m.name, target, m.date.ToDateTime(), m.unpackedSize))
+        return TVisit::vsSkipped;
       CountMember(m);
       open = NewMemberFile(target);
       openName = m.name;

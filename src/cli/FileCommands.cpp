@@ -75,8 +75,9 @@ fileops::TOverwritePolicy OverwritePolicy(const ParsedArgs& a) {
   if (!mode) throw UsageError("--overwrite takes ask, yes, no or newer");
   fileops::TOverwritePolicy policy;
   policy.mode = *mode;
-  policy.ask = [](const QString& existing, const QString& incoming) {
-    return isatty(STDIN_FILENO) ? fileops::AskOverwrite(existing, incoming) : fileops::TOverwriteReply{};
+  policy.ask = [](const QString& existing, const QString& incoming, const QString& details) {
+    return isatty(STDIN_FILENO) ? fileops::AskOverwrite(existing, incoming, details)
+                                : fileops::TOverwriteReply{};
   };
   return policy;
 }

@@ -127,7 +127,9 @@ void TCopyRun::Advance(double amount) {
 void TCopyRun::Run(const std::vector<TItemHeader*>& list) {
   aborted_ = false;
   overwrite_.mode = options_.overwrite;
-  overwrite_.ask = [this](const QString& e, const QString& i) { return askOverwrite(e, i); };
+  overwrite_.ask = [this](const QString& e, const QString& i, const QString& d) {
+    return askOverwrite(e, i, d);
+  };
   overwrite_.Reset();
   filesCopied_ = linksCopied_ = 0;
   bytesCopied_ = 0;
@@ -208,9 +210,11 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
     }
   }
   // A disk read from its image: the items are taken out into a private folder first, then
-  // copied from there as from a mounted medium (their paths in messages are the image's).
+  // copied from there as from a mounted medium (their paths in messages are the image's);
+  // the large files stay in the image until the copy streams them into their place.
   QString realRoot = *root;
   std::optional<QTemporaryDir> unpacked;
+  std::optional<TImageFiles> imageFiles;
   QString rootError;
   if (IsImageMedium(*root)) {
     view_->ShowStatus(QStringLiteral("Reading the image %1...").arg(*root));
@@ -219,7 +223,7 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
     if (!into)
       rootError = util::OutputErrorText(errno, unpacked->path());
     else if (!wanted.empty())
-      UnpackImageItems(*root, wanted, into.get(), rootError);
+      UnpackImageItems(*root, wanted, into.get(), rootError, &imageFiles.emplace(*root));
     realRoot = unpacked->path();
   }
   const util::TFd rootFd = rootError.isEmpty() ? util::OpenFolder(realRoot, false) : util::TFd();
@@ -238,8 +242,10 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
     return;
   }
   view_->ShowAnimation(true);
+  imageFiles_ = imageFiles ? &*imageFiles : nullptr;
   for (size_t i = first; i < end && !aborted_; ++i)
     if (!entries[i].source.isEmpty()) CopyEntry(rootFd.get(), entries[i]);
+  imageFiles_ = nullptr;
 }
 
 bool TCopyRun::OpenDestination() {
@@ -354,7 +360,9 @@ bool TCopyRun::MayWrite(const TSide& from, const struct stat& st, const TSide& t
   }
   // Without interaction an existing folder is merged into.
   if (folder && !options_.interactive) return true;
-  switch (overwrite_.Decide(to.path, from.path, folder || Newer(st, there))) {
+  // What comes is told from the item read (a file of a disc image has no path of its own).
+  switch (overwrite_.Decide(to.path, from.path, ItemDetailsAt(from.dir, from.name, st),
+                            folder || Newer(st, there))) {
     case TDecision::Yes:
       return true;
     case TDecision::No:
@@ -395,9 +403,11 @@ void TCopyRun::CopyFile(const TSide& from, const struct stat& st, const TSide& t
                from.path, util::InputErrorText(errno, from.path)))
       return;
   }
-  // Only what the file occupies: a sparse file's holes take no space. A small file is not
-  // worth the question: a full disk fails its write, and that is told as such.
-  const qint64 needed = qMin<qint64>(src.st_size, qint64(src.st_blocks) * 512);
+  // Only what the file occupies: a sparse file's holes take no space (a file left in the
+  // image is counted whole). A small file is not worth the question: a full disk fails its
+  // write, and that is told as such.
+  const bool inImage = imageFiles_ && imageFiles_->Holds(src);
+  const qint64 needed = inImage ? qint64(src.st_size) : qMin<qint64>(src.st_size, qint64(src.st_blocks) * 512);
   for (;;) {
     if (needed < kFreeSpaceCheck) break;
     struct statvfs fs {};
@@ -429,16 +439,21 @@ void TCopyRun::CopyFile(const TSide& from, const struct stat& st, const TSide& t
                from.path, util::OutputErrorText(errno, to.path)))
       return;
   }
-  const TDataCopy data = CopyFileData(in.get(), out->fd(), src.st_size, src.st_blocks * 512, [&](off_t n) {
+  const auto progress = [&](off_t n) {
     bytesCopied_ += n;
     Advance(double(n) * scale_);
     view_->ShowTotals(TotalsText());
     return !aborted_;
-  });
+  };
+  QString imageError;
+  const TDataCopy data =
+      inImage ? imageFiles_->Write(src, out->fd(), progress, imageError)
+              : CopyFileData(in.get(), out->fd(), src.st_size, src.st_blocks * 512, progress);
   if (!data.ok) {
     if (data.error)
-      Fail(from.path, data.readFailed ? util::InputErrorText(data.error, from.path)
-                                      : util::OutputErrorText(data.error, to.path));
+      Fail(from.path, !data.readFailed      ? util::OutputErrorText(data.error, to.path)
+                      : imageError.isEmpty() ? util::InputErrorText(data.error, from.path)
+                                             : imageError);
     return;
   }
   struct timespec times[2];

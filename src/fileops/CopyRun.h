@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "fileops/ImageMedium.h"
 #include "fileops/Overwrite.h"
 #include "model/Model.h"
 #include "util/BelowFolder.h"
@@ -128,6 +129,8 @@ class TCopyRun {
   TCopyView* view_;
   TOverwritePolicy overwrite_;
   util::TFd dest_;
+  // The large files of the disk's image being copied, left in it by the unpacking.
+  TImageFiles* imageFiles_ = nullptr;
   // The destination and its ancestors (device, inode): a folder among them is not copied
   // into itself.
   std::vector<std::pair<dev_t, ino_t>> destChain_;

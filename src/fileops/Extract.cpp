@@ -65,6 +65,7 @@ QString ExtractSummary(int files, int kept, const QString& destination) {
 TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
   TExtractResult result;
   ui::UiServices& u = ui::Ui();
+  const QString& shown = request.shownArchive.isEmpty() ? request.archive : request.shownArchive;
   std::unique_ptr<archives::TUnBase> x = archives::MakeExtractorForCode(request.typeCode, request.archive);
   if (!x) {
     result.code = archives::aeUnsupportedType;
@@ -78,10 +79,10 @@ TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
       if (!reported) reported = code;
     };
     if (TOverwritePolicy* policy = request.overwrite)
-      x->OnExisting = [policy, &request](const QString& target, const QDateTime& date) {
-        const QString member = request.archive + QStringLiteral(": ") + QFileInfo(target).fileName();
+      x->OnExisting = [policy, &shown](const QString& target, const QDateTime& date, qint64 size) {
+        const QString member = shown + QStringLiteral(": ") + QFileInfo(target).fileName();
         const bool newer = date.isValid() && date > QFileInfo(target).lastModified();
-        switch (policy->Decide(target, member, newer)) {
+        switch (policy->Decide(target, member, MemberDetails(size, date), newer)) {
           case TOverwritePolicy::TDecision::Yes:
             return archives::TUnBase::TExisting::Replace;
           case TOverwritePolicy::TDecision::No:
@@ -116,7 +117,7 @@ TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
   if (!result.ok && result.message.isEmpty())
     result.message = result.code == archives::aeUnsupportedType
                          ? QStringLiteral("\"%1\" cannot be extracted: its type (%2) is not supported.")
-                               .arg(request.archive, QFileInfo(request.archive).suffix().toUpper())
+                               .arg(shown, QFileInfo(shown).suffix().toUpper())
                          : ExtractErrorMessage(result.code);
   if (!result.ok && !quiet)
     u.MessageBox(QStringLiteral("Extract Error"), result.message, ui::mbOK, ui::MsgIcon::Error);

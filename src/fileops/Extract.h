@@ -18,6 +18,7 @@ struct TExtractRequest {
   // Asked about a member whose target exists; none: the target is replaced (a fresh
   // private folder holds nothing to ask about).
   TOverwritePolicy* overwrite = nullptr;
+  QString shownArchive;  // the archive as messages name it; empty: `archive`
 };
 
 struct TExtractResult {

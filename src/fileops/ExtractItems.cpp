@@ -61,7 +61,8 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
   const std::vector<TArchiveGroup> groups = GroupByArchive(items);
   result.archives = int(groups.size());
   for (const TArchiveGroup& g : groups) {
-    const std::optional<QString> archive = ItemMediumPath(g.archive->Data, interactive, diskRoot);
+    QString shown;
+    const std::optional<QString> archive = ItemMediumPath(g.archive->Data, interactive, diskRoot, &shown);
     if (!archive) {
       result.ok = false;
       result.noMedium = true;
@@ -70,6 +71,7 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
     TExtractRequest request;
     request.typeCode = ArchiveCodeOf(g.archive->Data);
     request.archive = *archive;
+    request.shownArchive = shown;
     request.destination = destination;
     request.showProgress = groups.size() == 1 && interactive;
     request.keepFolders = keepFolders;

@@ -39,7 +39,8 @@ void Tell(bool interactive, const QString& caption, const QString& text) {
 }
 
 // A file taken out of the disk's image into a fresh private folder, removed at exit.
-std::optional<QString> FromImage(const QString& image, const QByteArrayList& parts, bool interactive) {
+std::optional<QString> FromImage(const QString& image, const QByteArrayList& parts, bool interactive,
+                                 QString& shown) {
   // The list of temporary files is the owner's (a job extracting shares it with the window).
   QString folder;
   jobs::OnOwner([&] { folder = TempFiles().NewFolder(settings::Live().ExtractDir); });
@@ -47,7 +48,8 @@ std::optional<QString> FromImage(const QString& image, const QByteArrayList& par
   QString error;
   if (!into) error = util::OutputErrorText(errno, settings::Live().ExtractDir);
   if (into && UnpackImageItems(image, {parts}, into.get(), error)) {
-    QString path = folder, shown = image;
+    QString path = folder;
+    shown = image;
     for (const QByteArray& part : parts) {
       path += '/' + QFile::decodeName(part);
       shown += '/' + QFile::decodeName(part);
@@ -64,7 +66,7 @@ std::optional<QString> FromImage(const QString& image, const QByteArrayList& par
 }  // namespace
 
 std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
-                                      const std::optional<QString>& diskRoot) {
+                                      const std::optional<QString>& diskRoot, QString* shown) {
   DBNode* node = rec ? rec->Node : nullptr;
   if (!node) return std::nullopt;
   // The medium is asked for, and its place looked up, on the owner's thread of a job.
@@ -78,8 +80,14 @@ std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
     return std::nullopt;
   }
   const bool file = AsFile(rec) || ItemIs(rec, ifArchive);
-  if (IsImageMedium(*root)) return file ? FromImage(*root, parts, interactive) : root;
+  QString ignored;
+  QString& named = shown ? *shown : ignored;
+  if (IsImageMedium(*root)) {
+    named = *root;
+    return file ? FromImage(*root, parts, interactive, named) : root;
+  }
   const TMediumPath path = MediumPath(*root, rec);
+  named = path.path;
   // The path goes to other programs, which follow links: it is given only when every
   // folder on the way is a real folder, and a file is no link.
   const util::TFd rootFd = util::OpenFolder(*root, false);

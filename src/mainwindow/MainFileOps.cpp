@@ -60,9 +60,12 @@ TCommandItems TMainForm::FileCommandItems(TItemSource source) const {
 void TMainForm::CreateFileCommands() {
   static fileops::forms::TDesktopShell shell;
   fileops::SetShell(&shell);
-  fileops::SetOverwriteQuestion([](const QString& existing, const QString& incoming) {
-    return fileops::forms::TOverwriteAskForm(existing, incoming, QApplication::activeWindow()).Ask();
-  });
+  fileops::SetOverwriteQuestion(
+      [](const QString& existing, const QString& incoming, const QString& incomingDetails) {
+        return fileops::forms::TOverwriteAskForm(existing, incoming, incomingDetails,
+                                                 QApplication::activeWindow())
+            .Ask();
+      });
   fileops::SetExtractFolderChooser(
       [this](const QString& caption, bool keep, const QString& start)
           -> std::optional<fileops::TFolderChoice> {
@@ -109,7 +112,7 @@ void TMainForm::RefreshFileCommands() {
   Action("MenuLaunchFile")->setEnabled(launch);
   Action("MenuViewFile")->setEnabled(launch && AsFile(t));
   std::vector<TItemHeader*> lines{t};
-  if (source == TItemSource::List) lines = CommandItems(source).selected;
+  if (source == TItemSource::List) lines = CommandItems(source).chosen();
   auto any = [&](auto test) { return std::any_of(lines.begin(), lines.end(), test); };
   Action("MenuExtractTo")->setEnabled(any(fileops::IsExtractableItem));
   Action("MenuCopyTo")->setEnabled(any(fileops::IsCopyable));
@@ -144,8 +147,7 @@ void TMainForm::MenuExtractToClick(const TCommandItems& items) {
 }
 
 void TMainForm::MenuCopyToClick(const TCommandItems& items) {
-  std::vector<TItemHeader*> chosen = items.selected;
-  if (chosen.empty() && items.focused) chosen.push_back(items.focused);
+  const std::vector<TItemHeader*> chosen = items.chosen();
   if (chosen.empty()) return;
   const std::optional<QString> caption = fileops::FolderDialogCaption(QStringLiteral("Copy"), chosen);
   if (!caption) return;

@@ -192,7 +192,10 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   }
   connect(details_->header(), &QHeaderView::sectionClicked, this,
           [this](int section) { SortByPosition(listModel_->PositionOfColumn(section)); });
+  // A click makes its line current before it selects it: the commands that act on the
+  // selection are brought up to date when it has changed, not only with the current line.
   connect(details_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    RefreshCommands();
     if (details_->selectionModel()->hasSelection())
       UpdateStatusBar();
     else

@@ -123,7 +123,7 @@ TEST_F(FileOpsFixture, EachOverwriteAnswer) {
     o.overwrite = c.mode;
     auto& r = run(o);
     std::deque<TOverwriteReply> replies(c.replies.begin(), c.replies.end());
-    r.askOverwrite = [&](const QString& existing, const QString& incoming) {
+    r.askOverwrite = [&](const QString& existing, const QString& incoming, const QString&) {
       EXPECT_EQ(existing, dest + "/a.txt");
       EXPECT_EQ(incoming, medium + "/a.txt");
       EXPECT_FALSE(replies.empty());
@@ -147,7 +147,7 @@ TEST_F(FileOpsFixture, NoForAllSkipsEveryLaterExistingTargetAfterOneQuestion) {
   for (const char* n : {"/a.txt", "/b.txt"}) testsupport::writeFile(dest + n, "old");
   auto& r = run();
   int asked = 0;
-  r.askOverwrite = [&](const QString&, const QString&) {
+  r.askOverwrite = [&](const QString&, const QString&, const QString&) {
     ++asked;
     return TOverwriteReply{TOverwriteAnswer::No, true};
   };

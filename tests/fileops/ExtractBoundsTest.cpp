@@ -61,7 +61,7 @@ TEST_F(ExtractBoundsTest, HostileDestinationsChangeNothingOutsideIt) {
     const QStringList before = outsideState();
     const QStringList aboveBefore = QDir(tmp.path()).entryList(QDir::Files);
     fileops::TOverwritePolicy policy;
-    policy.ask = [&](const QString&, const QString&) {
+    policy.ask = [&](const QString&, const QString&, const QString&) {
       if (c.swap) {
         QDir().rename(dest + "/Doc", dest + "/moved");
         QFile::link(outside, dest + "/Doc");
@@ -112,7 +112,7 @@ TEST_F(ExtractBoundsTest, AnExistingFileIsReplacedOnlyAsTheAnswerSays) {
     fileops::TOverwritePolicy policy;
     policy.mode = c.mode;
     std::deque<TOverwriteReply> replies(c.replies.begin(), c.replies.end());
-    policy.ask = [&](const QString& existing, const QString& incoming) {
+    policy.ask = [&](const QString& existing, const QString& incoming, const QString&) {
       EXPECT_EQ(existing, dest + "/notes.txt");
       EXPECT_TRUE(incoming.endsWith("docs.zip: notes.txt")) << incoming.toStdString();
       EXPECT_FALSE(replies.empty());
@@ -132,7 +132,7 @@ TEST_F(ExtractBoundsTest, AnExistingFileIsReplacedOnlyAsTheAnswerSays) {
   testsupport::writeFile(dest + "/Doc/b.txt", "mine b");
   fileops::TOverwritePolicy policy;
   int asked = 0;
-  policy.ask = [&](const QString&, const QString&) {
+  policy.ask = [&](const QString&, const QString&, const QString&) {
     ++asked;
     return TOverwriteReply{TOverwriteAnswer::No, true};
   };

@@ -191,7 +191,7 @@ TEST_F(AccessKeys, NoWindowSharesAnAccessKey) {
   Check(std::make_unique<fileops::forms::TCopyToForm>(home.path(), fileops::TCopyOptions{},
                                                       std::vector<TItemHeader*>{file}),
         "copy to", false);
-  Check(std::make_unique<fileops::forms::TOverwriteAskForm>(home.filePath("a"), home.filePath("b")),
+  Check(std::make_unique<fileops::forms::TOverwriteAskForm>(home.filePath("a"), home.filePath("b"), "(folder)"),
         "replace question");
   Check(std::make_unique<fileops::forms::TFolderOptionsForm>("Extract To", home.path(),
                                                              QStringList{"&Overwrite", "&Subfolders"},

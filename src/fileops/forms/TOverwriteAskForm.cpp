@@ -23,7 +23,7 @@ QLabel* PlainLabel(const QString& text) {
 }  // namespace
 
 TOverwriteAskForm::TOverwriteAskForm(const QString& existing, const QString& incoming,
-                                     QWidget* parent)
+                                     const QString& incomingDetails, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Replace Item?"));
   auto* layout = new QVBoxLayout(this);
@@ -34,7 +34,7 @@ TOverwriteAskForm::TOverwriteAskForm(const QString& existing, const QString& inc
   layout->addWidget(PlainLabel(QStringLiteral("May program replace item:")));
   layout->addWidget(PlainLabel(QDir::toNativeSeparators(existing) + '\n' + ItemDetails(existing)));
   layout->addWidget(PlainLabel(QStringLiteral("with new item:")));
-  layout->addWidget(PlainLabel(QDir::toNativeSeparators(incoming) + '\n' + ItemDetails(incoming)));
+  layout->addWidget(PlainLabel(QDir::toNativeSeparators(incoming) + '\n' + incomingDetails));
   SameAnswerCheck =
       new QCheckBox(QStringLiteral("&Do not ask this again, assume the same answer next time"));
   layout->addWidget(SameAnswerCheck);

@@ -13,7 +13,9 @@ namespace fileops::forms {
 class TOverwriteAskForm : public QDialog {
   Q_OBJECT
  public:
-  TOverwriteAskForm(const QString& existing, const QString& incoming, QWidget* parent = nullptr);
+  // `incomingDetails` as the run tells them (TOverwriteAsk).
+  TOverwriteAskForm(const QString& existing, const QString& incoming,
+                    const QString& incomingDetails, QWidget* parent = nullptr);
   // Shows the question modally.
   TOverwriteReply Ask();
 

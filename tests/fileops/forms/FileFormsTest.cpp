@@ -101,7 +101,7 @@ TEST_F(FileForms, OverwriteQuestionGivesEachAnswerAndKeepsItWhenAsked) {
       {"cancel", true, fileops::TOverwriteAnswer::Cancel, false},  // nothing to keep
   };
   for (const auto& c : cases) {
-    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt");
+    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt", fileops::ItemDetails(medium + "/a.txt"));
     EXPECT_EQ(form.windowTitle(), "Replace Item?");
     QTimer::singleShot(0, &form, [&] {
       form.SameAnswerCheck->setChecked(c.same);
@@ -128,7 +128,7 @@ TEST_F(FileForms, OverwriteQuestionAnswersItsAccessKeysWithoutAlt) {
       {{Qt::Key_D, Qt::Key_N}, fileops::TOverwriteAnswer::No, true},
   };
   for (const auto& c : cases) {
-    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt");
+    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt", fileops::ItemDetails(medium + "/a.txt"));
     QTimer::singleShot(0, &form, [&] {
       for (Qt::Key k : c.keys) QTest::keyClick(&form, k);
     });
