@@ -35,7 +35,7 @@ TEST_F(FileOpsFixture, TheCopyJobCopiesApartAndAsksOnTheOwnersThread) {
     locatedOnOwner = std::this_thread::get_id() == owner;
     return std::optional<QString>(medium);
   };
-  job.Run().askOverwrite = [&](const QString&, const QString&) {
+  job.Run().askOverwrite = [&](const QString&, const QString&, const QString&) {
     askedOnOwner = std::this_thread::get_id() == owner;
     return fileops::TOverwriteReply{fileops::TOverwriteAnswer::Yes, false};
   };
