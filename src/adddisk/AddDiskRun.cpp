@@ -14,6 +14,17 @@ scan::TScanOutcome RunAddDisk(const scan::TScanRequest& request, scan::TScanProg
   return outcome;
 }
 
+TAddDiskJob::TAddDiskJob(scan::TScanRequest request, scan::TScanProgress& shown)
+    : request_(std::move(request)),
+      progress_(*this, shown),
+      hold_(request_.catalog ? request_.catalog->children() : std::vector<DBNode*>()) {}
+
+TAddDiskJob::~TAddDiskJob() { Stop(); }
+
+void TAddDiskJob::Start() {
+  jobs::TJob::Start([this] { outcome_ = RunAddDisk(request_, progress_); });
+}
+
 void ReportScanEnd(const scan::TScanOutcome& outcome) {
   if (outcome.succeeded) {
     if (outcome.lostDescriptions == 0 || !outcome.disk) return;

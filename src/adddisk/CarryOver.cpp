@@ -4,14 +4,15 @@
 
 #include "adddisk/LostDescriptions.h"
 #include "catalogfile/CatalogReader.h"
+#include "jobs/Job.h"
 #include "util/Text.h"
 
 namespace adddisk {
 
 namespace {
 
-// Folders walked between two chances for the user's events (and a fresh count).
-constexpr int kFoldersPerEvents = 256;
+// Folders walked between two fresh counts.
+constexpr int kFoldersPerCount = 256;
 
 QByteArray FoldedKey(QByteArrayView name) {
   return util::DisplayText(name.data(), name.size()).toCaseFolded().toUtf8();
@@ -88,17 +89,20 @@ void TCarryOverList::Collect(const std::vector<DBNode*>& disks, scan::TScanProgr
 
 // Depth-first, a node's sub-folders before its own record and file entries.
 void TCarryOverList::CollectNode(DBNode* node, bool everyFolder, scan::TScanProgress& progress) {
-  EnsureSubfolders(node, false, false);
-  for (DBNode* child : node->children()) CollectNode(child, everyFolder, progress);
-  if (++visited_ % kFoldersPerEvents == 0) {
-    progress.SetFoundLine(FoundText(items_.size()));
-    progress.ProcessEvents();
-  }
+  // Folders and chains are read in on the owner's thread, which alone changes the tree.
+  std::vector<DBNode*> children;
+  jobs::OnOwner([&] {
+    EnsureSubfolders(node, false, false);
+    children = node->children();
+  });
+  for (DBNode* child : children) CollectNode(child, everyFolder, progress);
+  if (++visited_ % kFoldersPerCount == 0) progress.SetFoundLine(FoundText(items_.size()));
   if (TFolderRec* folder = AsFolder(node->Data)) {
     if (folder->Description || folder->Reserved || folder->Category) Add(folder, node->Text);
     if (!everyFolder && !ItemIs(folder, ifDescribedFiles)) return;
   }
-  TItemHeader* holder = EnsureFiles(node);
+  TItemHeader* holder = nullptr;
+  jobs::OnOwner([&] { holder = EnsureFiles(node); });
   if (!holder) return;
   for (TFileEntryRec* e = holder->Next; e; e = e->Next)
     if (e->Description || e->Category) Add(e, e->name());

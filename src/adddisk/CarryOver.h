@@ -38,7 +38,7 @@ class TCarryOverList {
   TItemHeader* Counterpart(const TItemHeader* item, QByteArrayView name) const;
 
   std::vector<TOldItem> items_;
-  int visited_ = 0;  // folders walked by Collect, to let the user's events through now and then
+  int visited_ = 0;  // folders walked by Collect, for a fresh count now and then
 };
 
 // The hooks of an add/update-disk scan: archives listed as folders, and the carry-over

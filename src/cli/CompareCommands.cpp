@@ -12,6 +12,7 @@
 #include "compare/CatalogItems.h"
 #include "compare/CheckFiles.h"
 #include "compare/CompareCommand.h"
+#include "compare/CompareJob.h"
 #include "media/FindMedia.h"
 #include "media/ImageVolume.h"
 #include "media/MediumPath.h"
@@ -185,9 +186,13 @@ int Compare(const QStringList& args) {
   compare::TCompareProgress quiet;
   compare::TCompareResult r;
   try {
-    r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->folder),
-                                   scan::MediumRulesOf(medium->drive, options), quiet,
-                                   medium->image);
+    // As the desktop runs it: a background job, waited for.
+    const TChainHold hold({ItemDiskNode(item.node->Data)});
+    jobs::RunAndWait([&] {
+      r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->folder),
+                                     scan::MediumRulesOf(medium->drive, options), quiet,
+                                     medium->image);
+    });
   } catch (const EStreamError& e) {
     PrintErr(e.message());
     return kExitNoCatalog;
@@ -300,7 +305,11 @@ int Check(const QStringList& args) {
   };
   compare::TCheckResult r;
   try {
-    r = compare::CheckFiles(folder, disks, options, compare::CheckRulesOf(folder), told);
+    compare::TCheckJob job(folder, disks, options, compare::CheckRulesOf(folder), told);
+    job.Start();
+    job.Wait();
+    if (job.Failure()) std::rethrow_exception(job.Failure());
+    r = std::move(job.Result());
   } catch (const EStreamError& e) {
     PrintErr(e.message());
     return kExitNoCatalog;

@@ -6,6 +6,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
 #include "descriptions/DescExport.h"
+#include "jobs/Job.h"
 #include "media/MediumPath.h"
 #include "util/StreamErrors.h"
 #include "util/Text.h"
@@ -75,8 +76,9 @@ int ExportDescriptions(const QStringList& args) {
     const std::optional<QString> root = DiskRoot(a, start);
     if (!root) return kExitError;
     if (!descriptions::CanExportTo(start, *root)) return kExitError;
-    const descriptions::TExportReport report =
-        descriptions::ExportDescriptions(start, *root, options);
+    // As the desktop runs it: a background job, waited for.
+    descriptions::TExportReport report;
+    jobs::RunAndWait([&] { report = descriptions::ExportDescriptions(start, *root, options); });
     QString out;
     for (const QString& dir : report.written) out += "written\t" + dir + '\n';
     for (const QString& dir : report.failed) out += "failed\t" + dir + '\n';

@@ -7,11 +7,13 @@
 
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
+#include "fileops/CopyJob.h"
 #include "fileops/CopyList.h"
 #include "fileops/CopyRun.h"
 #include "fileops/Extract.h"
 #include "fileops/ExtractItems.h"
 #include "fileops/ItemFiles.h"
+#include "jobs/Job.h"
 #include "media/ImageVolume.h"
 #include "media/LastSeen.h"
 #include "media/MediumPath.h"
@@ -110,10 +112,14 @@ int Copy(const QStringList& args) {
     return kExitNoMedium;
   }
   TTerminalCopyView view;
-  fileops::TCopyRun run(QFileInfo(dest).absoluteFilePath(), options, &view);
+  // As the desktop runs it: a background job, waited for.
+  fileops::TCopyJob job(QFileInfo(dest).absoluteFilePath(), options,
+                        fileops::PrepareCopyList(items, options.withSubfolders), view);
+  fileops::TCopyRun& run = job.Run();
   run.locateMedium = [&](DBNode* disk) { return DiskRoot(a, disk); };
   run.askOverwrite = overwrite.ask;
-  run.Run(fileops::PrepareCopyList(items, options.withSubfolders));
+  job.Start();
+  job.Wait();
   for (const fileops::TCopyFailure& f : run.Failures())
     PrintErr(QStringLiteral("%1: %2").arg(f.path, f.reason));
   PrintErr(QStringLiteral("Copied %1. %2").arg(run.TotalsText(), run.ResultText()));
@@ -173,7 +179,10 @@ int Extract(const QStringList& args) {
     return kExitNoMedium;
   }
   const QString dest = QFileInfo(a.positional.last()).absoluteFilePath();
-  const fileops::TExtractItemsResult r = fileops::ExtractItems(items, dest, true, false, overwrite, root);
+  // As the desktop runs it: a background job, waited for.
+  fileops::TExtractItemsResult r;
+  const TChainHold hold(ItemDiskNodes(items));
+  jobs::RunAndWait([&] { r = fileops::ExtractItems(items, dest, true, false, overwrite, root); });
   for (const QString& f : r.files) PrintOut(f + '\n');
   if (!r.ok) {
     PrintErr(QString(r.message).replace('\r', ' ') + QStringLiteral(" (%1)").arg(r.code));

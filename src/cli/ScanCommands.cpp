@@ -250,7 +250,10 @@ int Scan(const QStringList& args) {
   {
     TInterruptGuard interrupts;
     TTerminalProgress progress;
-    outcome = adddisk::RunAddDisk(request, progress);
+    adddisk::TAddDiskJob job(request, progress);
+    job.Start();
+    job.Wait([&] { return progress.CancelRequested(); });
+    outcome = job.Outcome();
   }
   if (outcome.cancelled) {
     PrintErr("Scan cancelled; the catalog was not changed.");

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "jobs/Job.h"
 #include "media/FindMedia.h"
 #include "media/ImageVolume.h"
 #include "media/MediaKinds.h"
@@ -100,9 +101,13 @@ std::optional<TCompareRun> RunCompareCommand(DBNode* node, const scan::TScanOpti
   if (!drive) return std::nullopt;
   // An image holds a whole disc: a folder of it is found from its root, never through a
   // virtual root.
-  const std::optional<QString> folder =
-      drive->image ? media::MediumPath(QStringLiteral("/"), ItemPath(node->Data, true, false))
-                   : MediumFolderOf(node, drive->mountPoint);
+  // A folder's path is cached in its record: made on the owner's thread, which shares it.
+  std::optional<QString> folder;
+  jobs::OnOwner([&] {
+    folder = drive->image
+                 ? media::MediumPath(QStringLiteral("/"), ItemPath(node->Data, true, false))
+                 : MediumFolderOf(node, drive->mountPoint);
+  });
   if (!folder) {
     Tell("The catalog names " + Quoted(node) +
              " with a path that cannot exist on the media; it cannot be compared.",

@@ -12,8 +12,7 @@ namespace compare {
 
 namespace {
 
-// How often the walk lets the progress window breathe and refreshes its counters.
-constexpr int kPollMilliseconds = 25;
+// How often the walk refreshes the progress window's counters.
 constexpr int kCountsMilliseconds = 100;
 
 class TCompareWalk final : public scan::TMediumVisitor {
@@ -22,7 +21,6 @@ class TCompareWalk final : public scan::TMediumVisitor {
                TCompareResult& result)
       : catalog_(catalog), lookup_(catalog, true), ignoreCase_(namesIgnoreCase),
         progress_(progress), result_(result) {
-    poll_.start();
     counts_.start();
     // An unchanged medium finds every item.
     same_.reserve(catalog.items.size());
@@ -63,13 +61,9 @@ class TCompareWalk final : public scan::TMediumVisitor {
   }
 
   bool Stop() override {
-    if (poll_.elapsed() >= kPollMilliseconds) {
-      poll_.restart();
-      progress_.ProcessEvents();
-      if (counts_.elapsed() >= kCountsMilliseconds) {
-        counts_.restart();
-        ShowCounts(0);
-      }
+    if (counts_.elapsed() >= kCountsMilliseconds) {
+      counts_.restart();
+      ShowCounts(0);
     }
     return progress_.CancelRequested();
   }
@@ -132,7 +126,7 @@ class TCompareWalk final : public scan::TMediumVisitor {
   scan::TWalkFolder folder_;  // the folder the last file was in
   int newFolder_ = -1;
   std::vector<TMet> pending_;
-  QElapsedTimer poll_, counts_;
+  QElapsedTimer counts_;
 };
 
 std::vector<TMatch> SortedMatches(const TCatalogItems& catalog,
@@ -170,7 +164,6 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
                                  const QString& image) {
   TCompareResult result;
   progress.SetText("Loading catalog data, please wait...");
-  progress.ProcessEvents();
   TCatalogItems catalog;
   catalog.Collect(node);
 
@@ -192,7 +185,6 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
   walk.ShowCounts(static_cast<int>(deleted.size()));
 
   progress.SetText("Sorting lists, please wait...");
-  progress.ProcessEvents();
   result.newFiles.SortByName();
   result.same = SortedMatches(catalog, walk.same_);
   result.changed = SortedMatches(catalog, walk.changed_);

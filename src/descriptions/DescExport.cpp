@@ -7,6 +7,7 @@
 #include "descfiles/DescSources.h"
 #include "descfiles/DescTargets.h"
 #include "descfiles/FileIdDiz.h"
+#include "jobs/Job.h"
 #include "media/MediumPath.h"
 #include "uiservices/UiServices.h"
 #include "util/BelowFolder.h"
@@ -66,7 +67,6 @@ class TExportWalk {
   void Visit(DBNode* node) {
     // Nothing can be written inside an archive.
     if (IsArchiveFolder(node)) return;
-    ui::Ui().ProcessEvents();
     QString why;
     const util::TFd dir = root_ ? OpenMediumFolder(root_.get(), diskRoot_, node, why) : util::TFd();
     const std::optional<QString> shown = media::MediumPath(diskRoot_, ItemPath(node->Data, true, false));
@@ -75,17 +75,17 @@ class TExportWalk {
       Failed(node, root_ ? why : util::InputErrorText(errno, diskRoot_));
       return;
     }
-    EnsureSubfolders(node, false, false);
+    const std::vector<DBNode*> children = Subfolders(node);
     const TWriteResult result = options_.format == TExportFormat::FileIdDiz
                                     ? WriteFileIdDiz(node, dir.get())
-                                    : WriteListFile(node, dir.get());
+                                    : WriteListFile(node, children, dir.get());
     if (result == TWriteResult::Written) report_.written << shown.value_or(diskRoot_);
     if (result == TWriteResult::Failed) {
       report_.failed << shown.value_or(diskRoot_);
       report_.why << QString();
     }
     if (!options_.subfolders) return;
-    for (DBNode* child : node->children()) Visit(child);
+    for (DBNode* child : children) Visit(child);
   }
 
  private:
@@ -97,22 +97,32 @@ class TExportWalk {
     report_.failed << media::MediumPath(diskRoot_, catalogPath).value_or(Text(catalogPath));
     report_.why << why;
     if (!options_.subfolders) return;
-    EnsureSubfolders(node, false, false);
-    for (DBNode* child : node->children())
+    for (DBNode* child : Subfolders(node))
       if (!IsArchiveFolder(child)) Failed(child, QString());
   }
 
-  TWriteResult WriteListFile(DBNode* node, int dir) {
+  // The folders below `node`, read in on the owner's thread of a job exporting (which alone
+  // changes the tree).
+  static std::vector<DBNode*> Subfolders(DBNode* node) {
+    std::vector<DBNode*> children;
+    jobs::OnOwner([&] {
+      EnsureSubfolders(node, false, false);
+      children = node->children();
+    });
+    return children;
+  }
+
+  TWriteResult WriteListFile(DBNode* node, const std::vector<DBNode*>& children, int dir) {
     const bool ion = options_.format == TExportFormat::DescriptIon;
     descfiles::TDescFileWriter writer(
         dir, ion ? descfiles::TDescFileKind::DescriptIon : descfiles::TDescFileKind::FilesBbs,
         {options_.keepExisting, ion ? descfiles::TDescLineLimits{} : options_.limits});
-    for (DBNode* child : node->children())
+    for (DBNode* child : children)
       writer.Add(Text(child->Text), Text(descfiles::DescriptionOf(child->Data)));
     // In a catalog file of the current format the flag tells that no file is described.
     const TCatalogRec* cat = NodeCatalog(node);
     if (ItemIs(node->Data, ifDescribedFiles) || !cat || !cat->FileOffsetsValid) {
-      EnsureFiles(node);
+      jobs::OnOwner([&] { EnsureFiles(node); });
       for (TFileEntryRec* e = node->Data->Next; e; e = e->Next)
         if (e->Description) writer.Add(Text(e->name()), Text(PText(e->Description)));
     }
@@ -169,7 +179,8 @@ TExportReport ExportDescriptions(DBNode* start, const QString& diskRoot,
     }
   } end;
   TExportWalk(diskRoot, options, report).Visit(start);
-  if (!report.written.isEmpty()) RememberWrittenSource(ItemDiskNode(start->Data), options.format);
+  if (!report.written.isEmpty())
+    jobs::OnOwner([&] { RememberWrittenSource(ItemDiskNode(start->Data), options.format); });
   return report;
 }
 

@@ -7,6 +7,7 @@
 
 #include "descfiles/DosText.h"
 #include "descriptions/QuillboxDatabase.h"
+#include "jobs/Job.h"
 #include "media/DriveSpace.h"
 #include "media/MediaKinds.h"
 #include "model/Model.h"
@@ -18,8 +19,6 @@ namespace descriptions {
 namespace {
 
 const QString kCaption = "Quillbox Import";
-// How many file records pass between two breaths of the user interface.
-constexpr qsizetype kRecordsPerBreath = 4096;
 
 // The wait window and the working status text for as long as the import runs, closed
 // however it ends.
@@ -184,7 +183,6 @@ void TQuillboxImporter::ImportFiles(const QByteArray& fil, const QString& file) 
   CheckFileListSize(fil, file);
   const qsizetype records = fil.size() / kFileRecordSize;
   for (qsizetype i = 0; i < records; ++i) {
-    if (i % kRecordsPerBreath == 0) ui::Ui().ProcessEvents();
     const TQuillboxFileRec r = FileRecordAt(fil, i, file);
     if (!started_ || r.disk != number_) EnterDisk(r.disk);
     if (!diskNode_) continue;
@@ -262,9 +260,11 @@ DBNode* ImportQuillbox(DBTree& tree, const QString& dskPath) {
     return nullptr;
   }
 
+  // Built apart (on a job's worker) and taken into `tree` whole once complete.
   TCatalogRec* rec = NewCatalogRec();
   rec->FileOffsetsValid = false;
-  DBNode* catalog = AddCatalogNode(tree, "Quillbox Catalog", rec);
+  DBTree apart;
+  DBNode* catalog = AddCatalogNode(apart, "Quillbox Catalog", rec);
   QString failure;
   {
     TImportProgress progress(double(disks.size()));
@@ -277,12 +277,16 @@ DBNode* ImportQuillbox(DBTree& tree, const QString& dskPath) {
     }
   }
   if (!failure.isEmpty()) {
-    // Nothing of a faulty database stays: the half-built catalog goes.
-    DeleteItemNode(catalog);
+    // Nothing of a faulty database stays: the half-built catalog goes (the lists its records
+    // might be in are the owner's).
+    jobs::OnOwner([&] { DeleteItemNode(catalog); });
     ShowFailure(failure);
     return nullptr;
   }
-  MarkCatalogModified(catalog, true);
+  jobs::OnOwner([&] {
+    tree.TakeIn(nullptr, apart, catalog);
+    MarkCatalogModified(catalog, true);
+  });
   return catalog;
 }
 

@@ -18,6 +18,7 @@
 #include "fileops/FileData.h"
 #include "fileops/ImageMedium.h"
 #include "fileops/TempFiles.h"
+#include "jobs/Job.h"
 #include "fileops/MediumPath.h"
 #include "media/LastSeen.h"
 #include "media/MediumPath.h"
@@ -94,6 +95,12 @@ QString TCopyRun::TotalsText() const {
       .arg(links, browse::FormatSize(double(bytesCopied_)));
 }
 
+QString TCopyRun::CatalogPath(TItemHeader* rec) {
+  QString path;
+  jobs::OnOwner([&] { path = util::DisplayText(ItemPath(rec, true, true)); });
+  return path;
+}
+
 double TCopyRun::CataloguedSize(TItemHeader* rec) const {
   if (TFileEntryRec* e = AsFile(rec)) return double(e->Size);
   TFolderRec* f = AsFolder(rec);
@@ -130,10 +137,13 @@ void TCopyRun::Run(const std::vector<TItemHeader*>& list) {
   failures_.clear();
   std::vector<TEntry> entries;
   total_ = progress_ = 0;
-  for (TItemHeader* rec : list) {
-    entries.push_back({rec, {}, {}, CataloguedSize(rec)});
-    total_ += entries.back().catalogued;
-  }
+  // Sizes may read folders in: on the owner's thread, which alone changes the tree.
+  jobs::OnOwner([&] {
+    for (TItemHeader* rec : list) {
+      entries.push_back({rec, {}, {}, CataloguedSize(rec)});
+      total_ += entries.back().catalogued;
+    }
+  });
   view_->ShowProgress(0, total_ / 1024.0);
   dest_.reset();
   destChain_.clear();
@@ -157,7 +167,9 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
   view_->ShowAnimation(false);
   view_->ShowMedia(diskName);
   view_->ShowStatus(QStringLiteral("Waiting for disk..."));
-  std::optional<QString> root = disk ? locateMedium(disk) : std::nullopt;
+  // The medium is asked for, and its place noted, on the owner's thread.
+  std::optional<QString> root;
+  jobs::OnOwner([&] { root = disk ? locateMedium(disk) : std::nullopt; });
   if (!root) {
     if (options_.interactive) {
       aborted_ = true;
@@ -173,7 +185,7 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
   if (!OpenDestination()) {
     const QString why = util::OutputErrorText(errno, destination_);
     for (size_t i = first; i < end; ++i) {
-      Fail(util::DisplayText(ItemPath(entries[i].rec, true, true)), why);
+      Fail(CatalogPath(entries[i].rec), why);
       Advance(entries[i].catalogued);
     }
     return;
@@ -182,14 +194,16 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i) {
     TEntry& e = entries[i];
     QString error;
-    if (MediumParts(e.rec, e.parts, error)) {
+    bool usable = false;
+    jobs::OnOwner([&] { usable = MediumParts(e.rec, e.parts, error); });
+    if (usable) {
       e.source = *root;
       for (const QByteArray& part : e.parts) e.source = Below(e.source, part);
       if (e.parts.isEmpty()) error = QStringLiteral("A whole disk is not copied as an item.");
     }
     if (!error.isEmpty()) {
       e.source.clear();
-      Fail(util::DisplayText(ItemPath(e.rec, true, true)), error);
+      Fail(CatalogPath(e.rec), error);
       Advance(e.catalogued);
     } else {
       wanted.push_back(e.parts);
@@ -204,7 +218,6 @@ void TCopyRun::RunDisk(std::vector<TEntry>& entries, size_t first, size_t end) {
   QString rootError;
   if (IsImageMedium(*root)) {
     view_->ShowStatus(QStringLiteral("Reading the image %1...").arg(*root));
-    ui::Ui().ProcessEvents();
     unpacked.emplace(PrivateFolderTemplate(settings::Live().ExtractDir));
     const util::TFd into = unpacked->isValid() ? util::OpenFolder(unpacked->path(), false) : util::TFd();
     if (!into)
@@ -279,10 +292,12 @@ bool TCopyRun::CheckMissing(int root, std::vector<TEntry>& entries, size_t first
     } else if (S_ISREG(st.st_mode)) {
       real += double(st.st_size);
     }
-    ui::Ui().ProcessEvents();
   }
   scale_ = real > 0 ? catalogued / real : 0;
-  return missing.isEmpty() || !options_.reportMissing || confirmMissing(missing);
+  if (missing.isEmpty() || !options_.reportMissing) return true;
+  bool proceed = false;
+  jobs::OnOwner([&] { proceed = confirmMissing(missing); });
+  return proceed;
 }
 
 qint64 TCopyRun::RealSize(int dir, bool deep) const {
@@ -428,7 +443,6 @@ void TCopyRun::CopyFile(const TSide& from, const struct stat& st, const TSide& t
     bytesCopied_ += n;
     Advance(double(n) * scale_);
     view_->ShowTotals(TotalsText());
-    ui::Ui().ProcessEvents();
     return !aborted_;
   };
   QString imageError;

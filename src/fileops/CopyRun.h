@@ -1,8 +1,9 @@
 #pragma once
 // Copying catalogued files and folders back from their media: the media asked for disk
 // by disk, the items checked on each medium, the overwrite decisions, progress and the
-// final count. Runs on the main thread; the view and the user interface stay alive
-// through ProcessEvents. Each file is written under a temporary name and renamed into
+// final count. Runs directly or as a background job (CopyJob.h): what it reads of the
+// catalog and every question (the medium, overwriting, missing items) are done on the
+// owner's thread. Each file is written under a temporary name and renamed into
 // place, so a failed or cancelled file never leaves a partial copy or harms the file it
 // would have replaced. Both sides are walked one name at a time from open folders
 // (util/BelowFolder): nothing is read from outside the medium's folder nor written
@@ -10,6 +11,7 @@
 // catalog's bytes, holes of sparse files stay holes and folders keep their times.
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -61,7 +63,7 @@ class TCopyRun {
 
   // Copies a list made by PrepareCopyList.
   void Run(const std::vector<TItemHeader*>& list);
-  // Stops at the next block (the dialog's Cancel after its question).
+  // Stops at the next block (the dialog's Cancel after its question); from any thread.
   void Abort() { aborted_ = true; }
   bool Aborted() const { return aborted_; }
 
@@ -117,6 +119,9 @@ class TCopyRun {
   void Fail(const QString& path, const QString& reason);
   void Advance(double amount);
   double CataloguedSize(TItemHeader* rec) const;
+  // The item's catalog path for messages (a folder caches its path in its record: made on
+  // the owner's thread).
+  static QString CatalogPath(TItemHeader* rec);
 
   QString destination_;
   QString rootPath_;  // of the current medium
@@ -129,7 +134,7 @@ class TCopyRun {
   // The destination and its ancestors (device, inode): a folder among them is not copied
   // into itself.
   std::vector<std::pair<dev_t, ino_t>> destChain_;
-  bool aborted_ = false;
+  std::atomic<bool> aborted_{false};
   int filesCopied_ = 0;
   int linksCopied_ = 0;
   qint64 bytesCopied_ = 0;

@@ -6,6 +6,7 @@
 #include "fileops/ItemFiles.h"
 #include "fileops/LastFolder.h"
 #include "fileops/TempFiles.h"
+#include "jobs/Job.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -79,7 +80,9 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
     const TExtractResult r = ExtractArchive(request, !interactive);
     result.kept += r.kept;
     // What Extract To wrote is the user's, not a temporary file to clean up.
-    for (const QString& f : r.files) TempFiles().Remove(f);
+    jobs::OnOwner([&] {
+      for (const QString& f : r.files) TempFiles().Remove(f);
+    });
     result.files << r.files;
     if (!r.ok) {
       result.ok = false;
@@ -92,7 +95,8 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
   return result;
 }
 
-void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected) {
+void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
+                      const jobs::TRun& run) {
   std::vector<TItemHeader*> items = selected;
   if (items.empty() && focused) items.push_back(focused);
   if (items.empty()) return;
@@ -107,27 +111,33 @@ void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& sel
     s.RestoreDirCheck = choice->keepFolders;
     s.SettingsModified = true;
   }
-  ui::UiServices& u = ui::Ui();
-  const bool several = items.size() > 1;
-  if (several) {
-    u.ShowWait(QStringLiteral("Extracting files"), true, true);
-    u.SetStatus(QStringLiteral("Extracting selected files, please wait"), true);
-  }
-  TOverwritePolicy overwrite;
-  const TExtractItemsResult r =
-      ExtractItems(items, choice->folder, choice->keepFolders, true, overwrite);
-  if (several) {
-    u.CloseWait();
-    u.SetStatus({}, false);
-  }
-  if (!r.ok && !r.noMedium)
-    u.MessageBox(QStringLiteral("Extract Error"),
-                 QStringLiteral("Extracting file(s) was NOT completed successfully!"), ui::mbOK,
-                 ui::MsgIcon::Warning);
-  else if (r.ok)
-    u.MessageBox(QStringLiteral("Extract To"),
-                 ExtractSummary(int(r.files.size()), r.kept, choice->folder), ui::mbOK,
-                 ui::MsgIcon::Information);
+  auto r = std::make_shared<TExtractItemsResult>();
+  run(
+      [items, choice, r] {
+        ui::UiServices& u = ui::Ui();
+        const bool several = items.size() > 1;
+        if (several) {
+          u.ShowWait(QStringLiteral("Extracting files"), true, true);
+          u.SetStatus(QStringLiteral("Extracting selected files, please wait"), true);
+        }
+        TOverwritePolicy overwrite;
+        *r = ExtractItems(items, choice->folder, choice->keepFolders, true, overwrite);
+        if (several) {
+          u.CloseWait();
+          u.SetStatus({}, false);
+        }
+      },
+      [choice, r] {
+        ui::UiServices& u = ui::Ui();
+        if (!r->ok && !r->noMedium)
+          u.MessageBox(QStringLiteral("Extract Error"),
+                       QStringLiteral("Extracting file(s) was NOT completed successfully!"),
+                       ui::mbOK, ui::MsgIcon::Warning);
+        else if (r->ok)
+          u.MessageBox(QStringLiteral("Extract To"),
+                       ExtractSummary(int(r->files.size()), r->kept, choice->folder), ui::mbOK,
+                       ui::MsgIcon::Information);
+      });
 }
 
 }  // namespace fileops

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fileops/Overwrite.h"
+#include "jobs/Run.h"
 #include "model/Model.h"
 
 namespace fileops {
@@ -48,7 +49,8 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
 
 // The Extract To command for the items of a list (`focused` alone when nothing is
 // selected): caption, folder dialog (proposing the folder used last), extraction with the
-// replace question, and the summary or the "NOT completed" message.
-void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected);
+// replace question (run by `run`), and the summary or the "NOT completed" message.
+void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
+                      const jobs::TRun& run = jobs::RunHere);
 
 }  // namespace fileops

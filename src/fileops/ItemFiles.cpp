@@ -8,6 +8,7 @@
 
 #include "fileops/ImageMedium.h"
 #include "fileops/TempFiles.h"
+#include "jobs/Job.h"
 #include "settings/ArchiveTypeCodes.h"
 #include "settings/TSettings.h"
 #include "util/BelowFolder.h"
@@ -40,7 +41,9 @@ void Tell(bool interactive, const QString& caption, const QString& text) {
 // A file taken out of the disk's image into a fresh private folder, removed at exit.
 std::optional<QString> FromImage(const QString& image, const QByteArrayList& parts, bool interactive,
                                  QString& shown) {
-  const QString folder = TempFiles().NewFolder(settings::Live().ExtractDir);
+  // The list of temporary files is the owner's (a job extracting shares it with the window).
+  QString folder;
+  jobs::OnOwner([&] { folder = TempFiles().NewFolder(settings::Live().ExtractDir); });
   const util::TFd into = folder.isEmpty() ? util::TFd() : util::OpenFolder(folder, false);
   QString error;
   if (!into) error = util::OutputErrorText(errno, settings::Live().ExtractDir);
@@ -51,7 +54,7 @@ std::optional<QString> FromImage(const QString& image, const QByteArrayList& par
       path += '/' + QFile::decodeName(part);
       shown += '/' + QFile::decodeName(part);
     }
-    TempFiles().Add(path);
+    jobs::OnOwner([&] { TempFiles().Add(path); });
     // Other programs follow links: a link of the image is not handed out.
     if (!QFileInfo(path).isSymLink()) return path;
     error = util::InputErrorText(ELOOP, shown);
@@ -66,8 +69,9 @@ std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
                                       const std::optional<QString>& diskRoot, QString* shown) {
   DBNode* node = rec ? rec->Node : nullptr;
   if (!node) return std::nullopt;
-  const std::optional<QString> root =
-      diskRoot ? diskRoot : media::FindDiskRootFolder(node, interactive);
+  // The medium is asked for, and its place looked up, on the owner's thread of a job.
+  std::optional<QString> root = diskRoot;
+  if (!root) jobs::OnOwner([&] { root = media::FindDiskRootFolder(node, interactive); });
   if (!root) return std::nullopt;
   QByteArrayList parts;
   QString error;

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "browse/SizeText.h"
+#include "jobs/Job.h"
 #include "uiservices/UiServices.h"
 #include "util/BelowFolder.h"
 
@@ -42,7 +43,9 @@ TOverwritePolicy::TDecision TOverwritePolicy::Decide(const QString& existing,
     case TOverwriteMode::Ask:
       break;
   }
-  const TOverwriteReply reply = ask(existing, incoming, incomingDetails);
+  // The question is a window: asked on the owner's thread of a job that asks.
+  TOverwriteReply reply;
+  jobs::OnOwner([&] { reply = ask(existing, incoming, incomingDetails); });
   switch (reply.answer) {
     case TOverwriteAnswer::Yes:
       yesToAll_ = reply.sameNextTime;

@@ -296,12 +296,16 @@ void TMainForm::FillReopenMenu() {
   if (entries.isEmpty()) reopenMenu_->addAction("(empty)")->setEnabled(false);
 }
 
+QString TMainForm::ButtonHint(QAction* action) const {
+  const auto hint = hints_.find(action);
+  if (hint == hints_.end()) return QString();
+  auto it = shortcutTexts_.find(action);
+  const bool withShortcut = settings_.ShowShortcutsCheck && it != shortcutTexts_.end();
+  return withShortcut ? hint->second + " (" + it->second + ")" : hint->second;
+}
+
 void TMainForm::UpdateButtonHints() {
-  for (auto& [action, hint] : hints_) {
-    auto it = shortcutTexts_.find(action);
-    const bool withShortcut = settings_.ShowShortcutsCheck && it != shortcutTexts_.end();
-    action->setToolTip(withShortcut ? hint + " (" + it->second + ")" : hint);
-  }
+  for (auto& [action, hint] : hints_) action->setToolTip(ButtonHint(action));
 }
 
 void TMainForm::UpdateSortCaptions() {
@@ -466,6 +470,7 @@ void TMainForm::PrepareTreePopup(DBNode* target) {
       {"TreeMenuProperties", "MenuProperties"},
   };
   for (const auto& c : kCarried) Action(c[0])->setEnabled(Action(c[1])->isEnabled());
+  RefreshJobCommands(target);
 }
 
 void TMainForm::PrepareListPopup() {
@@ -496,6 +501,7 @@ void TMainForm::PrepareListPopup() {
                                      {"ListMenuAddList", "MenuAddUser"},
                                      {"ListMenuProperties", "MenuProperties"}};
   for (const auto& c : kCarried) Action(c[0])->setEnabled(Action(c[1])->isEnabled());
+  RefreshJobCommands(rec ? rec->Node : SelectedNode());
   // The default item: "Open" for folders and disks, else by the double-click setting.
   QAction* def = nullptr;
   if (rec && !file) {

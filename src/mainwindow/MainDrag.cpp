@@ -18,8 +18,9 @@
 QString TMainForm::DiskDragMimeType() { return QStringLiteral("application/x-ondrak-disks"); }
 
 bool TMainForm::CanDropOn(DBNode* target, bool fromList) const {
-  // Moving frees records a running search may be reading: no drops while it runs.
-  if (session_.SearchRunning() || !target || !target->Data || !AsCatalog(target->Data))
+  // Moving frees records a running search or scan may be reading: no drops while one runs.
+  if (session_.SearchRunning() || ScanRunning() || !target || !target->Data ||
+      !AsCatalog(target->Data))
     return false;
   if (fromList) {
     if (!listed_ || !listed_->Data || !AsCatalog(listed_->Data) || listed_ == target) return false;

@@ -140,7 +140,10 @@ void TMainForm::MenuViewClick(TItemHeader* item) {
 }
 
 void TMainForm::MenuExtractToClick(const TCommandItems& items) {
-  fileops::ExtractToCommand(items.focused, items.selected);
+  std::vector<TItemHeader*> chosen = items.selected;
+  if (chosen.empty() && items.focused) chosen.push_back(items.focused);
+  fileops::ExtractToCommand(items.focused, items.selected,
+                            RunsAsJob("extraction", ItemDiskNodes(chosen)));
 }
 
 void TMainForm::MenuCopyToClick(const TCommandItems& items) {

@@ -26,6 +26,9 @@
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
 #include "mainwindow/HelpMode.h"
+#include "mainwindow/CompareRun.h"
+#include "mainwindow/ScanRun.h"
+#include "mainwindow/WorkRun.h"
 #include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
@@ -245,6 +248,10 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
 }
 
 TMainForm::~TMainForm() {
+  scan_.reset();
+  compare_.reset();
+  check_.reset();
+  work_.reset();
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
@@ -417,6 +424,18 @@ void TMainForm::DeferredStartup() {
 }
 
 bool TMainForm::CloseQuery() {
+  if (JobRunning()) {
+    if (ui::Ui().MessageBox("Work in progress",
+                            "A " + JobCatalogs().front().second +
+                                " is in progress. Abort it and close the program?",
+                            ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
+      return false;
+    // Cancelled and waited for: a catalog being scanned into is left as it was.
+    scan_.reset();
+    compare_.reset();
+    check_.reset();
+    work_.reset();
+  }
   if (session_.SearchRunning()) {
     if (CancelSearch) CancelSearch();
     for (int i = 0; i < 200 && session_.SearchRunning(); ++i) {

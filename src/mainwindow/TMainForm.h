@@ -11,6 +11,7 @@
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
+#include "jobs/Run.h"
 #include "browse/ItemCompare.h"
 #include "browse/MainWindowPos.h"
 #include "lists/KeptUserList.h"
@@ -36,6 +37,14 @@ namespace forms {
 class TOptionsForm;
 }
 }  // namespace settings
+
+namespace scan {
+struct TScanRequest;
+}
+struct TRunningScan;
+struct TRunningCompare;
+struct TRunningCheck;
+struct TRunningWork;
 
 namespace adddisk {
 enum class TAddDiskMode;
@@ -168,6 +177,14 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // `drive`: the mount point of the drive the dialog selects at once.
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr,
                         const QString& drive = {});
+  // Scans the request's medium into its catalog with the progress window, then selects the
+  // new disk (the add/update-disk command after its dialog).
+  void RunScan(const scan::TScanRequest& request);
+  // A disk scan started by RunScan is under way.
+  bool ScanRunning() const;
+  // A long command (scan, compare, copy, extract, report, export, import) runs as a
+  // background job.
+  bool JobRunning() const;
   // Offers to catalogue the removable media `watcher` reports mounted (MainInsertedMedia.cpp).
   void WatchInsertedMedia(media::TMediaWatcher* watcher);
   // The catalog manager for the open catalogs (refused while a search runs).
@@ -286,6 +303,20 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The scan's end: its outcome shown, the new disk selected.
+  void ScanFinished();
+  // The compares' ends: their lists shown.
+  void CompareFinished();
+  void CheckFinished();
+  // Runs a command's long part as a background job (while another runs: right here);
+  // `what` names it in the tips of the commands that wait, `disks` are what it reads.
+  jobs::TRun RunsAsJob(const QString& what, const std::vector<DBNode*>& disks);
+  void WorkFinished();
+  // The catalogs the running jobs read, each with what reads it.
+  std::vector<std::pair<const DBNode*, QString>> JobCatalogs() const;
+  // Commands that would conflict with a running scan are disabled with the reason as their
+  // tip; `target` is the node the commands act on.
+  void RefreshJobCommands(DBNode* target);
   // TSessionListener
   void CommandStatesChanged() override { RefreshCommands(); }
   void SelectCatalog(DBNode* node) override;
@@ -306,6 +337,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreatePopups();
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
                      const QKeySequence& shortcut = {}, const QString& shortcutText = {});
+  // A command's tooltip: its hint, with its shortcut when the settings show them.
+  QString ButtonHint(QAction* action) const;
   void UpdateButtonHints();
   void UpdateSortCaptions();
   void FillReopenMenu();
@@ -480,6 +513,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QString lastCheckFolder_;  // where "Compare Files to Catalog" checked last
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
+  std::unique_ptr<TRunningScan> scan_;
+  std::unique_ptr<TRunningCompare> compare_;
+  std::unique_ptr<TRunningCheck> check_;
+  std::unique_ptr<TRunningWork> work_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<lists::forms::TUserListForm> userListForm_;

@@ -1,9 +1,12 @@
 #include "model/Model.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "util/DateTime.h"
 #include "util/Text.h"
@@ -11,6 +14,7 @@
 namespace {
 std::function<void(DBNode*)> g_catalogStateHook;
 std::function<bool(DBNode*)> g_nodeShownHook;
+std::multiset<const DBNode*> g_heldDisks;
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -67,11 +71,21 @@ DBNode* AddCatalogNode(DBTree& tree, const QByteArray& name, TCatalogRec* rec) {
   return n;
 }
 
-DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
-  DBNode* n = catalogNode->tree()->AddChild(catalogNode, name, rec);
+namespace {
+DBNode* AddDiskNodeIn(DBTree& tree, DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
+  DBNode* n = tree.AddChild(catalogNode, name, rec);
   rec->Node = n;
   n->ImageIndex = n->SelectedIndex = DiskIcon(rec);
   return n;
+}
+}  // namespace
+
+DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
+  return AddDiskNodeIn(*catalogNode->tree(), catalogNode, name, rec);
+}
+
+DBNode* AddDetachedDiskNode(DBTree& apart, const QByteArray& name, TDiskRec* rec) {
+  return AddDiskNodeIn(apart, nullptr, name, rec);
 }
 
 DBNode* AddFolderNode(DBNode* parent, const QByteArray& name, TFolderRec* rec) {
@@ -193,6 +207,15 @@ DBNode* ItemDiskNode(TItemHeader* rec) {
   return nullptr;
 }
 
+std::vector<DBNode*> ItemDiskNodes(const std::vector<TItemHeader*>& items) {
+  std::vector<DBNode*> disks;
+  for (TItemHeader* rec : items)
+    if (DBNode* disk = ItemDiskNode(rec);
+        disk && std::find(disks.begin(), disks.end(), disk) == disks.end())
+      disks.push_back(disk);
+  return disks;
+}
+
 TDiskRec* ItemDisk(TItemHeader* rec) {
   DBNode* n = ItemDiskNode(rec);
   return n ? AsDisk(n->Data) : nullptr;
@@ -229,12 +252,16 @@ QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot) {
   QByteArray path;
   DBNode* diskNode = n;
   if (auto* f = n ? AsFolder(n->Data) : nullptr) {
-    if (f->PathCache) {
-      path = QByteArray(f->PathCache);
+    // A background job may ask at the same moment as the window: the first path made stays.
+    std::atomic_ref<char*> cache(f->PathCache);
+    if (const char* cached = cache.load(std::memory_order_acquire)) {
+      path = QByteArray(cached);
     } else {
       for (DBNode* p = n; p && AsFolder(p->Data); p = p->parent())
         path.prepend(p->Text).prepend('\\');
-      f->PathCache = NewPText(path);
+      char* made = NewPText(path);
+      char* none = nullptr;
+      if (!cache.compare_exchange_strong(none, made, std::memory_order_acq_rel)) FreePText(made);
     }
     if (!withOwnName) path.chop(n->Text.size());
     diskNode = f->DiskNode;
@@ -259,6 +286,14 @@ void SetCatalogStateHook(std::function<void(DBNode*)> hook) {
   g_catalogStateHook = std::move(hook);
 }
 void SetNodeShownHook(std::function<bool(DBNode*)> hook) { g_nodeShownHook = std::move(hook); }
+
+TChainHold::TChainHold(std::vector<DBNode*> disks) : disks_(std::move(disks)) {
+  g_heldDisks.insert(disks_.begin(), disks_.end());
+}
+
+TChainHold::~TChainHold() {
+  for (const DBNode* disk : disks_) g_heldDisks.erase(g_heldDisks.find(disk));
+}
 
 void MarkCatalogModified(DBNode* node, bool modified) {
   if (!node) return;
@@ -287,6 +322,7 @@ bool ChainNeeded(DBNode* node, TItemHeader* holder) {
   TCatalogRec* cat = NodeCatalog(node);
   if (!disk || disk->Modified || disk->FileOffset < 1 || !cat || !cat->Stream) return true;
   if (g_nodeShownHook && g_nodeShownHook(node)) return true;
+  if (g_heldDisks.count(ItemDiskNode(holder))) return true;
   for (TFileEntryRec* e = holder->Next; e; e = e->Next)
     if (e->ListSlot[0] >= 0 || e->ListSlot[1] >= 0 || e->ListSlot[2] >= 0) return true;
   return false;

@@ -16,6 +16,7 @@
 #include "descfiles/DosText.h"
 #include "descfiles/FileIdDiz.h"
 #include "descfiles/FilesBbs.h"
+#include "jobs/Job.h"
 #include "scan/Clusters.h"
 #include "scan/TidyName.h"
 #include "util/Text.h"
@@ -86,7 +87,11 @@ bool TArchiveListing::ListArchive(TScanDirectory& dir, const TArchiveFile& file,
   dir.pendingDizText.clear();
   progress_->SetPathLine(Shown(file.path));
   const QString dirLine = Shown(dir.path) + '/';
-  if (options_->archiveQuickScan && oldNode && reused_.TakeOver(dir, file, oldNode)) {
+  // Taking over moves records of the old image, which the owner's thread alone touches.
+  bool takenOver = false;
+  if (options_->archiveQuickScan && oldNode)
+    jobs::OnOwner([&] { takenOver = reused_.TakeOver(dir, file, oldNode); });
+  if (takenOver) {
     progress_->SetPathLine(dirLine);
     return true;
   }
@@ -182,7 +187,6 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
   // A compressed archive is read whole: the user sees how far, and can stop it.
   reader.OnPoll = [&](qint64 bytesRead, qint64 total) {
     progress_->SetPathLine(ReadingLine(file.path, bytesRead, total));
-    progress_->ProcessEvents();
     return progress_->CancelRequested();
   };
   read.ok = reader.Activate();

@@ -12,6 +12,7 @@
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
 #include "descfiles/DescSources.h"
+#include "jobs/Job.h"
 #include "media/BootSerial.h"
 #include "media/DriveCaptions.h"
 #include "media/DriveReady.h"
@@ -33,9 +34,6 @@ namespace {
 QString Shown(const QByteArray& path) {
   return util::DisplayText(path.endsWith('/') ? path : path + '/');
 }
-
-// How often the walk lets the progress window breathe (it processes pending events).
-constexpr int kPollMilliseconds = 25;
 
 // A sub-directory met by the listing, walked once the listing is done.
 struct TKeptFolder {
@@ -96,12 +94,6 @@ QByteArray TDiskScanner::ItemName(const QByteArray& fsName) const {
 }
 
 bool TDiskScanner::Cancelled() {
-  if (!cancelled_ && (++polls_ % 64 == 0 || polls_ == 1)) {
-    if (!sincePoll_.isValid() || sincePoll_.elapsed() >= kPollMilliseconds) {
-      progress_.ProcessEvents();
-      sincePoll_.start();
-    }
-  }
   if (progress_.CancelRequested()) cancelled_ = true;
   return cancelled_;
 }
@@ -213,6 +205,14 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   if (opened) reader->EndListing();
   PackChain(node->Data);
 
+  // The old image's folders of this directory (read in on the owner's thread, which alone
+  // changes the live tree).
+  std::vector<DBNode*> oldChildren;
+  if (oldNode && !kept.empty())
+    jobs::OnOwner([&] {
+      EnsureSubfolders(oldNode, false, false);
+      oldChildren = oldNode->children();
+    });
   for (auto k = kept.rbegin(); k != kept.rend() && !Cancelled(); ++k) {
     TFolderRec* folder = NewFolderRec(diskNode_);
     folder->Attributes = k->attributes;
@@ -221,14 +221,11 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     folder->AccessTime = k->accessTime;
     DBNode* child = AddFolderNode(node, k->name, folder);
     DBNode* oldChild = nullptr;
-    if (oldNode) {
-      EnsureSubfolders(oldNode, false, false);
-      for (DBNode* c : oldNode->children())
-        if (c->Text == k->name) {
-          oldChild = c;
-          break;
-        }
-    }
+    for (DBNode* c : oldChildren)
+      if (c->Text == k->name) {
+        oldChild = c;
+        break;
+      }
     if (options.keepCurrent) hooks_.CarryOverDescription(folder, child, oldChild);
     const QByteArray childPath = (path.endsWith('/') ? path : path + '/') + k->fsName;
     if (k->otherVolume) {
@@ -309,15 +306,17 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   cut_ = 0;
   firstCut_.clear();
   files_ = bytes_ = 0;
-  polls_ = 0;
   failure_.clear();
   ui::Ui().SetStatus("Scanning disk for data...", true);
   progress_.SetTopLine("Initializing catalog update...");
   QByteArray name = request.diskName;
   if (name.isEmpty()) name = RootFolderName(request.rootPath);
   if (name.isEmpty()) name = "Disk " + media::DriveCaption(request.drive).toUtf8();
-  name = request.updateDisk ? UniqueDiskName(name, request.updateDisk->parent(), request.updateDisk)
-                            : UniqueDiskName(name, request.catalog);
+  jobs::OnOwner([&] {
+    name = request.updateDisk
+               ? UniqueDiskName(name, request.updateDisk->parent(), request.updateDisk)
+               : UniqueDiskName(name, request.catalog);
+  });
   try {
     if (request.changeSerial)
       media::SetMediaSerial(request.drive, QRandomGenerator::global()->generate());
@@ -337,7 +336,8 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
     disk->RootPath = request.rootPath;
   }
   disk_ = disk;
-  diskNode_ = AddDiskNode(request.catalog, name, disk);
+  DBTree apart;
+  diskNode_ = AddDetachedDiskNode(apart, name, disk);
   clusterSize_ = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
   meter_ = TClusterMeter(int64_t(disk->TotalClusters) - disk->FreeClusters);
   rules_ = MediumRulesOf(request.drive, request.options);
@@ -357,10 +357,13 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
       progress_.SetProgress(100, files_, bytes_);
       if (disk->FolderCount > 0) --disk->FolderCount;
       ReconcileClusters(*disk, meter_.Counted());
-      MarkCatalogModified(request.catalog, true);
-      hooks_.WalkComplete(diskNode_, request.updateDisk);
-      hooks_.EndScan(true);
-      if (request.updateDisk) DeleteItemNode(request.updateDisk);
+      jobs::OnOwner([&] {
+        request.catalog->tree()->TakeIn(request.catalog, apart, diskNode_);
+        MarkCatalogModified(request.catalog, true);
+        hooks_.WalkComplete(diskNode_, request.updateDisk);
+        hooks_.EndScan(true);
+        if (request.updateDisk) DeleteItemNode(request.updateDisk);
+      });
       outcome.succeeded = true;
       outcome.disk = diskNode_;
       outcome.unreadableFolders = unreadable_;
@@ -372,8 +375,12 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
     outcome.succeeded = false;
   }
   if (!outcome.succeeded) {
-    hooks_.EndScan(false);
-    DeleteItemNode(diskNode_);
+    // The hooks give back what they borrowed from the old image; the lists the records
+    // might be in are the owner's.
+    jobs::OnOwner([&] {
+      hooks_.EndScan(false);
+      DeleteItemNode(diskNode_);
+    });
     outcome.cancelled = cancelled_;
     outcome.failure = failure_;
   }

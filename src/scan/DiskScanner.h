@@ -2,11 +2,12 @@
 // The disk scanner: turns a medium (a whole volume, or one folder of it as virtual root)
 // into a new disk of a catalog, with a folder node per directory and a file entry per file,
 // the ignore rules of the settings, description files, folder totals and cluster counts.
-// A failed or cancelled scan leaves the catalog exactly as it was; an update replaces the
-// old disk only once the new one is complete.
+// The new disk is built apart from the catalog's tree and joins it in one step once
+// complete, an updated disk leaving in the same step: a failed or cancelled scan leaves the
+// catalog exactly as it was. The walk may run on a job's worker thread: what it does to
+// the live tree (names of the catalog's disks, the old image's folders) runs on the owner's.
 #include <QByteArray>
 #include <QCollator>
-#include <QElapsedTimer>
 
 #include "model/Model.h"
 #include "scan/Clusters.h"
@@ -60,7 +61,7 @@ class TDiskScanner {
   // Whether a file of this catalog name is listed as a folder.
   bool ListedAsArchive(const QByteArray& itemName) const;
 
-  // Lets the progress window act now and then; true once the user cancelled.
+  // True once the user cancelled.
   bool Cancelled();
   void SortChildren(DBNode* node);
   // A file or folder name as the catalog keeps it.
@@ -84,8 +85,6 @@ class TDiskScanner {
   QByteArray firstCut_;
   QString failure_;
   bool cancelled_ = false;
-  unsigned polls_ = 0;
-  QElapsedTimer sincePoll_;
   QCollator collator_;
 };
 

@@ -1,7 +1,5 @@
 #include "search/SearchRun.h"
 
-#include <QCoreApplication>
-
 namespace search {
 
 TSearchRun::TSearchRun(TSearchCriteria criteria, TSearchScope scope,
@@ -27,89 +25,43 @@ TSearchRun::~TSearchRun() {
   OnProgress = nullptr;
   OnFinished = nullptr;
   OnPhase = nullptr;
-  if (!thread_.joinable()) return;
   walk_->Cancel();
-  // The walk may be waiting for a main-thread call: keep answering until it ends.
-  while (!walkEnded_) {
-    RunTasks();
-    std::unique_lock lock(mutex_);
-    done_.wait_for(lock, std::chrono::milliseconds(5), [this] { return !tasks_.empty(); });
-  }
-  if (thread_.joinable()) thread_.join();
-  RunTasks();
+  job_.Stop();
 }
 
 void TSearchRun::Start() {
-  running_ = true;
-  thread_ = std::thread([this] {
-    walk_->Run();
-    Post([this] { Finish(); });
-    walkEnded_ = true;
-  });
-}
-
-void TSearchRun::Post(std::function<void()> task) {
-  {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
-  done_.notify_all();
-  QMetaObject::invokeMethod(this, "RunTasks", Qt::QueuedConnection);
-}
-
-void TSearchRun::Call(const std::function<void()>& task) {
-  bool finished = false;
-  Post([&] {
-    task();
-    std::lock_guard lock(mutex_);
-    finished = true;
-    done_.notify_all();
-  });
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return finished; });
-}
-
-void TSearchRun::RunTasks() {
-  std::deque<std::function<void()>> tasks;
-  {
-    std::lock_guard lock(mutex_);
-    tasks.swap(tasks_);
-  }
-  for (auto& task : tasks) task();
-}
-
-void TSearchRun::Finish() {
-  if (thread_.joinable()) thread_.join();
-  running_ = false;
-  if (OnFinished) OnFinished();
+  job_.OnFinished = [this] {
+    if (OnFinished) OnFinished();
+  };
+  job_.Start([this] { walk_->Run(); });
 }
 
 TNodeVisit TSearchRun::Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
                              QByteArrayView section) {
   TNodeVisit v;
-  Call([&] { v = VisitNode(node, c, use, section); });
+  job_.Call([&] { v = VisitNode(node, c, use, section); });
   return v;
 }
 
 void TSearchRun::Release(DBNode* node) {
-  Call([node] { ReleaseVisited(node); });
+  job_.Call([node] { ReleaseVisited(node); });
 }
 
 void TSearchRun::Hits(std::vector<TItemHeader*> hits) {
-  Post([this, hits = std::move(hits), firsts = std::exchange(groupFirsts_, {})]() mutable {
+  job_.Post([this, hits = std::move(hits), firsts = std::exchange(groupFirsts_, {})]() mutable {
     if (OnGroups && !firsts.empty()) OnGroups(std::move(firsts));
     if (OnHits) OnHits(std::move(hits));
   });
 }
 
 void TSearchRun::Progress(int64_t position, int64_t total, int found) {
-  Post([this, position, total, found] {
+  job_.Post([this, position, total, found] {
     if (OnProgress) OnProgress(position, total, found);
   });
 }
 
 void TSearchRun::Phase(bool collecting) {
-  Post([this, collecting] {
+  job_.Post([this, collecting] {
     if (OnPhase) OnPhase(collecting);
   });
 }

@@ -1,19 +1,13 @@
 #pragma once
-// A search on its own thread. The walk asks the main thread (this object's thread) for
-// every loading and unloading of catalog data and waits for the answer; hits and
-// progress come back as queued calls, so the main thread alone touches the result list
-// and the windows. Requests pass through a queue of our own (a standard mutex), and a
-// queued call without arguments only wakes the main thread: the hand-over stays visible
-// to ThreadSanitizer (Qt's own locks are not).
+// A search on its own thread (a background job). The walk asks the main thread (the
+// job's owner) for every loading and unloading of catalog data and waits for the answer;
+// hits and progress come back as posted tasks, so the main thread alone touches the
+// result list and the windows.
 #include <QObject>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
+#include "jobs/Job.h"
 #include "search/DuplicateWalk.h"
 #include "search/SearchWalk.h"
 
@@ -42,7 +36,7 @@ class TSearchRun : public QObject, private TSearchHost {
 
   void Start();
   void Cancel() { walk_->Cancel(); }
-  bool Running() const { return running_; }
+  bool Running() const { return job_.Running(); }
   // Cancelled by the user (reaching the hit limit is no cancel).
   bool Cancelled() const { return walk_->Cancelled() && !walk_->LimitReached(); }
   int FoundCount() const { return walk_->FoundCount(); }
@@ -57,21 +51,11 @@ class TSearchRun : public QObject, private TSearchHost {
   void Progress(int64_t position, int64_t total, int found) override;
   void Phase(bool collecting) override;
   TSearchHost& Host() { return *this; }
-  // Runs `task` on the main thread later (Post) or now, waiting for it (Call).
-  void Post(std::function<void()> task);
-  void Call(const std::function<void()>& task);
-  Q_INVOKABLE void RunTasks();
-  void Finish();
 
   std::vector<TItemHeader*> groupFirsts_;  // on the walk's thread until its hits go out
 
   std::unique_ptr<TWalk> walk_;
-  std::thread thread_;  // a standard thread: its end is visible to ThreadSanitizer
-  std::atomic<bool> walkEnded_{false};
-  bool running_ = false;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::deque<std::function<void()>> tasks_;
+  jobs::TJob job_;
 };
 
 }  // namespace search

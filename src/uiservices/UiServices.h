@@ -92,6 +92,9 @@ MsgButton DismissedAnswer(MsgButtons buttons);
 
 UiServices& Ui();
 void SetUi(UiServices* services);
+// The services of the calling thread alone, in place of the process's (nullptr: the
+// process's again). A background job's worker thread answers through its owner's thread.
+void SetThreadUi(UiServices* services);
 
 // Tells the problems a piece of work handed back, each in an error box: for the windows
 // and the cli, never for the core that met them.

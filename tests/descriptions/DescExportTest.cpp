@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "descfiles/DescText.h"
 #include "descfiles/DescriptIon.h"
 #include "descfiles/FileIdDiz.h"
 #include "descfiles/FilesBbs.h"
 #include "descriptions/DescExport.h"
+#include "jobs/Job.h"
 #include "model/Model.h"
 #include "support/CatalogBuilder.h"
 #include "support/FakeUi.h"
@@ -308,3 +310,27 @@ TEST_F(DescExportTreeTest, MediumFoldersThatBecameLinksAreNeverWrittenThrough) {
     mkdir("Docs/Deep");
   }
 }
+
+namespace {
+
+TEST_F(DescExportTreeTest, ExportedAsAJobTheFilesAreThoseExportedHere) {
+  testsupport::EnsureCoreApp();
+  for (TExportFormat f : {TExportFormat::DescriptIon, TExportFormat::FileIdDiz}) {
+    SCOPED_TRACE(int(f));
+    const TExportReport here = run(disk, opts(f, false, 0, 0, true));
+    const QByteArray once = snapshot();
+    AsDisk(disk->Data)->DescSources = 0;
+    TExportReport inJob;
+    std::thread::id worker;
+    jobs::RunAndWait([&] {
+      worker = std::this_thread::get_id();
+      inJob = run(disk, opts(f, false, 0, 0, true));
+    });
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(inJob.written, here.written);
+    EXPECT_EQ(snapshot(), once);
+    EXPECT_NE(AsDisk(disk->Data)->DescSources, 0);  // the next update reads them
+  }
+}
+
+}  // namespace

@@ -3,14 +3,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <thread>
 
 #include "descriptions/QuillboxDatabase.h"
 #include "descriptions/QuillboxImport.h"
 #include "descriptions/QuillboxWriter.h"
+#include "jobs/Job.h"
 #include "media/MediaKinds.h"
 #include "model/Model.h"
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
+#include "support/TreeWatch.h"
 #include "util/DateTime.h"
 
 using namespace quillboxtest;
@@ -298,6 +301,43 @@ TEST_F(QuillboxImportTest, QuestionBeforeTheDialog) {
             "Ondrak can import catalog data from its predecessor, Quillbox 3.5, disk catalog "
             "program for DOS, but imported catalog will lack some information missing in the old "
             "database.\r\rAre you sure you want to import Quillbox database?");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuillboxImportTest, AsAJobTheCatalogIsBuiltApartAndJoinsTheTreeInOneStep) {
+  testsupport::EnsureCoreApp();
+  db.disk(1, "WORK");
+  db.dir(1, "DOCS");
+  db.file(1, "A.TXT", 50);
+  const QString dsk = db.write(tmp.path());
+  testsupport::TTreeWatch changes(tree);
+  DBNode* cat = nullptr;
+  std::thread::id worker;
+  jobs::RunAndWait([&] {
+    worker = std::this_thread::get_id();
+    cat = ImportQuillbox(tree, dsk);
+  });
+  EXPECT_NE(worker, std::this_thread::get_id());
+  ASSERT_TRUE(cat);
+  EXPECT_EQ(tree.roots(), std::vector<DBNode*>{cat});
+  ASSERT_EQ(cat->childCount(), 1);
+  DBNode* docs = cat->child(0)->childCount() == 1 ? cat->child(0)->child(0) : nullptr;
+  ASSERT_TRUE(docs);
+  EXPECT_EQ(docs->tree(), &tree);
+  EXPECT_EQ(changes.changes, 1);  // the whole catalog, once
+  EXPECT_FALSE(changes.offOwner);
+  EXPECT_TRUE(AsCatalog(cat->Data)->Modified);
+
+  // A damaged one leaves the tree as it was.
+  db.records.back().size = -1;  // the file's
+  const QString broken = db.write(tmp.path());
+  fakeUi.answer(ui::mbOK);
+  jobs::RunAndWait([&] { EXPECT_EQ(ImportQuillbox(tree, broken), nullptr); });
+  EXPECT_EQ(tree.roots(), std::vector<DBNode*>{cat});
+  EXPECT_EQ(changes.changes, 1);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Extract To, Launch, View and Open in File Manager on real archives and files of a
 // medium found the way FindMedia finds it, and the removal of extracted files at exit.
+#include <thread>
+
 #include "ExtractFixture.h"
 #include "fileops/ViewText.h"
+#include "jobs/Job.h"
 
 TEST_F(ExtractFixture, ExtractToKeepsStoredFoldersAndNeverWritesOutsideTheDestination) {
   const fileops::TExtractItemsResult r =
@@ -223,4 +226,43 @@ TEST_F(ExtractFixture, ViewAndLaunchNeverHandALinkOfTheMediumToAProgram) {
   ASSERT_EQ(fakeUi.messages().size(), 2u);
   for (const auto& m : fakeUi.messages())
     EXPECT_EQ(m.text, "\"" + medium + "/notes.txt\" is a symbolic link on the medium: it is not followed.");
+}
+
+TEST_F(ExtractFixture, ExtractToRunsItsExtractionAsAJobAndAsksOnTheOwnersThread) {
+  testsupport::EnsureCoreApp();
+  fileops::SetExtractFolderChooser([&](const QString&, bool, const QString&) {
+    return std::optional<fileops::TFolderChoice>({dest, true});
+  });
+  TFileEntryRec* a = member(zip, "Doc\\a.txt");
+  const std::thread::id owner = std::this_thread::get_id();
+  // As the desktop runs it: the extraction on a worker, what follows on this thread.
+  auto asJob = [&](jobs::TJob& job, std::thread::id& worker, bool& thenHere) {
+    return [&](std::function<void()> work, std::function<void()> then) {
+      job.OnFinished = [&, then] {
+        thenHere = std::this_thread::get_id() == owner;
+        then();
+      };
+      job.Start([&, work] {
+        worker = std::this_thread::get_id();
+        work();
+      });
+    };
+  };
+  for (const bool again : {false, true}) {
+    fakeUi.clear();
+    if (again) fakeUi.answer(ui::mbNo);  // the file is there now: kept
+    jobs::TJob job;
+    std::thread::id worker;
+    bool thenHere = false;
+    fileops::ExtractToCommand(a, {a}, asJob(job, worker, thenHere));
+    job.Wait();
+    EXPECT_NE(worker, owner);
+    EXPECT_TRUE(thenHere);
+    const auto boxes = fakeUi.messages();
+    ASSERT_EQ(boxes.size(), again ? 2u : 1u);
+    if (again) EXPECT_EQ(boxes[0].caption, "Replace Item?");
+    EXPECT_EQ(boxes.back().caption, "Extract To");
+  }
+  fileops::SetExtractFolderChooser({});
+  EXPECT_EQ(text(dest + "/Doc/a.txt"), "alpha");
 }

@@ -98,6 +98,13 @@ class MainWindowFixture : public ::testing::Test, protected testsupport::TWindow
     t->scrollTo(IndexOf(node));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(IndexOf(node)).center());
   }
+  // Long commands run as background jobs: the window's event loop turns until none runs.
+  void WaitForJobs() {
+    QElapsedTimer waited;
+    waited.start();
+    while (form->JobRunning() && waited.elapsed() < 30000) QApplication::processEvents();
+    EXPECT_FALSE(form->JobRunning());
+  }
   QStringList ListNames() const {
     QStringList names;
     for (int row = 0; row < form->ListModel().rowCount(); ++row)

@@ -131,7 +131,6 @@ TEST_F(ModernArchiveScan, ALongListingShowsItsBytesReadAndStopsAtCancel) {
   ASSERT_EQ(reading.size(), 1);  // the listing stopped at the poll that heard the cancel
   EXPECT_TRUE(reading[0].startsWith(root + "/bomb.tar.xz (")) << reading[0].toStdString();
   EXPECT_TRUE(reading[0].contains(" of 193.4 kB read)")) << reading[0].toStdString();
-  EXPECT_GT(watching.events, 0);
 }
 
 }  // namespace

@@ -24,14 +24,12 @@ class TRecordingProgress : public scan::TScanProgress {
   }
   void ShowBar(bool shown) override { barShown = shown; }
   void SetProgress(int p, int64_t, int64_t) override { percents << p; }
-  void ProcessEvents() override { ++events; }
   bool CancelRequested() const override { return cancel; }
 
   QStringList tops, seconds, paths;
   QList<int> percents;
   bool barShown = false, cancel = false;
   int cancelAtPath = -1;  // cancel once this many paths were shown
-  int events = 0;
 };
 
 class ScanFixture : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -79,6 +80,14 @@ CliResult finishCli(QProcess& p) {
 
 CliResult runCli(const QStringList& args, const QString& home) {
   return finishCli(*startCli(args, home));
+}
+
+void EnsureCoreApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
 }
 
 }  // namespace testsupport

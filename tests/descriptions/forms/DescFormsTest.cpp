@@ -219,6 +219,7 @@ TEST_F(DescFormsTest, ExportCommandIsForDisksAndFoldersAndWritesTheFiles) {
     QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   });
   form->Action("MenuExportDesc")->trigger();
+  WaitForJobs();
   EXPECT_EQ(testsupport::readFile(medium.filePath("Files.bbs")),
             "Docs         Documents\r\nREADME.TXT   Old text\r\n");
   // The export ends with its summary.

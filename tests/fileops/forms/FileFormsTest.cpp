@@ -42,7 +42,7 @@ TEST_F(FileForms, CopyDialogCopiesOnceShownAndEndsWithTheReport) {
   form.Run().locateMedium = [this](DBNode*) { return std::optional<QString>(medium); };
   bool checked = false;
   QTimer::singleShot(0, &form, [&] {
-    if (!form.Finished()) QTest::qWait(50);
+    QTest::qWaitFor([&] { return form.Finished(); }, 10000);  // the copy runs apart
     checked = true;
     EXPECT_TRUE(form.Finished());
     EXPECT_EQ(form.Button->text(), "&OK");
