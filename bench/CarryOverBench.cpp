@@ -65,7 +65,7 @@ void BM_LookupEveryFile(benchmark::State& state) {
   adddisk::TCarryOverList list;
   list.Collect({c.oldDisk}, progress);
   for (auto _ : state) {
-    for (TFileEntryRec* e = c.newDisk->Data->Next; e; e = e->Next) list.CarryOver(e, c.newDisk);
+    for (TFileEntryRec* e = c.newDisk->Data->Next; e; e = e->Next) list.CarryOver(e, c.newDisk, nullptr);
     state.PauseTiming();
     for (TFileEntryRec* e = c.newDisk->Data->Next; e; e = e->Next) {
       if (!e->Description) state.SkipWithError("a file was not found");

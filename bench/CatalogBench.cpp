@@ -135,7 +135,7 @@ void BM_WriteFull(benchmark::State& state) {
   QString path = Generated(state.range(0));
   DBTree tree;
   DBNode* cat = ReadCatalogFile(tree, path);
-  for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = 1;
+  for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = true;
   for (auto _ : state) SaveTo(cat, TempPath("full.ctf"));
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }

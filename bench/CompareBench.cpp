@@ -72,7 +72,9 @@ void BM_CompareInMemory(benchmark::State& state) {
   benchsupport::TScanned s;
   scan::TScanHooks none;
   benchsupport::ScanInto(s, TreePath(), none);
-  const scan::TMediumRules rules = scan::MediumRulesOf("ext4", scan::TScanOptions());
+  media::TDrive ext4;
+  ext4.fsType = "ext4";
+  const scan::TMediumRules rules = scan::MediumRulesOf(ext4, scan::TScanOptions());
   for (auto _ : state) {
     compare::TCompareProgress quiet;
     const compare::TCompareResult r =

@@ -11,11 +11,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dosfstools util-linux genisoimage mtools poppler-utils dbus-daemon
   udftools          # mkudffs: UDF images for the disk image tests
+  xorriso           # images with Rock Ridge and Joliet names for the image tests
   libarchive-tools  # bsdtar: the disk image benchmark's yardstick
   fonts-dejavu-core # the faces the printed report tests lay out with
   librsvg2-bin      # rsvg-convert: the icon's PNG sizes
   desktop-file-utils appstream  # the install tests validate the desktop entry and AppStream data
   man-db            # the install tests read the manual pages
+  # Makers of the archives the listing tests read: tar with every compressor, 7-Zip,
+  # cpio, Debian and RPM packages.
+  tar gzip bzip2 xz-utils zstd lz4 lzip p7zip-full cpio dpkg rpm
 )
 # scripts/package.sh and scripts/fresh-root-test.sh: the package's tools.
 if [ "${1:-}" = "--package" ]; then

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "descfiles/DescSources.h"
 #include "media/DriveCaptions.h"
 #include "media/DriveReady.h"
 #include "media/FindMedia.h"
@@ -74,6 +75,9 @@ void TAddDiskState::Prepare(TAddDiskMode mode, DBNode* updateDisk, DBNode* selec
   options_.ejectMedia = settings_.EjectMediaCheck;
   options_.archiveDescOnly = settings_.ArchiveDescOnly;
   options_.archiveQuickScan = settings_.ArchiveQuickScan;
+  // An update reads the description files its disk was scanned with: those the user
+  // wrote back to the medium describe the files that changed since.
+  if (updateDisk_) AddSourcesOf(updateDisk_, false);
 
   drive_.reset();
   virtualRoot_.clear();
@@ -100,6 +104,15 @@ void TAddDiskState::SetBrowseArchives(bool on) {
 void TAddDiskState::SetImportComment(bool on) {
   options_.importSources[settings::dsArchiveComment] = on;
   if (on) options_.browseArchives = true;
+}
+
+void TAddDiskState::AddSourcesOf(DBNode* disk, bool keepChecked) {
+  const auto recorded = descfiles::SourcesOfDiskByte(AsDisk(disk->Data)->DescSources);
+  if (!recorded) return;
+  for (int code = 0; code < settings::kDescSources; ++code)
+    options_.importSources[code] = (*recorded)[code] || (keepChecked && options_.importSources[code]);
+  // An archive's comment is read only from archives listed as folders.
+  if (!options_.browseArchives) options_.importSources[settings::dsArchiveComment] = false;
 }
 
 bool TAddDiskState::ArchiveDescOnlyEnabled() const {
@@ -153,7 +166,8 @@ bool TAddDiskState::ReadMedium() {
 }
 
 void TAddDiskState::FindTargetDisk() {
-  diskName_ = medium_.VolumeLabel;
+  // A folder taken as a disk is named after the folder, not after the volume holding it.
+  diskName_ = virtualRoot_.isEmpty() ? medium_.VolumeLabel : scan::RootFolderName(virtualRoot_);
   if (mode_ == TAddDiskMode::amNewDisk) {
     matches_ = DisksOfMedium(Catalog(), medium_, *drive_, virtualRoot_);
     target_ = matches_.empty() ? nullptr : matches_.front();
@@ -221,6 +235,7 @@ TOkStep TAddDiskState::ConfirmOk(const TSelectDisk& selectDisk) {
     } else {
       mode_ = TAddDiskMode::amUpdateDisk;
       updateDisk_ = target_;
+      AddSourcesOf(target_, true);
       options_.carrySource = options_.keepCurrent ? csAllDisks : csUpdatedDisk;
       options_.keepCurrent = true;
     }

@@ -151,6 +151,9 @@ class TAddDiskState {
 
  private:
   void FindTargetDisk();
+  // The description sources `disk` was scanned with, when its record knows them, become
+  // the checked ones (with `keepChecked` added to those checked already).
+  void AddSourcesOf(DBNode* disk, bool keepChecked);
   // Reads the medium of the selected drive again; true when it is not the one read before.
   bool ReadMedium();
   // An update that carries nothing over: "All existing descriptions will be lost!"

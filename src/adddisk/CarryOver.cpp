@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "adddisk/LostDescriptions.h"
 #include "catalogfile/CatalogReader.h"
+#include "jobs/Job.h"
 #include "util/Text.h"
 
 namespace adddisk {
 
 namespace {
 
-// Folders walked between two chances for the user's events (and a fresh count).
-constexpr int kFoldersPerEvents = 256;
+// Folders walked between two fresh counts.
+constexpr int kFoldersPerCount = 256;
 
 QByteArray FoldedKey(QByteArrayView name) {
   return util::DisplayText(name.data(), name.size()).toCaseFolded().toUtf8();
@@ -58,6 +60,15 @@ bool EveryFolderCounts(DBNode* disk) {
                      [](const QByteArray& n) { return !n.isEmpty(); });
 }
 
+// The old image's folder at the new folder's path, when it has anything to carry over; an
+// archive listed as a folder changes with its file and keeps the rule of files.
+TItemHeader* SamePathFolder(const TFolderRec* folder, DBNode* oldSamePath) {
+  if (!oldSamePath || ItemIs(folder, ifArchive)) return nullptr;
+  TFolderRec* old = AsFolder(oldSamePath->Data);
+  if (!old || ItemIs(old, ifArchive)) return nullptr;
+  return old->Description || old->Reserved || old->Category ? old : nullptr;
+}
+
 constexpr auto kByKey = [](const auto& a, const auto& b) { return a.key < b.key; };
 
 QString FoundText(size_t n) { return QString("( Descriptions found so far: %1 )").arg(n); }
@@ -78,17 +89,20 @@ void TCarryOverList::Collect(const std::vector<DBNode*>& disks, scan::TScanProgr
 
 // Depth-first, a node's sub-folders before its own record and file entries.
 void TCarryOverList::CollectNode(DBNode* node, bool everyFolder, scan::TScanProgress& progress) {
-  EnsureSubfolders(node, false, false);
-  for (DBNode* child : node->children()) CollectNode(child, everyFolder, progress);
-  if (++visited_ % kFoldersPerEvents == 0) {
-    progress.SetFoundLine(FoundText(items_.size()));
-    progress.ProcessEvents();
-  }
+  // Folders and chains are read in on the owner's thread, which alone changes the tree.
+  std::vector<DBNode*> children;
+  jobs::OnOwner([&] {
+    EnsureSubfolders(node, false, false);
+    children = node->children();
+  });
+  for (DBNode* child : children) CollectNode(child, everyFolder, progress);
+  if (++visited_ % kFoldersPerCount == 0) progress.SetFoundLine(FoundText(items_.size()));
   if (TFolderRec* folder = AsFolder(node->Data)) {
     if (folder->Description || folder->Reserved || folder->Category) Add(folder, node->Text);
     if (!everyFolder && !ItemIs(folder, ifDescribedFiles)) return;
   }
-  TItemHeader* holder = EnsureFiles(node);
+  TItemHeader* holder = nullptr;
+  jobs::OnOwner([&] { holder = EnsureFiles(node); });
   if (!holder) return;
   for (TFileEntryRec* e = holder->Next; e; e = e->Next)
     if (e->Description || e->Category) Add(e, e->name());
@@ -108,12 +122,12 @@ TItemHeader* TCarryOverList::Counterpart(const TItemHeader* item, QByteArrayView
   return nullptr;
 }
 
-void TCarryOverList::CarryOver(TItemHeader* item, DBNode* holder) const {
-  if (items_.empty()) return;
+void TCarryOverList::CarryOver(TItemHeader* item, DBNode* holder, DBNode* oldSamePath) const {
   TFileEntryRec* file = AsFile(item);
   TFolderRec* folder = AsFolder(item);
   if ((!file && !folder) || (file ? file->Description : folder->Description)) return;
-  TItemHeader* old = Counterpart(item, NameOf(item));
+  TItemHeader* old = folder ? SamePathFolder(folder, oldSamePath) : nullptr;
+  if (!old && !items_.empty()) old = Counterpart(item, NameOf(item));
   if (!old) return;
   const QByteArrayView description = DescriptionOf(old);
   if (file) {
@@ -144,8 +158,13 @@ void TAddDiskHooks::CollectOldDescriptions(const scan::TScanRequest& request,
   list_.Collect(disks, progress);
 }
 
-void TAddDiskHooks::CarryOverDescription(TItemHeader* item, DBNode* holder) {
-  list_.CarryOver(item, holder);
+void TAddDiskHooks::CarryOverDescription(TItemHeader* item, DBNode* holder,
+                                         DBNode* oldSamePath) {
+  list_.CarryOver(item, holder, oldSamePath);
+}
+
+void TAddDiskHooks::WalkComplete(DBNode* newDisk, DBNode* oldDisk) {
+  lost_ = oldDisk ? LostDescriptions(oldDisk, newDisk) : 0;
 }
 
 void TAddDiskHooks::EndScan(bool succeeded) {

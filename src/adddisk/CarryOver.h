@@ -20,8 +20,11 @@ class TCarryOverList {
   void Collect(const std::vector<DBNode*>& disks, scan::TScanProgress& progress);
   // A new file entry or folder (with its holding node: the folder or disk whose chain
   // holds the entry, or the folder's own node) without a description takes the
-  // description and category (folders also the flags) of its old counterpart, if any.
-  void CarryOver(TItemHeader* item, DBNode* holder) const;
+  // description and category (folders also the flags) of its old counterpart, if any. A
+  // folder's counterpart is first the updated disk's folder at the same path, `oldSamePath`,
+  // whatever its time: writing a file into a folder changes the folder's time, and
+  // exporting descriptions to the medium writes one into every described folder.
+  void CarryOver(TItemHeader* item, DBNode* holder, DBNode* oldSamePath) const;
   void Clear();
   size_t size() const { return items_.size(); }
 
@@ -35,7 +38,7 @@ class TCarryOverList {
   TItemHeader* Counterpart(const TItemHeader* item, QByteArrayView name) const;
 
   std::vector<TOldItem> items_;
-  int visited_ = 0;  // folders walked by Collect, to let the user's events through now and then
+  int visited_ = 0;  // folders walked by Collect, for a fresh count now and then
 };
 
 // The hooks of an add/update-disk scan: archives listed as folders, and the carry-over
@@ -44,11 +47,15 @@ class TAddDiskHooks : public scan::TArchiveListing {
  public:
   void CollectOldDescriptions(const scan::TScanRequest& request,
                               scan::TScanProgress& progress) override;
-  void CarryOverDescription(TItemHeader* item, DBNode* holder) override;
+  void CarryOverDescription(TItemHeader* item, DBNode* holder, DBNode* oldSamePath) override;
+  void WalkComplete(DBNode* newDisk, DBNode* oldDisk) override;
   void EndScan(bool succeeded) override;
+  // After an update: what LostDescriptions counted.
+  int Lost() const { return lost_; }
 
  private:
   TCarryOverList list_;
+  int lost_ = 0;
 };
 
 }  // namespace adddisk

@@ -1,10 +1,11 @@
 // ARC and PAK: a chain of headers marked 1A, each followed by its packed data; method 0
-// ends the archive.
+// ends the archive. Names are DOS names, in the DOS code page.
 #include "archives/ArcDates.h"
 #include "archives/ArcErrors.h"
 #include "archives/ArcFormat.h"
 #include "archives/ByteOrder.h"
 #include "archives/DirectoryWalk.h"
+#include "util/Text.h"
 
 namespace archives {
 
@@ -29,7 +30,7 @@ void WalkArc(TWalk& w) {
     TArcMember m;
     m.headerPos = pos;
     m.dataPos = pos + headerSize;
-    m.name = UpToNul(reinterpret_cast<const char*>(h + 2), 13);
+    m.name = util::DosNameToUtf8(UpToNul(reinterpret_cast<const char*>(h + 2), 13));
     m.packedSize = Le32(h + 15);
     m.date = TArcDate::FromDos(Le16(h + 19), Le16(h + 21));
     m.crc = Le16(h + 23);

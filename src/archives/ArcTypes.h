@@ -34,6 +34,19 @@ enum TArcType : quint8 {
   atZip250,
   atZip250Exe,
   atZOO,
+  // Read through libarchive: tar inside a compression, 7-Zip, cpio, Debian and RPM
+  // packages, xar (macOS .pkg).
+  atTarGZip,
+  atTarBZip2,
+  atTarXZ,
+  atTarZstd,
+  atTarLZ4,
+  atTarLzip,
+  at7Zip,
+  atCPIO,
+  atDEB,
+  atRPM,
+  atXAR,
 };
 
 // The directory layouts behind the types: self-extracting kinds share the walk of their
@@ -51,6 +64,7 @@ enum TArcFormat : quint8 {
   afTAR,
   afZIP,
   afZOO,
+  afLibArchive,
 };
 
 // Display name of a type ("ZIP SFX", "Unknown", ...).

@@ -3,11 +3,11 @@
 // anything, one callback per member that passes the member filter.
 #include <functional>
 
-#include "archives/TZipCommon.h"
+#include "archives/TArchiveBase.h"
 
 namespace archives {
 
-class ArchiveReader : public TZipCommon {
+class ArchiveReader : public TArchiveBase {
  public:
   // Per member: the reader (Member() holds the values), the header's 1-based position in
   // its volume, and the running member count.

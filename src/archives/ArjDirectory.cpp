@@ -6,6 +6,7 @@
 #include "archives/ByteOrder.h"
 #include "archives/DirectoryWalk.h"
 #include "archives/VolumeFiles.h"
+#include "util/Text.h"
 
 namespace archives {
 
@@ -21,7 +22,21 @@ enum : int {
   kFlagExtFile = 0x08,  // continued from the previous volume
 };
 enum : int { kTypeDirectory = 3, kTypeVolumeLabel = 4, kTypeChapter = 5 };
-enum : int { kHostUnix = 2, kHostNext = 8 };
+enum : int {
+  kHostDos = 0,
+  kHostUnix = 2,
+  kHostOs2 = 5,
+  kHostNext = 8,
+  kHostWin95 = 10,
+  kHostWin32 = 11
+};
+
+// ARJ for DOS, OS/2 and Windows writes names in the DOS code page; on other hosts a name
+// is the host's own bytes.
+QByteArray MemberName(const QByteArray& stored, int host) {
+  const bool dos = host == kHostDos || host == kHostOs2 || host == kHostWin95 || host == kHostWin32;
+  return dos ? util::DosNameToUtf8(stored) : stored;
+}
 
 struct ArjHeader {
   qint64 pos = 0;
@@ -101,7 +116,7 @@ void WalkArj(TWalk& w) {
     TArcMember m;
     m.headerPos = h.pos;
     m.dataPos = h.dataPos;
-    m.name = h.name;
+    m.name = MemberName(h.name, host);
     m.name.replace('/', '\\');
     m.comment = h.comment;
     m.hasComment = !h.comment.isEmpty();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "archives/ArcErrors.h"
+#include "archives/ArcFormats.h"
 #include "archives/VolumeFiles.h"
 
 namespace archives {
@@ -64,33 +65,9 @@ QByteArray UpToNul(const QByteArray& field) { return UpToNul(field.constData(), 
 namespace archives {
 
 void WalkDirectory(TWalk& walk) {
-  switch (ArcFormatOf(walk.detection.type)) {
-    case afZIP:
-      return WalkZip(walk);
-    case afARJ:
-      return WalkArj(walk);
-    case afARC:
-      return WalkArc(walk);
-    case afBH:
-      return WalkBh(walk);
-    case afCAB:
-      return WalkCab(walk);
-    case afGZip:
-      return WalkGzip(walk);
-    case afHA:
-      return WalkHa(walk);
-    case afLHA:
-      return WalkLha(walk);
-    case afRAR:
-      return WalkRar(walk);
-    case afTAR:
-      return WalkTar(walk);
-    case afZOO:
-      return WalkZoo(walk);
-    case afNone:
-      break;
-  }
-  throw EArchiveError(aeUnknownFileType, walk.file.Path());
+  const TArcFormatRow* row = FormatRowOf(walk.detection.type);
+  if (!row || !row->walk) throw EArchiveError(aeUnknownFileType, walk.file.Path());
+  row->walk(walk);
 }
 
 }  // namespace archives

@@ -29,6 +29,9 @@ class TWalk {
 
   TArcComment& comment;  // set before the first member is handed on
   int reported = 0;      // members the visitor accepted so far
+  // Told now and then how many of the archive's bytes were read by walks that read a
+  // whole compressed stream; true stops the walk.
+  std::function<bool(qint64 read, qint64 total)> poll;
 
   // Stamps the member with the current volume and hands it on; false ends the walk.
   bool Emit(TArcMember& member);
@@ -57,6 +60,7 @@ void WalkLha(TWalk& walk);
 void WalkRar(TWalk& walk);
 void WalkTar(TWalk& walk);
 void WalkZoo(TWalk& walk);
+void WalkLibArchive(TWalk& walk);
 
 // Reads a NUL-terminated text inside `block` from `at`; `at` moves past the NUL. Without a
 // NUL inside the block the header is damaged.

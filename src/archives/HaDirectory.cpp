@@ -1,9 +1,11 @@
 // HA: after the 4-byte archive header, one header per member (17 fixed bytes, the path
-// and the name, machine-specific data), each followed by its packed data.
+// and the name, machine-specific data), each followed by its packed data. Names are in the
+// DOS code page, as HA for DOS wrote them.
 #include "archives/ArcDates.h"
 #include "archives/ArcErrors.h"
 #include "archives/ByteOrder.h"
 #include "archives/DirectoryWalk.h"
+#include "util/Text.h"
 
 namespace archives {
 
@@ -48,7 +50,7 @@ void WalkHa(TWalk& w) {
     // Paths keep 0xFF between their folders and end with one.
     path.replace('\xFF', '\\');
     path.replace('/', '\\');
-    m.name = path + name;
+    m.name = util::DosNameToUtf8(path + name);
     m.method = h[0] & 0x0F;
     m.versionNeeded = h[0] >> 4;
     m.methodName = HaMethodName(m.method);

@@ -1,9 +1,12 @@
 #include "archives/TUnBase.h"
 
-#include <QDir>
+#include <sys/stat.h>
+
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 
+#include "archives/MemberFile.h"
 #include "archives/SafePath.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -35,13 +38,20 @@ void TUnBase::SetRequestedNames(const QStringList& names) {
 bool TUnBase::Extract() {
   resultCode_ = 0;
   index_ = 1;
+  kept_ = 0;
+  outputError_.clear();
   cancelled_ = skippingNoted_ = false;
   requestedDone_.assign(requested_.size(), false);
   try {
     if (int code = TypeError()) throw EArchiveError(code, ArchiveFile());
     if (!Handles(ArcType())) throw EArchiveError(aeUnsupportedType, ArchiveFile());
-    if (!QDir().mkpath(extractDir_)) throw EArchiveError(aeOpenError, extractDir_);
+    destination_ = util::OpenFolder(extractDir_, true);
+    if (!destination_) {
+      outputError_ = util::OutputErrorText(errno, extractDir_);
+      throw EArchiveError(aeOpenError, extractDir_);
+    }
     Run();
+    destination_.reset();
     return true;
   } catch (const EArchiveError& e) {
     resultCode_ = e.code();
@@ -49,6 +59,7 @@ bool TUnBase::Extract() {
   } catch (const EArchiveAbort&) {
     cancelled_ = true;
   }
+  destination_.reset();
   return false;
 }
 
@@ -69,7 +80,54 @@ QString TUnBase::TargetPath(const QByteArray& memberName) const {
   return relative.isEmpty() ? QString() : extractDir_ + relative;
 }
 
-bool TUnBase::BeginMember(const QString& target) {
+util::TFd TUnBase::TargetFolder(const QString& target, bool create, QByteArray& name) {
+  QByteArrayList parts;
+  // Targets are made by TargetPath: the destination, then a relative path without "..".
+  if (!target.startsWith(extractDir_) ||
+      !util::SplitBelow(QFile::encodeName(target.mid(extractDir_.size())), '/', parts) ||
+      parts.isEmpty()) {
+    outputError_ = util::OutputErrorText(EINVAL, target);
+    return util::TFd();
+  }
+  name = parts.takeLast();
+  util::TWalkError walk;
+  util::TFd folder = util::OpenFolderBelow(destination_.get(), parts, create, &walk);
+  if (!folder && (create || walk.error != ENOENT))
+    outputError_ = util::OutputErrorText(walk.error, extractDir_ + QFile::decodeName(walk.at));
+  return folder;
+}
+
+std::unique_ptr<TMemberFile> TUnBase::NewMemberFile(const QString& target) {
+  QByteArray name;
+  util::TFd folder = TargetFolder(target, true, name);
+  if (!folder) throw EArchiveError(aeOpenError, target);
+  return std::make_unique<TMemberFile>(std::move(folder), name, target, ArchiveFile(), outputError_);
+}
+
+util::TFd TUnBase::OpenWritten(const QString& target) {
+  QByteArray name;
+  const util::TFd folder = TargetFolder(target, false, name);
+  struct stat st {};
+  return folder ? util::OpenFileAt(folder.get(), name, st) : util::TFd();
+}
+
+bool TUnBase::BeginMember(const QByteArray& memberName, const QString& target,
+                          const QDateTime& date, qint64 size) {
+  QByteArray name;
+  const util::TFd folder = TargetFolder(target, false, name);
+  struct stat st {};
+  if (folder && util::StatAt(folder.get(), name, st) && OnExisting) {
+    switch (OnExisting(target, date, size)) {
+      case TExisting::Replace:
+        break;
+      case TExisting::Keep:
+        ++kept_;
+        NoteFound(memberName);
+        return false;
+      case TExisting::Cancel:
+        throw EArchiveAbort(QStringLiteral("Canceled by user"));
+    }
+  }
   bool selected = true;
   lastPercent_ = -1;
   if (OnBegin) OnBegin(*this, target, index_, selected);
@@ -85,15 +143,25 @@ void TUnBase::Progress(const QString& target, qint64 done, qint64 total) {
 
 void TUnBase::EndMember(const QByteArray& memberName, const QString& target, bool crcPassed,
                         const QDateTime& date) {
-  QFile file(target);
-  QDateTime stamp = dateTo_ == dtCurDate ? QDateTime::currentDateTime() : date;
-  if (stamp.isValid() && file.open(QIODevice::ReadOnly))
-    file.setFileTime(stamp, QFileDevice::FileModificationTime);
+  const QDateTime stamp = dateTo_ == dtCurDate ? QDateTime::currentDateTime() : date;
+  QByteArray name;
+  const util::TFd folder = stamp.isValid() ? TargetFolder(target, false, name) : util::TFd();
+  if (folder) {
+    const qint64 ms = stamp.toMSecsSinceEpoch();
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);  // down, before 1970 too
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(seconds), long(ms - seconds * 1000) * 1000000}};
+    util::SetTimesAt(folder.get(), name, times);
+  }
   ++index_;
-  QString name = Comparable(util::DisplayText(memberName));
-  for (qsizetype i = 0; i < requested_.size(); ++i)
-    if (requested_[i] == name) requestedDone_[i] = true;
+  NoteFound(memberName);
   if (OnEnd) OnEnd(*this, target, crcPassed);
+}
+
+void TUnBase::NoteFound(const QByteArray& memberName) {
+  const QString comparable = Comparable(util::DisplayText(memberName));
+  for (qsizetype i = 0; i < requested_.size(); ++i)
+    if (requested_[i] == comparable) requestedDone_[i] = true;
 }
 
 void TUnBase::NoteSkipping() {
@@ -111,10 +179,13 @@ void TUnBase::CheckRequestedFound() const {
       throw EArchiveError(aeFileNotFound, ArchiveFile() + u':' + requestedNames_[qsizetype(i)]);
 }
 
-void TUnBase::MakeFolder(const QByteArray& memberName) const {
+void TUnBase::MakeFolder(const QByteArray& memberName) {
   if (!restoreFolders_) return;
-  QString relative = SafeRelativePath(memberName, true);
-  if (!relative.isEmpty()) QDir().mkpath(extractDir_ + relative);
+  QByteArrayList parts;
+  const QString relative = SafeRelativePath(memberName, true);
+  // A folder that cannot be made fails the first member written into it, with its message.
+  if (!relative.isEmpty() && util::SplitBelow(QFile::encodeName(relative), '/', parts))
+    util::OpenFolderBelow(destination_.get(), parts, true);
 }
 
 void TUnBase::ThrowIfCancelled() const {

@@ -6,14 +6,21 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "archives/ArcErrors.h"
-#include "archives/TZipCommon.h"
+#include "archives/TArchiveBase.h"
+#include "util/BelowFolder.h"
 
 namespace archives {
 
-class TUnBase : public TZipCommon {
+class TMemberFile;
+
+// Every member is written below the destination folder only: the folder is held open and
+// the member's path walked from it one name at a time (util/BelowFolder), so a link in the
+// destination, or one a member tries to leave there, is never followed.
+class TUnBase : public TArchiveBase {
  public:
   // OrigDate keeps the members' stored dates; CurDate gives the files the current time.
   enum TDateTo { dtOrigDate, dtCurDate };
@@ -27,6 +34,14 @@ class TUnBase : public TZipCommon {
   TBeginEvent OnBegin;
   TProgressEvent OnProgress;
   TEndEvent OnEnd;
+
+  // A selected member whose target already exists (a link there counts as existing):
+  // replace it, keep it (the member is passed over) or end the extraction. Without a
+  // handler it is replaced. The member's stored date and size (negative: not stored) come
+  // with it.
+  enum class TExisting { Replace, Keep, Cancel };
+  std::function<TExisting(const QString& target, const QDateTime& memberDate, qint64 memberSize)>
+      OnExisting;
 
   void SetExtractDir(const QString& dir);
   const QString& ExtractDir() const { return extractDir_; }
@@ -47,6 +62,11 @@ class TUnBase : public TZipCommon {
   int ResultCode() const { return resultCode_; }
   // Members written so far.
   int ExtractedCount() const { return index_ - 1; }
+  // Members passed over because their target existed and was kept.
+  int KeptCount() const { return kept_; }
+  // What went wrong on the output side (a full disk, a read-only folder, a link refused),
+  // said with the path; empty when the failure was not there.
+  const QString& OutputError() const { return outputError_; }
 
  protected:
   // Whether this kind extracts archives of the type.
@@ -60,8 +80,16 @@ class TUnBase : public TZipCommon {
   bool Done() const;
   // Where a member goes; empty when its name leaves nothing to write.
   QString TargetPath(const QByteArray& memberName) const;
-  // The begin event; false when the handler deselected the member.
-  bool BeginMember(const QString& target);
+  // The existing-target question and the begin event; false when the member is passed
+  // over (a member kept counts as found). `date` is its stored date (for a "newer" answer),
+  // `size` its unpacked size (negative when the archive does not store it).
+  bool BeginMember(const QByteArray& memberName, const QString& target, const QDateTime& date,
+                   qint64 size);
+  // The file a member is written to, its folders made below the destination.
+  std::unique_ptr<TMemberFile> NewMemberFile(const QString& target);
+  // A member already written, opened for reading below the destination (never through a
+  // link); invalid when it cannot be.
+  util::TFd OpenWritten(const QString& target);
   // The progress event for `done` of `total` bytes (100 % for an empty member).
   void Progress(const QString& target, qint64 done, qint64 total);
   // Sets the file's date, raises the end event and counts the member as extracted.
@@ -71,13 +99,22 @@ class TUnBase : public TZipCommon {
   void NoteSkipping();
   // Members asked for by name that the archive does not hold.
   void CheckRequestedFound() const;
+  // Marks a member asked for by name as found.
+  void NoteFound(const QByteArray& memberName);
   // Makes a stored folder below the destination when folders are kept.
-  void MakeFolder(const QByteArray& memberName) const;
+  void MakeFolder(const QByteArray& memberName);
   // Aborts when the extraction was cancelled.
   void ThrowIfCancelled() const;
 
  private:
+  // The folder that will hold `target` (made with `create`), and the target's own name;
+  // invalid when the walk was refused, with OutputError() set.
+  util::TFd TargetFolder(const QString& target, bool create, QByteArray& name);
+
   QString extractDir_;
+  util::TFd destination_;
+  QString outputError_;
+  int kept_ = 0;
   QStringList requestedNames_;  // as given, for messages
   QStringList requested_;       // comparable forms
   std::vector<bool> requestedDone_;

@@ -1,12 +1,9 @@
 #include "archives/TUnRAR.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <QFile>
-#include <clocale>
 #include <memory>
 
+#include "archives/LibArchive.h"
 #include "archives/MemberFile.h"
 #include "archives/VolumeFiles.h"
 
@@ -16,32 +13,6 @@ namespace {
 
 constexpr int kMinUnpackVersion = 20;
 constexpr size_t kBlock = 64 * 1024;
-
-// libarchive turns RAR's Unicode names into the current locale's multibyte text. During
-// an extraction this thread's locale is UTF-8, so names arrive as UTF-8 whatever the
-// program's locale (and the rest of the program is not touched).
-class TUtf8ThreadLocale {
- public:
-  TUtf8ThreadLocale() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
-    if (utf8_) previous_ = uselocale(utf8_);
-  }
-  ~TUtf8ThreadLocale() {
-    if (!utf8_) return;
-    uselocale(previous_);
-    freelocale(utf8_);
-  }
-  TUtf8ThreadLocale(const TUtf8ThreadLocale&) = delete;
-  TUtf8ThreadLocale& operator=(const TUtf8ThreadLocale&) = delete;
-
- private:
-  locale_t utf8_;
-  locale_t previous_ = nullptr;
-};
-
-struct ArchiveFree {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
 
 // What the library reports, as an extractor error.
 // Every failure of a RAR extraction reaches the error event as "RAR Error" with its code.
@@ -66,8 +37,10 @@ void TUnRAR::Run() {
     return m.continuedTo ? TVisit::vsStop : TVisit::vsSkipped;
   });
 
+  // During an extraction this thread's locale is UTF-8, so RAR's Unicode names arrive as
+  // UTF-8 whatever the program's locale.
   TUtf8ThreadLocale utf8;
-  ArchivePtr a(archive_read_new());
+  TArchivePtr a(archive_read_new());
   if (!a) Fail(aeOutOfMemory, ArchiveFile());
   archive_read_support_format_rar(a.get());
   archive_read_support_format_rar5(a.get());
@@ -97,7 +70,9 @@ void TUnRAR::Run() {
     }
     QString target = TargetPath(name);
     // Only regular files are written: links and devices stored in an archive are not.
-    if (type != AE_IFREG || target.isEmpty() || !IsSelected(name) || !BeginMember(target)) {
+    if (type != AE_IFREG || target.isEmpty() || !IsSelected(name) ||
+        !BeginMember(name, target, TArcDate::FromUnix(archive_entry_mtime(entry)).ToDateTime(),
+                     archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1)) {
       NoteSkipping();
       continue;
     }
@@ -108,7 +83,7 @@ void TUnRAR::Run() {
     m.date = TArcDate::FromUnix(archive_entry_mtime(entry));
     m.volume = ArchiveFile();
     CountMember(m);
-    TMemberFile out(target, ArchiveFile());
+    const std::unique_ptr<TMemberFile> out = NewMemberFile(target);
     qint64 done = 0;
     bool dataOk = true;
     for (;;) {
@@ -119,14 +94,14 @@ void TUnRAR::Run() {
         dataOk = false;
         break;
       }
-      if (!out.Write(buffer.data(), got)) Fail(aeWriteError, target);
+      if (!out->Write(buffer.data(), got)) Fail(aeWriteError, target);
       done = qMin(done + got, m.unpackedSize);
       Progress(target, done, m.unpackedSize);
     }
     // A member cut short (a volume of the set is missing) is not written at all; one that
     // is whole but fails its checksum is, and says so at its end.
     if (!dataOk && done < m.unpackedSize) Fail(a.get(), ArchiveFile(), aeReadError);
-    out.Commit();
+    out->Commit();
     EndMember(name, target, dataOk, m.date.ToDateTime());
     if (!dataOk) Fail(a.get(), ArchiveFile(), aeInvalidCode);
     if (Done()) break;

@@ -97,9 +97,10 @@ void TUnWalker::Run() {
         NoteSkipping();
         return TVisit::vsSkipped;
       }
-      if (!BeginMember(target)) return TVisit::vsSkipped;
+      if (!BeginMember(m.name, target, m.date.ToDateTime(), m.unpackedSize))
+        return TVisit::vsSkipped;
       CountMember(m);
-      open = std::make_unique<TMemberFile>(target, ArchiveFile());
+      open = NewMemberFile(target);
       openName = m.name;
       openCrcPassed = true;
     }

@@ -4,18 +4,37 @@
 
 #include "archives/ArcDates.h"
 #include "archives/ArcErrors.h"
+#include "archives/ArcFormats.h"
 #include "archives/ArcStream.h"
 #include "archives/ByteOrder.h"
 #include "archives/PeResources.h"
-#include "archives/TarHeader.h"
 
 namespace archives {
 
 namespace {
 
-constexpr qint64 kArcExeDataStart = 7717;
+// The ladder's signature tests on four bytes of an archive, plain or inside an executable.
+TArcType SignatureType(const uchar b[4], bool insideExe, qint64& dataStart) {
+  for (const TArcFormatRow& row : ArcFormatRows()) {
+    if (!row.signature) continue;
+    const TArcType t = row.signature(b, insideExe, dataStart);
+    if (t != atUnknown) return t;
+  }
+  return atUnknown;
+}
 
-TArcType Pick(bool insideExe, TArcType plain, TArcType sfx) { return insideExe ? sfx : plain; }
+// The whole ladder on a plain file: its first four bytes (`first`), or its contents.
+// `signatures` false: the file is an executable, whose start is no archive's signature.
+TArcType PlainFileType(TArcStream& file, const uchar* first, bool signatures,
+                       qint64& dataStart) {
+  for (const TArcFormatRow& row : ArcFormatRows()) {
+    TArcType t = atUnknown;
+    if (row.signature && signatures) t = row.signature(first, false, dataStart);
+    if (row.contents) t = row.contents(file, dataStart);
+    if (t != atUnknown) return t;
+  }
+  return atUnknown;
+}
 
 // Four bytes at `pos` through the signature test; atUnknown when the file has no four
 // bytes there.
@@ -102,31 +121,6 @@ TArcType FromExecutable(TArcStream& file, const uchar* first, TArcDetection& d) 
 
 }  // namespace
 
-TArcType SignatureType(const uchar b[4], bool insideExe, qint64& dataStart) {
-  if (b[0] == 'P' && b[1] == 'K') return Pick(insideExe, atZIP, atZipExe);
-  if (b[0] == 'M' && b[1] == 'S' && b[2] == 'C' && b[3] == 'F') return Pick(insideExe, atCAB, atNA);
-  if (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0x50)
-    return Pick(insideExe, atZip250, atZip250Exe);
-  if (b[0] == 0x42 && b[1] == 0x48 && b[2] == 5 && b[3] == 7) return Pick(insideExe, atBH, atBHExe);
-  if (b[0] == 'H' && b[1] == 'A') return Pick(insideExe, atHA, atNA);
-  if (b[0] == 0x1F &&
-      (b[1] == 0x8B || b[1] == 0x9D || b[1] == 0x9E || b[1] == 0x1E || b[1] == 0xA0))
-    return Pick(insideExe, atGZip, atNA);
-  if (b[0] == 0x60 && b[1] == 0xEA) return Pick(insideExe, atARJ, atArjExe);
-  if (b[0] == 'Z' && b[1] == 'O') return Pick(insideExe, atZOO, atNA);
-  if (b[2] == '-' && b[3] == 'l') return Pick(insideExe, atLHA, atLhaExe);
-  if (b[0] == 'R' && b[1] == 'a') return Pick(insideExe, atRAR, atRarExe);
-  // ARC and PAK start with a header whose second byte is the first member's method:
-  // 1 to 9 are the ARC methods, 10 and 11 those only PAK writes.
-  if (b[0] == 0x1A && (b[1] == 0x0A || b[1] == 0x0B)) return Pick(insideExe, atPAK, atPakExe);
-  if (b[0] == 0x1A && b[1] >= 0x01 && b[1] <= 0x09) return Pick(insideExe, atARC, atArcExe);
-  if (b[0] == 0xB7 && (b[1] == 0x92 || b[1] == 0xDF)) {
-    dataStart = kArcExeDataStart;
-    return atArcExe;
-  }
-  return atUnknown;
-}
-
 TArcDetection DetectArchiveType(const QString& path) {
   TArcDetection d;
   QFileInfo info(path);
@@ -143,19 +137,9 @@ TArcDetection DetectArchiveType(const QString& path) {
   try {
     uchar first[6] = {};
     if (d.fileSize > 5) file.Read(0, first, 6);
-    if (first[0] == 'M' && first[1] == 'Z') {
-      d.type = FromExecutable(file, first, d);
-    } else {
-      d.type = SignatureType(first, false, d.dataStart);
-    }
-    if (d.type == atUnknown && d.fileSize > 512 &&
-        info.suffix().compare("tar", Qt::CaseInsensitive) == 0) {
-      qint64 start = FirstTarHeader(file);
-      if (start >= 0) {
-        d.type = atTAR;
-        d.dataStart = start + 1;
-      }
-    }
+    const bool executable = first[0] == 'M' && first[1] == 'Z';
+    d.type = executable ? FromExecutable(file, first, d) : atUnknown;
+    if (d.type == atUnknown) d.type = PlainFileType(file, first, !executable, d.dataStart);
   } catch (const EArchiveError&) {
     d.type = atFileError;
   }

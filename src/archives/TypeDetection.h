@@ -8,8 +8,6 @@
 
 namespace archives {
 
-class TArcStream;
-
 struct TArcDetection {
   TArcType type = atNA;
   qint64 fileSize = 0;
@@ -18,10 +16,8 @@ struct TArcDetection {
   qint64 sfxZipStart = -1;  // ZIP inside an executable found through its string resources
 };
 
+// The detection ladder of ArcFormats' rows, behind an executable stub where the file is
+// one.
 TArcDetection DetectArchiveType(const QString& path);
-
-// The signature test on the first four bytes of an archive, plain or inside an
-// executable. Sets `dataStart` (1-based) only for the types with a fixed position.
-TArcType SignatureType(const uchar b[4], bool insideExe, qint64& dataStart);
 
 }  // namespace archives

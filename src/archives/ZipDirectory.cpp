@@ -5,6 +5,10 @@
 #include "archives/DirectoryWalk.h"
 #include "archives/ZipFormat.h"
 
+#include <zlib.h>
+
+#include "util/Text.h"
+
 namespace archives {
 
 namespace {
@@ -86,6 +90,26 @@ void ApplyZip64(const QByteArray& extra, TArcMember& m, bool wideUnpacked, bool 
   }
 }
 
+// The member name as UTF-8. Bit 11 of the flags marks a UTF-8 name; without it DOS and
+// Windows tools write the DOS code page (437), and Info-ZIP adds the name in UTF-8 in its
+// Unicode Path field (0x7075), which counts while the CRC it records is the stored name's.
+QByteArray MemberName(const QByteArray& stored, int flags, const QByteArray& extra) {
+  if (flags & 0x0800) return stored;
+  const uchar* p = reinterpret_cast<const uchar*>(extra.constData());
+  for (qsizetype at = 0; at + 4 <= extra.size();) {
+    const int id = Le16(p + at), size = Le16(p + at + 2);
+    at += 4;
+    if (at + size > extra.size()) break;
+    if (id == 0x7075 && size > 5 && p[at] == 1) {
+      const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(stored.constData()), uInt(stored.size()));
+      const QByteArray utf8 = extra.mid(at + 5, size - 5);
+      if (Le32(p + at + 1) == crc && util::IsValidUtf8(utf8.constData(), utf8.size())) return utf8;
+    }
+    at += size;
+  }
+  return util::DosNameToUtf8(stored);
+}
+
 }  // namespace
 
 void WalkZip(TWalk& w) {
@@ -106,16 +130,16 @@ void WalkZip(TWalk& w) {
     int nameLength = Le16(h + 28), extraLength = Le16(h + 30), commentLength = Le16(h + 32);
     TArcMember m;
     m.headerPos = pos;
-    m.name = UpToNul(f.ReadBytes(pos + kCentralHeader, nameLength));
-    m.name.replace('/', '\\');
     qint64 at = pos + kCentralHeader + nameLength;
+    const QByteArray extra = f.ReadBytes(at, extraLength);
+    m.name = MemberName(UpToNul(f.ReadBytes(pos + kCentralHeader, nameLength)), Le16(h + 8), extra);
+    m.name.replace('/', '\\');
     quint32 packed = Le32(h + 20), unpacked = Le32(h + 24), local = Le32(h + 42);
     m.packedSize = packed;
     m.unpackedSize = unpacked;
     m.localHeaderPos = local;
     if (packed == 0xFFFFFFFF || unpacked == 0xFFFFFFFF || local == 0xFFFFFFFF)
-      ApplyZip64(f.ReadBytes(at, extraLength), m, unpacked == 0xFFFFFFFF, packed == 0xFFFFFFFF,
-                 local == 0xFFFFFFFF);
+      ApplyZip64(extra, m, unpacked == 0xFFFFFFFF, packed == 0xFFFFFFFF, local == 0xFFFFFFFF);
     m.localHeaderPos += shift;
     at += extraLength;
     if (commentLength) {

@@ -5,6 +5,7 @@
 #include "archives/ArcErrors.h"
 #include "archives/ByteOrder.h"
 #include "archives/DirectoryWalk.h"
+#include "util/Text.h"
 
 namespace archives {
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kArchiveHeader = 42;
 constexpr int kEntry = 58;
 constexpr int kFixedEntry = 51;  // entries of type 1 end after the short name
+constexpr int kSystemUnix = 0;   // the system id of names made on Unix
 constexpr quint32 kZooTag = 0xFDC4A7DC;
 
 QString ZooMethodName(int method) {
@@ -74,6 +76,8 @@ void WalkZoo(TWalk& w) {
       m.comment = f.ReadBytes(start + commentPos, commentLength);
       m.hasComment = true;
     }
+    // Zoo's own names are DOS names; the variable part may tell that Unix made them.
+    bool unixNames = false;
     int varLength = entryType == 2 ? Le16(e + 51) : 0;
     if (varLength >= 2) {
       // The variable part: name length, folder length, long name, folder.
@@ -81,12 +85,16 @@ void WalkZoo(TWalk& w) {
       int nameLength = uchar(var[0]), dirLength = uchar(var[1]);
       if (2 + nameLength + dirLength > varLength) throw EArchiveError(aeBadFileHeader, f.Path());
       QByteArray dir = UpToNul(var.mid(2 + nameLength, dirLength));
+      const int systemAt = 2 + nameLength + dirLength;
+      unixNames = systemAt + 2 <= varLength &&
+                  Le16(reinterpret_cast<const uchar*>(var.constData()) + systemAt) == kSystemUnix;
       if (!dir.isEmpty()) {
         dir.replace('/', '\\');
         if (!dir.endsWith('\\')) dir += '\\';
         m.name = dir + m.name;
       }
     }
+    if (!unixNames) m.name = util::DosNameToUtf8(m.name);
     m.attributes = 0x20;
     if (!deleted && !w.Emit(m)) return;
     if (next < 1) return;

@@ -50,8 +50,8 @@ TDiskRec* CopyDiskRec(const TDiskRec* from) {
   auto* d = new TDiskRec(*from);
   ClearHeader(d);
   d->FileBlock = nullptr;
-  d->FilesLoaded = 1;
-  d->Modified = 1;
+  d->FilesInMemory = true;
+  d->Modified = true;
   d->FileOffset = -1;
   d->BlockSize = -1;
   d->FoldersOffset = -1;
@@ -69,7 +69,7 @@ TFolderRec* CopyFolderRec(const TFolderRec* from, DBNode* diskNode) {
   f->Description = nullptr;
   f->FileBlock = nullptr;
   f->DiskNode = diskNode;
-  f->FilesLoaded = 1;
+  f->FilesInMemory = true;
   f->SubfoldersOffset = 0;
   f->FilesOffset = -1;
   f->FilesSize = -1;

@@ -19,8 +19,4 @@ enum class TDiskTransfer { Move, Copy };
 // catalogs as they were. Marks what changed as modified and returns the new node.
 DBNode* TransferDisk(DBNode* diskNode, DBNode* targetCatalog, TDiskTransfer how);
 
-inline DBNode* MoveDiskToCatalog(DBNode* diskNode, DBNode* targetCatalog) {
-  return TransferDisk(diskNode, targetCatalog, TDiskTransfer::Move);
-}
-
 }  // namespace browse

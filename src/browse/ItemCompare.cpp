@@ -51,7 +51,9 @@ TItemComparer::Keyed TItemComparer::Prepare(TItemHeader* rec,
   k.rec = rec;
   k.up = rec == UpItem();
   k.rank = KindRank(rec, spec_.archivesAsFiles);
-  auto text = [&](const QString& s) { return std::optional(collator_.sortKey(s)); };
+  // Folded first: the collator of the C locale (LANG=C.UTF-8) compares code points and
+  // ignores its case setting.
+  auto text = [&](const QString& s) { return std::optional(collator_.sortKey(s.toCaseFolded())); };
   const int key = spec_.key;
   if (auto* d = AsDisk(rec)) {
     switch (spec_.diskKey >= 0 ? spec_.diskKey : key) {
@@ -100,7 +102,7 @@ TItemComparer::Keyed TItemComparer::Prepare(TItemHeader* rec,
         k.text1 = text(ext);
       } else {
         auto it = repeated->find(ext);
-        if (it == repeated->end()) it = repeated->insert(ext, collator_.sortKey(ext));
+        if (it == repeated->end()) it = repeated->insert(ext, *text(ext));
         k.text1 = *it;
       }
       k.text2 = text(name);

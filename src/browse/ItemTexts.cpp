@@ -231,6 +231,16 @@ void AppendItemText(QByteArray& out, TItemHeader* rec, int position, const TItem
   if (AsCatalog(rec)) return AppendCatalogText(out, rec, position);
 }
 
+QString ShownPath(QString text) {
+  text.replace(u'\\', u'/');
+  return text;
+}
+
+QString ShownItemText(TItemHeader* rec, int position, QString text) {
+  const bool entry = AsFile(rec) || AsFolder(rec);
+  return entry && (position == cpName || position == cpPath) ? ShownPath(std::move(text)) : text;
+}
+
 QString ItemText(TItemHeader* rec, int position, const TItemTextOptions& options) {
   thread_local QByteArray text;
   text.resize(0);

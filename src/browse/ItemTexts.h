@@ -34,6 +34,13 @@ QString ItemText(TItemHeader* rec, int position, const TItemTextOptions& options
 // The same text appended to `out` in UTF-8: reports write their cells as bytes.
 void AppendItemText(QByteArray& out, TItemHeader* rec, int position, const TItemTextOptions& options = {});
 
+// A catalog path or an archive member's name as the windows show it: "/" between its
+// parts where the catalog keeps "\\" (the catalog, reports and ondrak-cli keep its form).
+QString ShownPath(QString text);
+// The cell text of `rec` at `position` as a window shows it: names and paths of entries
+// through ShownPath, everything else as it is.
+QString ShownItemText(TItemHeader* rec, int position, QString text);
+
 // The date of a packed stamp as the lists show it; empty for 0.
 QString DateText(DosDateTime t);
 void AppendDateText(QByteArray& out, DosDateTime t);

@@ -21,7 +21,7 @@ std::vector<TItemHeader*> ListedRecords(DBNode* node, bool withUpItem) {
   TItemHeader* holder = node->Data;
   auto* folder = AsFolder(holder);
   auto* disk = AsDisk(holder);
-  if (!(folder ? folder->FilesLoaded : disk && disk->FilesLoaded)) holder = nullptr;
+  if (!(folder ? folder->FilesInMemory : disk && disk->FilesInMemory)) holder = nullptr;
   int count = node->childCount();
   for (TFileEntryRec* e = holder ? holder->Next : nullptr; e; e = e->Next) ++count;
   records.reserve(count + 1);

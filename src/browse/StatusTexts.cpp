@@ -6,14 +6,11 @@
 #include "browse/SizeText.h"
 #include "media/MediaKinds.h"
 #include "util/DateTime.h"
+#include "util/Text.h"
 
 namespace browse {
 
 namespace {
-
-QString Counted(int64_t n, const char* word) {
-  return QString::number(n) + ' ' + word + (n == 1 ? "" : "s");
-}
 
 QString FolderStatus(TFolderRec* folder) {
   const bool archive = ItemIs(folder, ifArchive);
@@ -24,8 +21,8 @@ QString FolderStatus(TFolderRec* folder) {
   if (folder->Node)
     for (DBNode* child : folder->Node->children())
       (child->Data && ItemIs(child->Data, ifArchive) ? archives : folders) += 1;
-  return s + (archive ? " includes " : " in ") + Counted(folders, "subfolder") + ", " +
-         Counted(int64_t(folder->FileCount) + archives, "file");
+  return s + (archive ? " includes " : " in ") + util::CountText(folders, "subfolder") + ", " +
+         util::CountText(int64_t(folder->FileCount) + archives, "file");
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ QString ItemStatusText(TItemHeader* rec) {
   if (rec == UpItem()) return QStringLiteral("Previous folder...");
   if (auto* f = AsFile(rec)) {
     const QDateTime written = util::UnpackDosDateTime(f->WriteTime);
-    return ItemName(rec) + (ItemIs(rec, ifArchive) ? " (compressed file)" : "") + ", " +
+    return ShownPath(ItemName(rec)) + (ItemIs(rec, ifArchive) ? " (compressed file)" : "") + ", " +
            FormatSize(static_cast<double>(f->Size)) + ", " +
            (written.isValid() ? QLocale().toString(written.date(), QLocale::ShortFormat)
                               : QStringLiteral("(unknown)"));
@@ -62,7 +59,7 @@ QString TotalsText(const std::vector<TItemHeader*>& records, bool selection) {
   int64_t bytes = 0;
   for (TItemHeader* rec : records) bytes += ItemBytes(rec);
   const int64_t n = static_cast<int64_t>(records.size());
-  return QString(selection ? "Selected: " : "Total: ") + Counted(n, "item") + ", " +
+  return QString(selection ? "Selected: " : "Total: ") + util::CountText(n, "item") + ", " +
          FormatSize(static_cast<double>(bytes));
 }
 

@@ -30,15 +30,12 @@ class JsonOut {
   void EndArray() { Close(']'); }
   template <size_t N>
   void Key(const char (&key)[N]) {
-    Room(N + 4);
-    if (!first_) buf_[used_++] = ',';
-    first_ = false;
-    buf_[used_++] = '"';
-    std::memcpy(buf_ + used_, key, N - 1);
-    used_ += N - 1;
-    buf_[used_++] = '"';
-    buf_[used_++] = ':';
-    afterKey_ = true;
+    Key(key, N - 1, "", 0);
+  }
+  // The key followed by a suffix: "<key><suffix>".
+  template <size_t N, size_t M>
+  void Key(const char (&key)[N], const char (&suffix)[M]) {
+    Key(key, N - 1, suffix, M - 1);
   }
   void Null() { Raw("null", 4); }
   void Int64(int64_t v) {
@@ -53,18 +50,43 @@ class JsonOut {
   }
   // Escaped as JSON requires: quotes, backslashes and control characters.
   void String(const char* p, size_t n) {
-    Separate();
-    Raw1('"');
-    for (const char* end = p + n; p < end;) {
-      const char* piece = p + std::min<size_t>(size_t(end - p), kPiece);
-      Room(6 * kPiece);
-      for (; p < piece; ++p) Escaped(static_cast<unsigned char>(*p));
-    }
-    Raw1('"');
+    Quoted(p, n, 6, [this](unsigned char c) { Escaped(c); });
+  }
+  // The bytes as a string of lower-case hex digits.
+  void Hex(const char* p, size_t n) {
+    Quoted(p, n, 2, [this](unsigned char c) {
+      buf_[used_++] = "0123456789abcdef"[c >> 4];
+      buf_[used_++] = "0123456789abcdef"[c & 15];
+    });
   }
   void Put(char c) { Raw1(c); }
 
  private:
+  // A string of the bytes as `put` writes each (at most `widest` characters).
+  template <typename Put>
+  void Quoted(const char* p, size_t n, size_t widest, const Put& put) {
+    Separate();
+    Raw1('"');
+    for (const char* end = p + n; p < end;) {
+      const char* piece = p + std::min<size_t>(size_t(end - p), kPiece);
+      Room(widest * kPiece);
+      for (; p < piece; ++p) put(static_cast<unsigned char>(*p));
+    }
+    Raw1('"');
+  }
+  void Key(const char* key, size_t n, const char* suffix, size_t sn) {
+    Room(n + sn + 4);
+    if (!first_) buf_[used_++] = ',';
+    first_ = false;
+    buf_[used_++] = '"';
+    std::memcpy(buf_ + used_, key, n);
+    used_ += n;
+    std::memcpy(buf_ + used_, suffix, sn);
+    used_ += sn;
+    buf_[used_++] = '"';
+    buf_[used_++] = ':';
+    afterKey_ = true;
+  }
   // A value in an array after the first is preceded by a comma (members by their key).
   void Separate() {
     if (afterKey_) {
@@ -171,10 +193,15 @@ class Dumper {
     const QByteArray utf8 = util::DisplayText(bytes.data(), bytes.size()).toUtf8();
     w_.String(utf8.constData(), size_t(utf8.size()));
   }
+  // A text that is not UTF-8 is shown as read (Windows-1252) and its bytes follow as hex
+  // under "<key>_bytes": the reading alone cannot tell "caf\xe9" from "café".
   template <size_t N>
   void text(const char (&key)[N], QByteArrayView bytes) {
     w_.Key(key);
     value(bytes);
+    if (util::IsValidUtf8(bytes.data(), bytes.size())) return;
+    w_.Key(key, "_bytes");
+    w_.Hex(bytes.data(), size_t(bytes.size()));
   }
   template <size_t N>
   void number(const char (&key)[N], int64_t v) {
@@ -189,6 +216,7 @@ class Dumper {
     number("kind", d->Kind & ~kMemoryStateBits);
     number("media_kind", d->MediaKind);
     number("scan_flags", d->ScanFlags);
+    number("desc_sources", d->DescSources);
     number("bytes_per_sector", d->BytesPerSector);
     number("sectors_per_cluster", d->SectorsPerCluster);
     number("max_name_length", d->MaxNameLength);

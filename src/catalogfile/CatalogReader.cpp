@@ -8,7 +8,6 @@
 
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogFormat.h"
-#include "uiservices/UiServices.h"
 #include "util/SharedFile.h"
 #include "util/Text.h"
 
@@ -43,8 +42,10 @@ int ChildLevel(DBNode* node) {
 
 bool IsWideVersion(const TCatalogRec* cat) { return cat->Version == kVersionWide; }
 
+// The record is the caller's only once all of it was read: a record cut short by the
+// file's end is freed here.
 TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode) {
-  TFolderRec* f = NewFolderRec(diskNode);
+  std::unique_ptr<TFolderRec> f(NewFolderRec(diskNode));
   f->Kind = kind & ~ifFileBlock;
   f->FilesOffset = ReadI32(s);
   f->FilesSize = ReadI32(s);
@@ -57,23 +58,27 @@ TFolderRec* ReadFolderFields(TReadAheadStream& s, uint8_t kind, DBNode* diskNode
   f->AccessTime = ReadU32(s);
   f->Reserved = ReadU8(s);
   f->Category = ReadU8(s);
-  f->FilesLoaded = f->FilesOffset < 0;
-  return f;
+  f->FilesInMemory = f->FilesOffset < 0;
+  return f.release();
 }
 
 std::atomic<bool> g_damagedChainsFail{false};
 
-void ShowChainRecovery(DBNode* node) {
+QString DamagedChainText(DBNode* node) {
+  return "The files of the folder \"" + util::DisplayText(ItemPath(node->Data, true, false)) +
+         "\" could not be read: the catalog file may be damaged.";
+}
+
+// A damaged chain kept up to the damage: a read problem of the catalog.
+void NoteDamagedChain(DBNode* node) {
   QString path = util::DisplayText(ItemPath(node->Data, true, false));
-  if (g_damagedChainsFail)
-    throw EStreamError("The files of the folder \"" + path +
-                       "\" could not be read: the catalog file may be damaged.");
-  ui::Ui().MessageBox("Error Loading Catalog",
-                      QString("Program detected an error while trying to load files in folder \"") +
-                          path + "\". Catalog file may " + "be damaged." + "\r\n" +
-                          "Program will try to recover by skipping the rest of " +
-                          "files in this folder.",
-                      ui::mbOK, ui::MsgIcon::Error);
+  if (g_damagedChainsFail) throw EStreamError(DamagedChainText(node));
+  if (TCatalogRec* cat = NodeCatalog(node))
+    cat->ReadProblems.push_back(
+        {QStringLiteral("Error Loading Catalog"),
+         "Program detected an error while trying to load files in folder \"" + path +
+             "\". Catalog file may be damaged.\r\nProgram will try to recover by skipping "
+             "the rest of files in this folder."});
 }
 
 // Where a holder's files section lies, relative to its disk block.
@@ -98,8 +103,8 @@ void CheckSection(const Section& sec, const TDiskRec* disk) {
 }
 
 void SetFilesLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) f->FilesLoaded = 1;
-  if (auto* d = AsDisk(rec)) d->FilesLoaded = 1;
+  if (auto* f = AsFolder(rec)) f->FilesInMemory = true;
+  if (auto* d = AsDisk(rec)) d->FilesInMemory = true;
 }
 
 uint8_t EntryKind(TItemHeader* holder) {
@@ -191,7 +196,7 @@ TChainSection ChainSection(DBNode* node) {
   return chain;
 }
 
-TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section, bool* damaged) {
   TItemHeader* rec = node->Data;
   if (ChainLoaded(rec)) return rec;
   NodeSource src = SourceOf(node);
@@ -205,14 +210,26 @@ TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section) {
     FreeChain(rec, true);
     throw;
   } catch (const EStreamError&) {
+    if (damaged) *damaged = true;
     // Failing, it stays unloaded as after a read error of the medium.
     if (g_damagedChainsFail)
       FreeChain(rec, true);
     else
       SetFilesLoaded(rec);
-    ShowChainRecovery(node);
+    NoteDamagedChain(node);
   }
   return rec;
+}
+
+TItemHeader* EnsureWholeFiles(DBNode* node) {
+  bool damaged = false;
+  TItemHeader* rec = EnsureFiles(node, {}, &damaged);
+  if (!damaged) return rec;
+  // Told as this failure, not once more as a read problem; a chain nothing else needs goes
+  // back to the file, so that the next reader meets the damage too.
+  TakeReadProblems(node);
+  ReleaseItems(node, false, true);
+  throw EStreamError(DamagedChainText(node));
 }
 
 namespace {
@@ -335,7 +352,7 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
   auto* d = new TDiskRec;
   d->Kind = (kind & ~ifFileBlock) | ifInSearch;
   d->FileOffset = fileOffset;
-  d->Modified = 0;
+  d->Modified = false;
   DBNode* node = nullptr;
   try {
     d->BlockSize = ReadI32(s);
@@ -348,7 +365,7 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
     d->MediaKind = ReadU8(s);
     d->ScanFlags = ReadU8(s);
     uint8_t wideMark = ReadU8(s);
-    ReadU8(s);
+    d->DescSources = ReadU8(s);
     d->Wide = wideMark == 1 && IsWideVersion(cat);
     d->BytesPerSector = ReadI32(s);
     d->SectorsPerCluster = ReadI32(s);
@@ -373,8 +390,8 @@ void ReadDisk(TReadAheadStream& s, DBNode* catNode, TCatalogRec* cat, int64_t fi
     if (d->BlockSize <= 0 || fileOffset + d->BlockSize > fileSize || d->FoldersOffset < recordEnd ||
         d->FoldersOffset > d->BlockSize)
       ThrowStructureError();
-    d->FilesLoaded = d->RootFilesOffset < 0;
-    if (!d->FilesLoaded) {
+    d->FilesInMemory = d->RootFilesOffset < 0;
+    if (!d->FilesInMemory) {
       CheckSection(SectionOf(d), d);
       if (d->RootFilesOffset < recordEnd) ThrowStructureError();
     }
@@ -406,7 +423,7 @@ DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName) {
   cat->FileName = QFileInfo(fileName).absoluteFilePath();
   cat->FileIdentity = s.identity();
   cat->Modified = cat->Version == kVersionOld;
-  cat->FileIsCurrent = !cat->Modified;
+  cat->FileOffsetsValid = !cat->Modified;
   cat->Stream = std::move(stream);
   DBNode* catNode = AddCatalogNode(tree, name, cat);
   try {

@@ -13,7 +13,8 @@
 DBNode* ReadCatalogFile(DBTree& tree, const QString& fileName);
 
 // A files section found damaged while it is read: by default the window's way, the
-// message "Error Loading Catalog" and the entries before the damage. Where a partial
+// entries before the damage and a read problem of the catalog (TakeReadProblems), which
+// the window tells as "Error Loading Catalog". Where a partial
 // result must not pass for a whole one (ondrak-cli), an EStreamError naming the folder
 // instead, with the chain left unread.
 void SetDamagedChainsFail(bool fail);
@@ -24,11 +25,15 @@ void EnsureSubfolders(DBNode* node, bool recursive, bool withFiles);
 
 // Reads the file chain of a disk or folder if it is not loaded yet. Returns the record,
 // or nullptr when the chain is in no file the catalog has open. A damaged chain keeps the
-// entries read completely and tells the user; a system read error (failing medium)
+// entries read completely and notes a read problem of the catalog; a system read error (failing medium)
 // leaves the chain unloaded and raises EOSReadError. `section`: the chain's whole
 // section as another reader (the search) has just read it from the file, taken instead
-// of reading it again.
-TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section = {});
+// of reading it again. `damaged`, when given, is set when the chain was found damaged
+// (whichever way that was handled).
+TItemHeader* EnsureFiles(DBNode* node, QByteArrayView section = {}, bool* damaged = nullptr);
+// The same for a reader whose result must be whole whatever the mode (a report written
+// from the window): a damaged chain is an EStreamError naming the folder.
+TItemHeader* EnsureWholeFiles(DBNode* node);
 
 class TSharedFile;
 

@@ -41,7 +41,7 @@ class CatalogWriter {
     writeCategories();
     for (DBNode* diskNode : catNode_->children()) {
       TDiskRec* d = AsDisk(diskNode->Data);
-      if (cat_->FileIsCurrent && !d->Modified && d->FileOffset >= 1 && old_)
+      if (cat_->FileOffsetsValid && !d->Modified && d->FileOffset >= 1 && old_)
         copyDisk(d);
       else
         writeDisk(diskNode, d);
@@ -106,7 +106,7 @@ class CatalogWriter {
     base_ = out_.position();
     wide_ = d->Wide || d->FolderCount > 0xFFFF || NeedsWide(diskNode);
     // A disk that turns wide cannot take its old narrow sections as they are.
-    loadAll_ = !cat_->FileIsCurrent || (wide_ && !d->Wide && d->FileOffset >= 1);
+    loadAll_ = !cat_->FileOffsetsValid || (wide_ && !d->Wide && d->FileOffset >= 1);
     anyWide_ |= wide_;
     folderIndex_ = shadow_.Folders.size();
 
@@ -132,7 +132,7 @@ class CatalogWriter {
     Write<uint8_t>(out_, d->MediaKind);
     Write<uint8_t>(out_, d->ScanFlags);
     Write<uint8_t>(out_, wide_ ? 1 : 0);
-    Write<uint8_t>(out_, 0);
+    Write<uint8_t>(out_, d->DescSources);
     Write<int32_t>(out_, d->BytesPerSector);
     Write<int32_t>(out_, d->SectorsPerCluster);
     Write<int32_t>(out_, d->MaxNameLength);
@@ -201,20 +201,22 @@ class CatalogWriter {
     const int64_t size = out_.position() - start;
     const int32_t offset = size ? static_cast<int32_t>(start - base_) : -1;
     const int32_t sizeField = size ? static_cast<int32_t>(size) : -1;
-    Currency own;
+    // In floating point: totals read from a damaged file can be anything, and the share
+    // only moves the progress bar.
+    double own;
     if (auto* f = AsFolder(node->Data)) {
       shadow_.Folders.push_back({f, offset, sizeField, count, desc});
       EnsureSubfolders(node, false, false);
-      own = f->TotalSize;
+      own = static_cast<double>(f->TotalSize);
     } else {
       diskState.RootFilesOffset = offset;
       diskState.RootFilesSize = sizeField;
       diskState.RootFileCount = count;
       diskState.RootDescBytes = desc;
-      own = DiskSize(disk_, dsUsed);
+      own = static_cast<double>(DiskSize(disk_, dsUsed));
     }
-    for (DBNode* c : node->children()) own -= AsFolder(c->Data)->TotalSize;
-    advance(static_cast<double>(own));
+    for (DBNode* c : node->children()) own -= static_cast<double>(AsFolder(c->Data)->TotalSize);
+    advance(own);
     for (DBNode* c : node->children()) filesPass(c, diskState);
   }
 
@@ -277,7 +279,7 @@ void CommitSave(const TSaveShadow& shadow) {
     d->RootFileCount = st.RootFileCount;
     d->RootDescBytes = st.RootDescBytes;
     d->Wide = st.Wide;
-    if (st.WrittenInFull) d->Modified = 0;
+    if (st.WrittenInFull) d->Modified = false;
   }
   for (const auto& st : shadow.Folders) {
     TFolderRec* f = st.Folder;
@@ -286,6 +288,6 @@ void CommitSave(const TSaveShadow& shadow) {
     f->FileCount = st.FileCount;
     f->DescBytes = st.DescBytes;
   }
-  shadow.Catalog->FileIsCurrent = 1;
+  shadow.Catalog->FileOffsetsValid = true;
   shadow.Catalog->Version = shadow.Version;
 }

@@ -32,7 +32,7 @@ struct TRawFolder {
   QByteArrayView name, description;  // the description as far as its first NUL
   uint8_t attributes = 0, category = 0;
   DosDateTime creationTime = 0, writeTime = 0, accessTime = 0;
-  Currency totalSize = 0;
+  ScaledBytes totalSize = 0;
   int32_t fileCount = 0;
   bool hasFiles = false;     // the record has a files section
   bool filesSound = false;   // its bounds are possible (else reading it as records fails)

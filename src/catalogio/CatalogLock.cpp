@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "catalogio/FileSteps.h"
+#include "util/FileLock.h"
 
 namespace catalogio {
 
@@ -26,15 +27,6 @@ bool StillAtName(int fd, const QString& path) {
   struct stat held, named;
   return ::fstat(fd, &held) == 0 && ::stat(Enc(path).constData(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-// One attempt: 1 locked, 0 held by another program, -1 failed (errno).
-int TryLock(int fd) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 1;
-  return errno == EAGAIN || errno == EACCES ? 0 : -1;
 }
 
 }  // namespace
@@ -68,7 +60,7 @@ std::unique_ptr<TCatalogLock> TCatalogLock::Acquire(const QString& catalogFile, 
       if (error) *error = QString("Can not lock %1: %2").arg(catalogFile, SystemErrorText(errno));
       return nullptr;
     }
-    const int got = TryLock(fd);
+    const int got = TryWriteLock(fd);
     if (got == 1 && StillAtName(fd, lockFile))
       return std::unique_ptr<TCatalogLock>(new TCatalogLock(catalogFile, lockFile, fd));
     const int err = errno;

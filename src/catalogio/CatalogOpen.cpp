@@ -1,12 +1,15 @@
 // Opening catalog files: the dialog, the already-open rule, the recent-files list and
-// the messages for files that cannot be read.
+// the messages for files that cannot be read; and reading a file again that another
+// program changed.
 #include <QFileInfo>
 
 #include "catalogfile/CatalogErrors.h"
 #include "catalogfile/CatalogReader.h"
 #include "catalogio/CatalogNames.h"
 #include "catalogio/CatalogSession.h"
+#include "catalogio/FileSteps.h"
 #include "catalogio/InterruptedSave.h"
+#include "catalogio/TreeState.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Abort.h"
@@ -25,6 +28,44 @@ QString LoadErrorText(const QString& entry, const QString& reason) {
 }
 
 }  // namespace
+
+bool ChangedByAnother(const TCatalogRec* cat, const QString& target) {
+  if (cat->FileIdentity == TFileIdentity() || !SameCatalogFile(target, cat->FileName))
+    return false;
+  const std::optional<TFileIdentity> now = IdentityOfPath(target);
+  return now && *now != cat->FileIdentity;
+}
+
+DBNode* TCatalogSession::ReloadCatalog(DBNode* catalogNode) {
+  TCatalogRec* cat = catalogNode ? AsCatalog(catalogNode->Data) : nullptr;
+  if (!cat || searchRunning_ || cat->FileName.isEmpty()) return nullptr;
+  TOperation reloading(*this);
+  const QString file = cat->FileName;
+  DBNode* fresh = nullptr;
+  try {
+    fresh = ReadCatalogFile(tree_, file);
+  } catch (const EStreamError& e) {
+    ShowLoadError(LoadErrorText(file, e.message()));
+    return nullptr;
+  } catch (const std::exception& e) {
+    ShowLoadError(LoadErrorText(file, QString::fromLocal8Bit(e.what())));
+    return nullptr;
+  }
+  listener_->BeginBusy();
+  const std::vector<TNodePath> expanded = ExpandedPaths(catalogNode);
+  const int place = catalogNode->index();
+  DeleteItemNode(catalogNode);
+  std::vector<DBNode*> order = tree_.roots();
+  order.pop_back();
+  order.insert(order.begin() + place, fresh);
+  tree_.Reorder(nullptr, order);
+  ExpandPaths(fresh, expanded);
+  listener_->EndBusy();
+  listener_->RefreshFileList();
+  listener_->CatalogsChanged();
+  listener_->CommandStatesChanged();
+  return fresh;
+}
 
 bool TCatalogSession::OfferInterruptedSave(const QString& file) {
   const std::optional<QString> copy = InterruptedSaveCopy(file);

@@ -94,15 +94,6 @@ QString ReasonOf(const std::exception& e) {
   return streamError ? streamError->message() : QString();
 }
 
-// Whether the file at `target` is no longer the one the catalog was read from or last
-// saved to: another program put its own version there. A file that is gone loses nothing.
-bool ChangedByAnother(const TCatalogRec* cat, const QString& target) {
-  if (cat->FileIdentity == TFileIdentity() || !SameCatalogFile(target, cat->FileName))
-    return false;
-  const std::optional<TFileIdentity> now = IdentityOfPath(target);
-  return now && *now != cat->FileIdentity;
-}
-
 }  // namespace
 
 bool TCatalogSession::SaveCatalog(DBNode* catalogNode, bool saveAs) {

@@ -84,7 +84,7 @@ DBNode* TCatalogSession::NewCatalog() {
 
 int TCatalogSession::AskSave(DBNode* catalogNode) const {
   switch (ui::Ui().MessageBox(
-      "Confirm", "Save changes to catalog \"" + util::DisplayText(catalogNode->Text) + "\" ?",
+      "Confirm", "Save changes to catalog \"" + util::DisplayText(catalogNode->Text) + "\"?",
       ui::mbYes | ui::mbNo | ui::mbCancel, ui::MsgIcon::Question)) {
     case ui::mbYes:
       return crClosed;

@@ -11,6 +11,7 @@
 #include "catalogio/CatalogLock.h"
 #include "catalogio/RecentFiles.h"
 #include "model/DBTree.h"
+#include "model/Records.h"
 
 namespace settings {
 class TSettings;
@@ -58,6 +59,11 @@ class TSessionListener {
   virtual void RefreshFileList() {}
 };
 
+// Whether the file at `target`, the catalog's own, is no longer the version the catalog
+// was read from or last saved to: another program put its own there. A file that is gone
+// loses nothing and counts as unchanged.
+bool ChangedByAnother(const TCatalogRec* cat, const QString& target);
+
 class TCatalogSession {
  public:
   TCatalogSession(DBTree& tree, settings::TSettings& settings);
@@ -93,6 +99,12 @@ class TCatalogSession {
   // missing, the complete copy elsewhere): says where the copy is and offers to put it in
   // place. True when it is in place now.
   bool OfferInterruptedSave(const QString& file);
+
+  // Reads the catalog's file anew in place of the catalog (what was changed in it is
+  // dropped), at its place among the catalogs, with the folders that were expanded read
+  // and expanded again. Returns the new catalog node; nullptr, after the load error, when
+  // the file cannot be read (the catalog stays as it was), or while a search runs.
+  DBNode* ReloadCatalog(DBNode* catalogNode);
 
   // --- save and close
   // True when the catalog is saved or needed no saving.

@@ -74,7 +74,7 @@ class TCategorySetup {
     DBNode* node = nullptr;
     QList<TCategory> savedCategories;
     QByteArray savedFlags[kFlagCount];
-    uint8_t savedModified = 0;
+    bool savedModified = false;
     QList<TCategoryEntry> entries;
     QByteArray flagText[kFlagCount];
     bool removeAll[kFlagCount] = {};

@@ -1,5 +1,4 @@
 // ondrak-cli info, ls, dump, new and resave: reading and writing catalog files headless.
-#include <QRegularExpression>
 #include <cstdio>
 
 #include "catalogfile/CatalogDump.h"
@@ -9,6 +8,7 @@
 #include "catalogio/FileSteps.h"
 #include "cli/CliCommand.h"
 #include "cli/CliCatalogs.h"
+#include "cli/HitLines.h"
 #include "cli/ItemAddress.h"
 #include "cli/TerminalUi.h"
 #include "settings/TSettings.h"
@@ -20,12 +20,12 @@ namespace {
 
 QString Show(QByteArrayView bytes) { return util::DisplayText(bytes.data(), bytes.size()); }
 
-QString Bytes(Currency c) { return QString::number((c + 5000) / 10000); }
+QString Bytes(ScaledBytes c) { return QString::number((c + 5000) / 10000); }
 
 QString DiskLine(DBNode* node) {
   TDiskRec* d = AsDisk(node->Data);
   return QString("%1\t%2\t%3\t%4\t%5\t%6\n")
-      .arg(Show(node->Text))
+      .arg(CellText(node->Text))
       .arg(d->MediaKind)
       .arg(d->FileCount)
       .arg(d->FolderCount)
@@ -72,9 +72,9 @@ QString Time(DosDateTime t) {
 }
 
 QString FirstLine(QByteArrayView desc) {
-  QString s = Show(desc);
-  int cut = s.indexOf(QRegularExpression("[\r\n]"));
-  return cut < 0 ? s : s.left(cut);
+  qsizetype cut = 0;
+  while (cut < desc.size() && desc[cut] != '\r' && desc[cut] != '\n') ++cut;
+  return CellText(desc.first(cut));
 }
 
 // One line of a file list: a file entry, or an archive member with its packed size and
@@ -85,7 +85,7 @@ QString EntryLine(const TFileEntryRec* e, QByteArrayView name) {
           ? QString("%1\t%2\t%3").arg(e->Size).arg(e->PackedSize()).arg(e->Crc(), 8, 16, QChar('0'))
           : QString::number(e->Size);
   return QString("%1\t%2\t%3\t%4\t%5\n")
-      .arg(Show(name), sizes, Time(e->WriteTime), Attributes(e->Attributes),
+      .arg(CellText(name), sizes, Time(e->WriteTime), Attributes(e->Attributes),
            FirstLine(PText(e->Description)));
 }
 
@@ -123,7 +123,7 @@ int Ls(const QStringList& args) {
   for (DBNode* c : node->children()) {
     TFolderRec* f = AsFolder(c->Data);
     out += QString("%1\\\t%2\t%3\t%4\t%5\n")
-               .arg(Show(c->Text), Bytes(f->TotalSize), Time(f->WriteTime),
+               .arg(CellText(c->Text), Bytes(f->TotalSize), Time(f->WriteTime),
                     Attributes(f->Attributes), FirstLine(PText(f->Description)));
   }
   // Inside an archive, members below a member folder are named from there on.
@@ -182,7 +182,7 @@ int Resave(const QStringList& args) {
   // Written even without changes: the file is made anew.
   MarkCatalogModified(cat, true);
   if (a.has("--full"))
-    for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = 1;
+    for (DBNode* d : cat->children()) AsDisk(d->Data)->Modified = true;
   if (saveAs) Terminal().QueuePath(a.positional[1]);
   return s.session.SaveCatalog(cat, saveAs) ? kExitOk : kExitError;
 }

@@ -15,6 +15,7 @@ namespace cli {
 constexpr int kExitOk = 0;
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitNoMedium = 3;  // the medium was not found or could not be read
 
 struct CliCommand {
   QString name;     // first argument that selects the command, e.g. "info"

@@ -10,6 +10,12 @@ const OptionHelp kYes{"--yes", "", "replace an existing OUT without asking"};
 const OptionHelp kMediumDir{"--medium", "DIR",
                             "the folder that holds the disk's root, instead of the medium found in "
                             "the mounted drives"};
+const OptionHelp kMediumDirOrImage{"--medium", "DIR|IMAGE",
+                                   "the folder that holds the disk's root, or the disk's image file, "
+                                   "instead of the medium found where it was last seen"};
+const OptionHelp kOverwrite{"--overwrite", "ask|yes|no|newer",
+                            "what to do with an existing item of the same name (ask needs a "
+                            "terminal; without one, no)"};
 const OptionHelp kNoSubfolders{"--no-subfolders", "", "only the folder itself, not the folders below it"};
 
 QList<CommandHelp> MakeTable() {
@@ -46,7 +52,8 @@ QList<CommandHelp> MakeTable() {
         {"--archives", "", "list archives as folders of their members, whatever the settings say"},
         {"--no-archives", "", "keep archives as plain files, whatever the settings say"},
         {"--change-serial", "", "give a medium added as new a new serial number when it matches catalogued disks"},
-        {"--yes", "", "go on when the medium does not match DISK or descriptions would be lost"}},
+        {"--yes", "", "go on when the medium does not match DISK or descriptions would be lost"},
+        {"--json", "", "write what was catalogued, left out and cut as one JSON object on stdout"}},
        "",
        "ondrak-cli scan backups.ctf /media/$USER/STICK --name \"USB stick\""},
       {"drives", G::Scanning, {kJson}, "", "ondrak-cli drives --json"},
@@ -135,12 +142,10 @@ QList<CommandHelp> MakeTable() {
       // Files back
       {"copy",
        G::FilesBack,
-       {{"--overwrite", "ask|yes|no|newer",
-         "what to do with an existing file of the same name (ask needs a terminal; without one, no)"},
-        kMediumDir},
+       {kOverwrite, kMediumDirOrImage},
        "0  everything was copied\n1  something was not\n2  usage\n3  the medium is not mounted",
        "ondrak-cli copy backups.ctf \"USB stick\" '\\photos' ~/restore"},
-      {"extract", G::FilesBack, {kMediumDir},
+      {"extract", G::FilesBack, {kOverwrite, kMediumDirOrImage},
        "0  the members were extracted\n1  failed\n2  usage\n3  the medium is not mounted",
        "ondrak-cli extract backups.ctf \"USB stick\" '\\src\\tools.zip' ~/restore"},
       {"archive", G::FilesBack, {kJson}, "", "ondrak-cli archive list --json tools.zip"},

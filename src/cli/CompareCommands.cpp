@@ -12,6 +12,7 @@
 #include "compare/CatalogItems.h"
 #include "compare/CheckFiles.h"
 #include "compare/CompareCommand.h"
+#include "compare/CompareJob.h"
 #include "media/FindMedia.h"
 #include "media/ImageVolume.h"
 #include "media/MediumPath.h"
@@ -23,7 +24,6 @@
 namespace cli {
 namespace {
 
-constexpr int kExitNoMedium = 3;
 constexpr int kExitNoCatalog = 4;
 constexpr qsizetype kOutputChunk = 1 << 20;
 
@@ -129,9 +129,11 @@ void PrintCompare(DBNode* node, const compare::TCompareResult& r, bool all, bool
 }
 
 // The folder of the medium that holds what a node catalogues, with the medium's file
-// system type and, for a disk image, the image file.
+// drive and, for a disk image, the image file.
 struct TMediumFolder {
-  QString folder, fsType, image;
+  QString folder;
+  media::TDrive drive;
+  QString image;
 };
 
 // The folder of the medium for `node`: below --medium DIR, in --medium IMAGE, or where the
@@ -142,19 +144,19 @@ std::optional<TMediumFolder> MediumOf(DBNode* node, const ParsedArgs& a) {
     if (QFileInfo(dir).isFile()) {
       const std::optional<QString> folder = media::MediumPath("/", ItemPath(node->Data, true, false));
       if (!folder) return std::nullopt;
-      return TMediumFolder{*folder, media::ImageDrive(dir).fsType, dir};
+      return TMediumFolder{*folder, media::ImageDrive(dir), dir};
     }
     const std::optional<QString> folder =
         media::MediumPath(dir, ItemPath(node->Data, true, false));
     const std::optional<media::TDrive> drive = scan::DriveOf(dir);
     if (!folder || !drive) return std::nullopt;
-    return TMediumFolder{*folder, drive->fsType, {}};
+    return TMediumFolder{*folder, *drive, {}};
   }
   const media::TFoundMedia found = media::FindMedia(node, true, false);
   if (found.result != media::TFoundMedia::fmFound) return std::nullopt;
   const std::optional<QString> folder = compare::MediumFolderOf(node, found.drive.mountPoint);
   if (!folder) return std::nullopt;
-  return TMediumFolder{*folder, found.drive.fsType, {}};
+  return TMediumFolder{*folder, found.drive, {}};
 }
 
 int Compare(const QStringList& args) {
@@ -184,9 +186,13 @@ int Compare(const QStringList& args) {
   compare::TCompareProgress quiet;
   compare::TCompareResult r;
   try {
-    r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->folder),
-                                   scan::MediumRulesOf(medium->fsType, options), quiet,
-                                   medium->image);
+    // As the desktop runs it: a background job, waited for.
+    const TChainHold hold({ItemDiskNode(item.node->Data)});
+    jobs::RunAndWait([&] {
+      r = compare::CompareWithMedium(item.node, QFile::encodeName(medium->folder),
+                                     scan::MediumRulesOf(medium->drive, options), quiet,
+                                     medium->image);
+    });
   } catch (const EStreamError& e) {
     PrintErr(e.message());
     return kExitNoCatalog;
@@ -194,7 +200,7 @@ int Compare(const QStringList& args) {
   if (r.end != compare::TCompareEnd::ceDone) {
     PrintErr(r.end == compare::TCompareEnd::ceLost
                  ? "The media could no longer be read, so the compare was stopped."
-                 : "The folder \"" + medium->folder + "\" on the media could not be read.");
+                 : compare::UnreadableText(medium->folder, medium->image, r));
     return kExitNoMedium;
   }
   PrintCompare(item.node, r, a.has("--all"), a.has("--json"));
@@ -299,7 +305,11 @@ int Check(const QStringList& args) {
   };
   compare::TCheckResult r;
   try {
-    r = compare::CheckFiles(folder, disks, options, compare::CheckRulesOf(folder), told);
+    compare::TCheckJob job(folder, disks, options, compare::CheckRulesOf(folder), told);
+    job.Start();
+    job.Wait();
+    if (job.Failure()) std::rethrow_exception(job.Failure());
+    r = std::move(job.Result());
   } catch (const EStreamError& e) {
     PrintErr(e.message());
     return kExitNoCatalog;

@@ -2,9 +2,11 @@
 // DESCRIPT.ION, FILES.BBS or FILE_ID.DIZ files.
 #include <QFileInfo>
 
+#include "cli/CliCatalogs.h"
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
 #include "descriptions/DescExport.h"
+#include "jobs/Job.h"
 #include "media/MediumPath.h"
 #include "util/StreamErrors.h"
 #include "util/Text.h"
@@ -59,8 +61,8 @@ int ExportDescriptions(const QStringList& args) {
       (options.limits.maxChars || options.limits.maxLines))
     throw UsageError("--max-width and --max-lines apply to files.bbs and file_id.diz only");
 
-  DBTree tree;
-  DBNode* cat = OpenCatalog(tree, a.positional[0]);
+  CliSession s;
+  DBNode* cat = OpenOrCreateCatalog(s.session, a.positional[0], false);
   if (!cat) return kExitError;
   try {
     const TItemAddress item = ResolveItem(cat, a.positional[1], a.positional.value(2));
@@ -74,13 +76,16 @@ int ExportDescriptions(const QStringList& args) {
     const std::optional<QString> root = DiskRoot(a, start);
     if (!root) return kExitError;
     if (!descriptions::CanExportTo(start, *root)) return kExitError;
-    const descriptions::TExportReport report =
-        descriptions::ExportDescriptions(start, *root, options);
+    // As the desktop runs it: a background job, waited for.
+    descriptions::TExportReport report;
+    jobs::RunAndWait([&] { report = descriptions::ExportDescriptions(start, *root, options); });
     QString out;
     for (const QString& dir : report.written) out += "written\t" + dir + '\n';
     for (const QString& dir : report.failed) out += "failed\t" + dir + '\n';
     PrintOut(out);
-    descriptions::ReportFailedFolders(report);
+    descriptions::ReportExport(report);
+    // The disk now remembers the files written, for its next update.
+    if (!report.written.isEmpty() && !s.session.SaveCatalog(cat, false)) return kExitError;
     return report.failed.isEmpty() ? kExitOk : kExitError;
   } catch (const EStreamError& e) {
     PrintErr(e.message());
@@ -95,7 +100,8 @@ const CliRegistrar kExportDescriptions(
      "write the descriptions of PATH (the disk when left out) and, unless --no-subfolders, of "
      "every folder below it to the medium (found in the drives, or the folder DIR that holds "
      "the disk's root); --keep: descriptions already in the files win; prints each folder "
-     "written or failed; exits 0 only when every folder was written",
+     "written or failed; the disk keeps the format among those its next update reads (the "
+     "catalog is saved); exits 0 only when every folder was written",
      ExportDescriptions});
 
 }  // namespace

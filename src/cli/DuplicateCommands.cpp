@@ -82,8 +82,7 @@ int Duplicates(const QStringList& args) {
   };
   walk.Run();
   std::fflush(stdout);
-  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
-  return kExitOk;
+  return SearchEnd(walk);
 }
 
 CliRegistrar duplicates(

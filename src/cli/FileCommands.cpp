@@ -7,11 +7,15 @@
 
 #include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
+#include "fileops/CopyJob.h"
 #include "fileops/CopyList.h"
 #include "fileops/CopyRun.h"
 #include "fileops/Extract.h"
 #include "fileops/ExtractItems.h"
 #include "fileops/ItemFiles.h"
+#include "jobs/Job.h"
+#include "media/ImageVolume.h"
+#include "media/LastSeen.h"
 #include "media/MediumPath.h"
 #include "util/Text.h"
 
@@ -43,38 +47,51 @@ class TTerminalCopyView : public fileops::TCopyView {
   int percent_ = -1;
 };
 
-// --medium DIR, or the medium found as the desktop finds it.
+// --medium DIR or IMAGE, or the medium found as the desktop finds it (the image the disk
+// was catalogued from, while it is there).
 std::optional<QString> DiskRoot(const ParsedArgs& a, DBNode* node) {
   if (a.values.contains("--medium")) return QFileInfo(a.values["--medium"]).absoluteFilePath();
   return media::FindDiskRootFolder(node, false);
 }
 
-QString DiskNameOf(DBNode* node) {
-  DBNode* disk = ItemDiskNode(node->Data);
-  return disk ? util::DisplayText(disk->Text) : QString();
+// A --medium that is neither a folder nor a readable image is refused before anything is
+// done; false after the message.
+bool MediumUsable(const ParsedArgs& a) {
+  if (!a.values.contains("--medium")) return true;
+  const QString medium = QFileInfo(a.values["--medium"]).absoluteFilePath();
+  if (QFileInfo(medium).isDir()) return true;
+  QString why;
+  if (QFileInfo(medium).isFile() && media::ReadImageVolume(medium, &why)) return true;
+  PrintErr(QFileInfo(medium).isFile() ? media::UnreadableImageText(medium, why)
+                                      : QStringLiteral("%1 is neither a folder nor an image file.").arg(medium));
+  return false;
 }
 
-fileops::TOverwriteMode OverwriteMode(const ParsedArgs& a) {
-  const QString mode = a.values.value("--overwrite", "ask");
-  if (mode == u"ask") return fileops::TOverwriteMode::Ask;
-  if (mode == u"yes") return fileops::TOverwriteMode::Yes;
-  if (mode == u"no") return fileops::TOverwriteMode::No;
-  if (mode == u"newer") return fileops::TOverwriteMode::Newer;
-  throw UsageError("--overwrite takes ask, yes, no or newer");
+// The policy of --overwrite: the question only where someone can answer it, else the safe
+// answer, No.
+fileops::TOverwritePolicy OverwritePolicy(const ParsedArgs& a) {
+  const std::optional<fileops::TOverwriteMode> mode =
+      fileops::OverwriteModeNamed(a.values.value("--overwrite", "ask"));
+  if (!mode) throw UsageError("--overwrite takes ask, yes, no or newer");
+  fileops::TOverwritePolicy policy;
+  policy.mode = *mode;
+  policy.ask = [](const QString& existing, const QString& incoming, const QString& details) {
+    return isatty(STDIN_FILENO) ? fileops::AskOverwrite(existing, incoming, details)
+                                : fileops::TOverwriteReply{};
+  };
+  return policy;
 }
 
 int Copy(const QStringList& args) {
   const ParsedArgs a = ParseArgs(args, {}, {"--overwrite", "--medium"});
   if (a.positional.size() < 4)
     throw UsageError("a catalog, a disk, at least one path and a destination expected");
+  const fileops::TOverwritePolicy overwrite = OverwritePolicy(a);
   fileops::TCopyOptions options;
-  options.overwrite = OverwriteMode(a);
+  options.overwrite = overwrite.mode;
   options.reportMissing = false;
   options.interactive = false;
-  if (a.values.contains("--medium") && !QFileInfo(a.values["--medium"]).isDir()) {
-    PrintErr(QStringLiteral("%1 is not a folder.").arg(a.values["--medium"]));
-    return kExitError;
-  }
+  if (!MediumUsable(a)) return kExitError;
   DBTree tree;
   DBNode* catalog = OpenCatalog(tree, a.positional[0]);
   if (!catalog) return kExitError;
@@ -89,19 +106,20 @@ int Copy(const QStringList& args) {
     items.push_back(address.record());
   }
   const QString dest = a.positional.last();
-  if (!QDir().mkpath(dest)) {
-    PrintErr(QStringLiteral("Cannot make the folder %1.").arg(dest));
-    return kExitError;
+  // The medium first: a missing one is said once, with exit 3, and nothing is made.
+  if (!DiskRoot(a, items.front()->Node)) {
+    PrintErr(media::NotMountedText(items.front()->Node));
+    return kExitNoMedium;
   }
   TTerminalCopyView view;
-  fileops::TCopyRun run(QFileInfo(dest).absoluteFilePath(), options, &view);
+  // As the desktop runs it: a background job, waited for.
+  fileops::TCopyJob job(QFileInfo(dest).absoluteFilePath(), options,
+                        fileops::PrepareCopyList(items, options.withSubfolders), view);
+  fileops::TCopyRun& run = job.Run();
   run.locateMedium = [&](DBNode* disk) { return DiskRoot(a, disk); };
-  // A question only where someone can answer it; else the safe answer, No.
-  const auto ask = run.askOverwrite;
-  run.askOverwrite = [ask](const QString& existing, const QString& incoming) {
-    return isatty(STDIN_FILENO) ? ask(existing, incoming) : fileops::TOverwriteReply{};
-  };
-  run.Run(fileops::PrepareCopyList(items, options.withSubfolders));
+  run.askOverwrite = overwrite.ask;
+  job.Start();
+  job.Wait();
   for (const fileops::TCopyFailure& f : run.Failures())
     PrintErr(QStringLiteral("%1: %2").arg(f.path, f.reason));
   PrintErr(QStringLiteral("Copied %1. %2").arg(run.TotalsText(), run.ResultText()));
@@ -122,9 +140,11 @@ std::vector<TItemHeader*> Members(const TItemAddress& address) {
 }
 
 int Extract(const QStringList& args) {
-  const ParsedArgs a = ParseArgs(args, {}, {"--medium"});
+  const ParsedArgs a = ParseArgs(args, {}, {"--overwrite", "--medium"});
   if (a.positional.size() < 4)
     throw UsageError("a catalog, a disk, an archive path and a destination expected");
+  fileops::TOverwritePolicy overwrite = OverwritePolicy(a);
+  if (!MediumUsable(a)) return kExitError;
   DBTree tree;
   DBNode* catalog = OpenCatalog(tree, a.positional[0]);
   if (!catalog) return kExitError;
@@ -136,7 +156,8 @@ int Extract(const QStringList& args) {
     return kExitError;
   }
   if (!fileops::IsExtractableItem(archive.node->Data)) {
-    PrintErr(fileops::ExtractErrorMessage(25138).replace('\r', ' '));
+    PrintErr(QStringLiteral("\"%1\" cannot be extracted: its type (%2) is not supported.")
+                 .arg(archivePath, QFileInfo(archivePath).suffix().toUpper()));
     return kExitError;
   }
   std::vector<TItemHeader*> items;
@@ -154,28 +175,35 @@ int Extract(const QStringList& args) {
   }
   const std::optional<QString> root = DiskRoot(a, archive.node);
   if (!root) {
-    PrintErr(QStringLiteral("The medium of disk \"%1\" is not mounted.").arg(DiskNameOf(archive.node)));
-    return kExitError;
+    PrintErr(media::NotMountedText(archive.node));
+    return kExitNoMedium;
   }
-  const fileops::TExtractItemsResult r =
-      fileops::ExtractItems(items, QFileInfo(a.positional.last()).absoluteFilePath(), true, false, root);
+  const QString dest = QFileInfo(a.positional.last()).absoluteFilePath();
+  // As the desktop runs it: a background job, waited for.
+  fileops::TExtractItemsResult r;
+  const TChainHold hold(ItemDiskNodes(items));
+  jobs::RunAndWait([&] { r = fileops::ExtractItems(items, dest, true, false, overwrite, root); });
   for (const QString& f : r.files) PrintOut(f + '\n');
   if (!r.ok) {
-    PrintErr(fileops::ExtractErrorMessage(r.code).replace('\r', ' ') +
-             QStringLiteral(" (%1)").arg(r.code));
+    PrintErr(QString(r.message).replace('\r', ' ') + QStringLiteral(" (%1)").arg(r.code));
     return kExitError;
   }
+  PrintErr(fileops::ExtractSummary(int(r.files.size()), r.kept, dest));
   return kExitOk;
 }
 
 CliRegistrar copyReg({"copy",
-                      "CATALOG DISK PATH... DEST [--overwrite ask|yes|no|newer] [--medium DIR]",
-                      "copy catalogued files and folders from their mounted medium into DEST "
-                      "(--medium: the folder holding the disk's root)",
+                      "CATALOG DISK PATH... DEST [--overwrite ask|yes|no|newer] [--medium DIR|IMAGE]",
+                      "copy catalogued files and folders from their medium into DEST, links as "
+                      "links (--medium: the folder holding the disk's root, or its image file; "
+                      "exit 3: the medium was not found)",
                       Copy});
-CliRegistrar extractReg({"extract", "CATALOG DISK ARCHIVEPATH [MEMBER...] DEST [--medium DIR]",
+CliRegistrar extractReg({"extract",
+                         "CATALOG DISK ARCHIVEPATH [MEMBER...] DEST [--overwrite ask|yes|no|newer] "
+                         "[--medium DIR|IMAGE]",
                          "extract members of a catalogued archive from its medium into DEST, "
-                         "with their stored folders",
+                         "with their stored folders; existing files are asked about (without a "
+                         "terminal: kept) unless --overwrite says; exit 3: the medium was not found",
                          Extract});
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <charconv>
 
 #include "browse/ItemTexts.h"
+#include "cli/CliCommand.h"
 #include "cli/ItemAddress.h"
+#include "search/SearchWalk.h"
 #include "util/DateTime.h"
 #include "util/Text.h"
 
@@ -42,11 +44,30 @@ THitLine Describe(TItemHeader* rec, const QString& catalogFile) {
   return h;
 }
 
+void BlankControls(QByteArray& out, qsizetype from) {
+  // Control characters are single ASCII bytes in UTF-8 too, so the bytes can be replaced.
+  for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) *p = ' ';
+}
+
+QString CellText(QByteArrayView bytes) {
+  QByteArray utf8;
+  util::AppendDisplayUtf8(utf8, bytes.data(), bytes.size());
+  BlankControls(utf8, 0);
+  return QString::fromUtf8(utf8);
+}
+
 QByteArray TextLine(const THitLine& h) {
-  QStringList cells{h.catalog, h.disk, h.path, h.name, QString::number(h.size),
-                    h.modified.isEmpty() ? "-" : h.modified};
-  for (QString& c : cells) c.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-  return cells.join('\t').toUtf8() + '\n';
+  const QStringList cells{h.catalog, h.disk, h.path, h.name, QString::number(h.size),
+                          h.modified.isEmpty() ? "-" : h.modified};
+  QByteArray out;
+  for (const QString& c : cells) {
+    if (!out.isEmpty()) out += '\t';
+    const qsizetype from = out.size();
+    out += c.toUtf8();
+    BlankControls(out, from);
+  }
+  return out + '\n';
 }
 
 QByteArray JsonLine(const THitLine& h, int group) {
@@ -94,17 +115,10 @@ std::optional<TCatalogFiles> OpenCatalogFiles(DBTree& tree, const QStringList& f
 }
 
 namespace {
-// Tabs and line breaks in the cell that ends `out` from `from` on become spaces (they
-// are ASCII in UTF-8 too, so the bytes can be replaced).
-void BlankBreaks(QByteArray& out, qsizetype from) {
-  for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
-    if (*p == '\t' || *p == '\n' || *p == '\r') *p = ' ';
-}
-
 void AppendCell(QByteArray& out, const char* data, qsizetype size) {
   const qsizetype from = out.size();
   util::AppendDisplayUtf8(out, data, size);
-  BlankBreaks(out, from);
+  BlankControls(out, from);
 }
 }  // namespace
 
@@ -115,7 +129,7 @@ const QByteArray& THitWriter::Prefix(TItemHeader* rec) {
   nextPrefix_ = (nextPrefix_ + 1) % prefixes_.size();
   p.folder = rec->Node;
   p.cells = files_.value(rec->Node->rootNode()).toUtf8();
-  BlankBreaks(p.cells, 0);
+  BlankControls(p.cells, 0);
   p.cells += '\t';
   if (const DBNode* disk = ItemDiskNode(rec)) AppendCell(p.cells, disk->Text.constData(), disk->Text.size());
   p.cells += '\t';
@@ -143,6 +157,14 @@ void THitWriter::Append(QByteArray& out, TItemHeader* rec, int group) {
   out += '\n';
 }
 
-QString NoHitsText() { return "Sorry, no items were found to match your criteria."; }
+int SearchEnd(const search::TWalk& walk) {
+  if (!walk.Unreadable().isEmpty()) {
+    for (const QString& why : walk.Unreadable()) PrintErr(why);
+    PrintErr(search::IncompleteSearchText());
+    return kExitError;
+  }
+  if (walk.FoundCount() == 0) PrintErr("Sorry, no items were found to match your criteria.");
+  return kExitOk;
+}
 
 }  // namespace cli

@@ -11,6 +11,9 @@
 class DBNode;
 class DBTree;
 struct TItemHeader;
+namespace search {
+class TWalk;
+}
 
 namespace cli {
 
@@ -19,6 +22,12 @@ struct THitLine {
   int64_t size = 0;
   int attributes = -1;  // none for disks
 };
+
+// Control characters (tabs and line breaks among them) in the UTF-8 text of `out` from
+// `from` on become blanks, so that a cell never breaks its line or its columns.
+void BlankControls(QByteArray& out, qsizetype from);
+// Catalog bytes as one such cell.
+QString CellText(QByteArrayView bytes);
 
 THitLine Describe(TItemHeader* rec, const QString& catalogFile);
 QByteArray TextLine(const THitLine& h);
@@ -51,7 +60,8 @@ class THitWriter {
   std::array<TPrefix, 16> prefixes_;  // the folders last met
   size_t nextPrefix_ = 0;             // the one to be replaced next
 };
-// Said on stderr when a search found nothing.
-QString NoHitsText();
+// The end of a search command: on stderr the parts it could not read (an incomplete
+// search is a failure, exit 1) or that it found nothing; the exit code.
+int SearchEnd(const search::TWalk& walk);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include "cli/TerminalUi.h"
 #include "descriptions/QuillboxCheck.h"
 #include "descriptions/QuillboxImport.h"
+#include "jobs/Job.h"
 #include "model/Model.h"
 #include "settings/TSettings.h"
 #include "util/Text.h"
@@ -30,7 +31,9 @@ int ImportQuillbox(const QStringList& args) {
   DBTree tree;
   catalogio::TCatalogSession session(tree, settings::Live());
   UseCliLocking(session);
-  DBNode* cat = descriptions::ImportQuillbox(tree, dsk);
+  // As the desktop runs it: a background job, waited for.
+  DBNode* cat = nullptr;
+  jobs::RunAndWait([&] { cat = descriptions::ImportQuillbox(tree, dsk); });
   if (!cat) return kExitError;
   Terminal().QueuePath(a.positional[1]);
   if (!session.SaveCatalog(cat, true)) return kExitError;

@@ -1,38 +1,23 @@
 #pragma once
 // What every cli command that reads catalogs shares: opening catalog files, and finding
-// an item given as DISK PATH ("\" or empty for the disk itself, PATH with "\" or "/"
-// between its parts). PATH may go on through an archive's pseudo-folder into its
-// members, whose names keep their own backslashes ("\Docs\Backup.zip\Src" is the members
-// below Src\ of Backup.zip).
+// an item given as DISK PATH (catalogio::ResolvePath, here with the reason printed when
+// nothing has the address).
 #include <QByteArray>
 #include <QString>
 
+#include "catalogio/ItemAddress.h"
 #include "model/Model.h"
 
 namespace cli {
 
+using catalogio::FindDisk;
+using catalogio::FindFolder;
+using catalogio::ResolvePath;
+using catalogio::TItemAddress;
+
 // Opens a catalog file into `tree` (lazily, as the program does); on failure prints the
 // reason and returns nullptr.
 DBNode* OpenCatalog(DBTree& tree, const QString& fileName);
-
-// The disk of `catalog` called `name` (as stored or as shown); nullptr when none is.
-DBNode* FindDisk(DBNode* catalog, const QString& name);
-
-// An item inside a disk: the disk, a folder or an archive pseudo-folder, or a file entry
-// (or archive member) of `node`'s chain. `node` is nullptr when nothing has the path.
-struct TItemAddress {
-  DBNode* node = nullptr;
-  TFileEntryRec* entry = nullptr;
-  // Inside an archive: the member folder PATH names below the pseudo-folder, ending with
-  // a backslash ("Src\"); empty when PATH names the node itself or an entry.
-  QByteArray memberFolder;
-  TItemHeader* record() const { return entry ? entry : (node ? node->Data : nullptr); }
-};
-
-// Resolves PATH below a disk, reading folder levels and chains on the way.
-TItemAddress ResolvePath(DBNode* disk, const QString& path);
-// The folder (or the disk) at PATH; nullptr when PATH names no folder.
-DBNode* FindFolder(DBNode* disk, const QString& path);
 
 // Resolves DISK PATH in a catalog, printing why when it cannot.
 TItemAddress ResolveItem(DBNode* catalog, const QString& disk, const QString& path);

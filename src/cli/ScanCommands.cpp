@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <cstdio>
 
 #include "adddisk/AddDiskRun.h"
@@ -127,9 +130,32 @@ void ApplyCarry(const ParsedArgs& a, adddisk::TAddDiskState& state) {
   }
 }
 
+// The new disk's figures and what the scan left out, as one JSON object.
+QByteArray ScanJson(const scan::TScanOutcome& outcome) {
+  const TDiskRec* disk = AsDisk(outcome.disk->Data);
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+  const QByteArray name = util::DisplayText(outcome.disk->Text).toUtf8();
+  w.StartObject();
+  w.Key("disk");
+  w.String(name.constData(), rapidjson::SizeType(name.size()));
+  w.Key("files");
+  w.Int64(disk->FileCount);
+  w.Key("folders");
+  w.Int64(disk->FolderCount);
+  w.Key("ignored_items");
+  w.Int64(outcome.ignoredItems);
+  w.Key("unreadable_folders");
+  w.Int(outcome.unreadableFolders);
+  w.Key("cut_folders");
+  w.Int(outcome.cutFolders);
+  w.EndObject();
+  return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())) + '\n';
+}
+
 int Scan(const QStringList& args) {
   const ParsedArgs a =
-      ParseArgs(args, {"--yes", "--change-serial", "--archives", "--no-archives"},
+      ParseArgs(args, {"--yes", "--change-serial", "--archives", "--no-archives", "--json"},
                 {"--name", "--update", "--description-sources", "--carry", "--if-catalogued"});
   if (a.positional.size() != 2)
     throw UsageError("a catalog file and a folder or disk image expected");
@@ -224,16 +250,24 @@ int Scan(const QStringList& args) {
   {
     TInterruptGuard interrupts;
     TTerminalProgress progress;
-    outcome = adddisk::RunAddDisk(request, progress);
+    adddisk::TAddDiskJob job(request, progress);
+    job.Start();
+    job.Wait([&] { return progress.CancelRequested(); });
+    outcome = job.Outcome();
   }
   if (outcome.cancelled) {
     PrintErr("Scan cancelled; the catalog was not changed.");
     return kExitError;
   }
-  adddisk::ReportFailedScan(outcome);
+  adddisk::ReportScanEnd(outcome);
   if (!outcome.succeeded) return kExitError;
   if (!session.SaveCatalog(request.catalog, false)) return kExitError;
   const TDiskRec* disk = AsDisk(outcome.disk->Data);
+  if (outcome.ignoredItems > 0) PrintErr(scan::IgnoredItemsText(outcome.ignoredItems) + ".");
+  if (a.has("--json")) {
+    PrintOut(ScanJson(outcome));
+    return kExitOk;
+  }
   PrintOut(QString("%1\t%2 files\t%3 folders\n")
                .arg(util::DisplayText(outcome.disk->Text))
                .arg(disk->FileCount)
@@ -245,17 +279,19 @@ const CliRegistrar kScan(
     {"scan",
      "CATALOG PATH [--name NAME] [--update DISK] [--description-sources LIST] "
      "[--carry none|disk|all] [--if-catalogued add|update] [--archives|--no-archives] "
-     "[--change-serial] [--yes]",
+     "[--change-serial] [--yes] [--json]",
      "catalogue the drive or folder PATH, or the ISO 9660 image file PATH, as a new disk of CATALOG (created when "
      "missing), or as a new image of DISK; LIST names the description sources in order "
-     "(FILE_ID.DIZ, FILES.BBS, DESCRIPT.ION, comment, or none); --carry: carry "
+     "(FILE_ID.DIZ, FILES.BBS, DESCRIPT.ION, comment, or none; an update reads by default "
+     "those DISK was scanned with or had exported to it); --carry: carry "
      "descriptions over from no disk, the updated disk or every disk of the catalog "
      "(the settings decide for an update, none for a new disk); --if-catalogued: a "
      "medium already in the catalog is added as new (default) or its disk updated; "
      "--archives, --no-archives: list archives as folders or not, whatever the settings say; "
      "--change-serial: a medium added as new although it matches catalogued disks gets a "
      "new serial number as the settings allow; --yes: proceed when the medium does not "
-     "match DISK or descriptions would be lost",
+     "match DISK or descriptions would be lost; --json: the new disk's figures as JSON (disk, files, "
+     "folders, ignored_items, unreadable_folders, cut_folders)",
      Scan});
 
 }  // namespace

@@ -127,7 +127,8 @@ void SetName(TSearchInput& in, const ParsedArgs& a) {
   if (chosen.isEmpty() && !attrs) return;
   in.byName = true;
   in.nameCase = a.has("--case");
-  if (attrs) SetAttributes(in, a.values.value("--attr"));
+  // Repeated --attr options add up, a later letter overriding an earlier one.
+  for (const QString& spec : a.valuesOf("--attr")) SetAttributes(in, spec);
   if (chosen.isEmpty()) {  // attributes alone: every name
     in.nameMode = nmMask;
     in.nameText = "*";
@@ -262,21 +263,20 @@ int Search(const QStringList& args) {
   TSearchWalk walk(criteria, FreezeScope(tree, disks.isEmpty()), {}, host);
   walk.Run();
   std::fflush(stdout);
-  if (walk.FoundCount() == 0) PrintErr(NoHitsText());
-  return kExitOk;
+  return SearchEnd(walk);
 }
 
 CliRegistrar search(
     {"search",
      "CATALOG... [--name TEXT | --mask MASK | --exact NAME | --ext LIST | --type TYPE] [--case] "
-     "[--attr SPEC] [--desc TEXT | --any-desc | --no-desc] [--desc-case] [--category NAME]... "
+     "[--attr SPEC]... [--desc TEXT | --any-desc | --no-desc] [--desc-case] [--category NAME]... "
      "[--flag N]... [--size EXPR [--size-tolerance N]] [--date EXPR] [--date-field FIELD] "
      "[--date-tolerance DAYS] [--time EXPR] [--time-field FIELD] [--time-tolerance MIN] [--any] "
      "[--files] [--folders] [--disks] [--no-archives] [--disk NAME]... [--limit N] [--json]",
      "the items of the catalogs that match the criteria, one per line (catalog, disk, folder "
      "path, name, size, modified) or as JSON Lines. Sizes =N <N >N A..B !A..B with units K M "
      "G T; dates on:/before:/after:YYYY-MM-DD, D1..D2, !D1..D2; times at:/before:/after:HH:MM, "
-     "T1..T2, !T1..T2",
+     "T1..T2, !T1..T2 (a minute named holds all its seconds); repeated --attr add up",
      Search});
 
 }  // namespace

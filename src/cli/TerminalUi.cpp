@@ -82,15 +82,25 @@ std::optional<QString> TerminalUi::Answer(std::deque<QString>& queue, const QStr
 
 ui::MsgButton TerminalUi::MessageBox(const QString& caption, const QString& text,
                                      ui::MsgButtons buttons, ui::MsgIcon) {
-  PrintErr(caption + ": " + Flat(text));
-  if ((buttons & ~ui::mbOK) == 0) return ui::mbOK;  // a notice, not a question
+  const QString message = caption + ": " + Flat(text);
+  if ((buttons & ~ui::mbOK) == 0) {  // a notice, not a question
+    PrintErr(message);
+    return ui::mbOK;
+  }
+  // A question the command line answered is not asked, so it is not printed either.
   if (yes_) {
     static constexpr ui::MsgButton kPreferred[2][2] = {{ui::mbNo, ui::mbCancel},
                                                        {ui::mbYes, ui::mbOK}};
     for (ui::MsgButton b : kPreferred[*yes_ ? 1 : 0])
       if (buttons & b) return b;
   }
-  return Interactive() ? AskButton(buttons) : ui::DismissedAnswer(buttons);
+  PrintErr(message);
+  if (Interactive()) return AskButton(buttons);
+  // Nobody to ask: the safe answer, said as such so that a script's log tells why.
+  const ui::MsgButton answer = ui::DismissedAnswer(buttons);
+  for (const ButtonName& n : kButtonNames)
+    if (n.button == answer) PrintErr(QString("(no terminal to ask: answered %1)").arg(n.name));
+  return answer;
 }
 
 bool TerminalUi::Prompt(const QString& caption, const QString& label, QString& value) {

@@ -4,6 +4,7 @@
 
 #include "catalogfile/CatalogReader.h"
 #include "compare/NewFiles.h"
+#include "jobs/Job.h"
 
 namespace compare {
 
@@ -16,16 +17,21 @@ bool TCatalogItems::Walk(DBNode* node, const QString& foldedPath,
   // Folders whose names differ only in case are one folder to the compare.
   const int id = folderIds_.value(foldedPath, static_cast<int>(folderIds_.size()));
   folderIds_.insert(foldedPath, id);
-  EnsureFiles(node);
+  // Chains and folders are read in on the owner's thread, which alone changes the tree.
+  std::vector<DBNode*> children;
+  jobs::OnOwner([&] {
+    EnsureFiles(node);
+    EnsureSubfolders(node, false, false);
+    children = node->children();
+  });
   int64_t count = 0;
   for (TFileEntryRec* e = node->Data->Next; e; e = e->Next) {
     if (ItemIs(e, ifArchive)) continue;
     items.push_back({e, names.Add(e->name()), id});
     ++count;
   }
-  EnsureSubfolders(node, false, false);
   std::vector<DBNode*> folders;
-  for (DBNode* child : node->children()) {
+  for (DBNode* child : children) {
     TFolderRec* f = AsFolder(child->Data);
     if (!f) continue;
     if (ItemIs(f, ifArchive)) {
@@ -57,15 +63,6 @@ uint8_t CatalogAttributes(TItemHeader* rec) {
   if (TFileEntryRec* e = AsFile(rec)) return e->Attributes;
   if (TFolderRec* f = AsFolder(rec)) return f->Attributes;
   return 0;
-}
-
-QByteArray PathInDisk(TItemHeader* rec) {
-  if (TFileEntryRec* e = AsFile(rec)) {
-    QByteArray folder = ItemPath(rec, false, false);
-    if (!folder.endsWith('\\')) folder += '\\';
-    return folder + e->name().toByteArray();
-  }
-  return ItemPath(rec, true, false);
 }
 
 std::vector<int> TCatalogItems::Order(const std::vector<int>& itemIndexes) const {

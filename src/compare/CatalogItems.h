@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "catalogio/ItemAddress.h"
 #include "compare/FoldedNames.h"
 #include "model/Model.h"
 
@@ -50,6 +51,6 @@ int64_t CatalogSize(TItemHeader* rec);
 DosDateTime CatalogWriteTime(TItemHeader* rec);
 uint8_t CatalogAttributes(TItemHeader* rec);
 // The item inside its disk, catalog style: "\Docs\Readme.txt".
-QByteArray PathInDisk(TItemHeader* rec);
+using catalogio::PathInDisk;
 
 }  // namespace compare

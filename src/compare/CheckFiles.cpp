@@ -29,14 +29,10 @@ class TCheckWalk final : public scan::TMediumVisitor {
     files_.files.push_back({name, static_cast<int>(files_.folders.size()) - 1, e.attributes,
                             e.writeTime, e.size});
   }
-  bool Stop() override {
-    if (++polls_ % 256 == 0) ui::Ui().ProcessEvents();
-    return ui::Ui().WaitCancelled();
-  }
+  bool Stop() override { return ui::Ui().WaitCancelled(); }
 
  private:
   TNewFiles& files_;
-  unsigned polls_ = 0;
 };
 
 // The records of the matches of one kind in list order.
@@ -74,7 +70,7 @@ scan::TMediumRules CheckRulesOf(const QString& folder) {
   scan::TScanOptions everything;
   everything.ignoreHiddenFiles = everything.ignoreHiddenFolders = everything.ignoreRecycled = false;
   const std::optional<media::TDrive> drive = scan::DriveOf(folder);
-  return scan::MediumRulesOf(drive ? drive->fsType : QString(), everything);
+  return scan::MediumRulesOf(drive.value_or(media::TDrive{}), everything);
 }
 
 TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks,
@@ -100,7 +96,6 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
     ui.SetWaitText("Loading disk \"" + util::DisplayText(disk->Text) + "\"");
     const bool complete = catalog.Collect(disk, [&](int64_t n) {
       ui.AdvanceWait(double(n));
-      ui.ProcessEvents();
       return !ui.WaitCancelled();
     });
     if (!complete) {
@@ -110,7 +105,6 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
   }
 
   ui.SetWaitText("Sorting files, please wait...");
-  ui.ProcessEvents();
   const TItemLookup lookup(catalog, false);
 
   ui.SetWaitText("Searching for files, please wait...");
@@ -123,7 +117,6 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
   }
 
   ui.SetWaitText("Sorting lists, please wait...");
-  ui.ProcessEvents();
   // Each record goes once into each list, however many files reach it.
   enum : uint8_t { kInFound = 1, kInChanged = 2 };
   std::vector<uint8_t> listed(catalog.items.size(), 0);
@@ -131,12 +124,9 @@ TCheckResult CheckFiles(const QString& folder, const std::vector<DBNode*>& disks
   std::vector<TCheckMatch> matches;
   result.notFound.folders = result.files.folders;
   for (int f = 0; f < result.files.count(); ++f) {
-    if (f % 256 == 0) {
-      ui.ProcessEvents();
-      if (ui.WaitCancelled()) {
-        result.cancelled = true;
-        return result;
-      }
+    if (f % 256 == 0 && ui.WaitCancelled()) {
+      result.cancelled = true;
+      return result;
     }
     const TNewFile& file = result.files.at(f);
     matches.clear();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "jobs/Job.h"
 #include "media/FindMedia.h"
 #include "media/ImageVolume.h"
 #include "media/MediaKinds.h"
@@ -70,6 +71,12 @@ QString NoChangesText(DBNode* node) {
          Quoted(node) + " is up to date.";
 }
 
+QString UnreadableText(const QString& folder, const QString& image, const TCompareResult& result) {
+  if (!image.isEmpty() && !result.imageError.isEmpty())
+    return media::UnreadableImageText(image, result.imageError);
+  return "The folder \"" + folder + "\" on the media could not be read.";
+}
+
 QString CompareHeading(DBNode* node, const QString& drive) {
   if (AsDisk(node->Data))
     return "Comparing " + KindWord(node) + ' ' + Quoted(node) +
@@ -94,9 +101,13 @@ std::optional<TCompareRun> RunCompareCommand(DBNode* node, const scan::TScanOpti
   if (!drive) return std::nullopt;
   // An image holds a whole disc: a folder of it is found from its root, never through a
   // virtual root.
-  const std::optional<QString> folder =
-      drive->image ? media::MediumPath(QStringLiteral("/"), ItemPath(node->Data, true, false))
-                   : MediumFolderOf(node, drive->mountPoint);
+  // A folder's path is cached in its record: made on the owner's thread, which shares it.
+  std::optional<QString> folder;
+  jobs::OnOwner([&] {
+    folder = drive->image
+                 ? media::MediumPath(QStringLiteral("/"), ItemPath(node->Data, true, false))
+                 : MediumFolderOf(node, drive->mountPoint);
+  });
   if (!folder) {
     Tell("The catalog names " + Quoted(node) +
              " with a path that cannot exist on the media; it cannot be compared.",
@@ -108,14 +119,14 @@ std::optional<TCompareRun> RunCompareCommand(DBNode* node, const scan::TScanOpti
   struct TClearStatus {
     ~TClearStatus() { ui::Ui().SetStatus(QString(), false); }
   } clear;
+  const QString image = drive->image ? drive->mountPoint : QString();
   run.result = CompareWithMedium(node, QFile::encodeName(*folder),
-                                 scan::MediumRulesOf(drive->fsType, options), progress,
-                                 drive->image ? drive->mountPoint : QString());
+                                 scan::MediumRulesOf(*drive, options), progress, image);
   switch (run.result.end) {
     case TCompareEnd::ceCancelled:
       return std::nullopt;
     case TCompareEnd::ceUnreadable:
-      Tell("The folder \"" + *folder + "\" on the media could not be read.", ui::MsgIcon::Error);
+      Tell(UnreadableText(*folder, image, run.result), ui::MsgIcon::Error);
       return std::nullopt;
     case TCompareEnd::ceLost:
       Tell("The media could no longer be read, so the compare was stopped. Nothing in the "

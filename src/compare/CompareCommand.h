@@ -22,6 +22,9 @@ DBNode* CompareNodeOf(TItemHeader* item, DBNode* selected);
 QString KindWord(DBNode* node);
 QString ConfirmText(DBNode* node);
 QString NoChangesText(DBNode* node);
+// Why the compare with the medium's `folder` (in the image file `image`, if one) failed
+// for want of reading it.
+QString UnreadableText(const QString& folder, const QString& image, const TCompareResult& result);
 // The window's heading in compare mode; `drive` names the drive ("/media/stick").
 QString CompareHeading(DBNode* node, const QString& drive);
 

@@ -7,6 +7,7 @@
 #include "browse/SizeText.h"
 #include "browse/StatusTexts.h"
 #include "compare/CatalogItems.h"
+#include "util/Text.h"
 
 namespace compare {
 
@@ -29,14 +30,12 @@ constexpr TListNames kCheckLists[] = {
     {"Found, but changed", "Files found in the catalog, but only matching file name"},
 };
 
-QString Files(int n) { return QString::number(n) + (n == 1 ? " file" : " files"); }
-
 // The item-text position of a column for catalog records.
 int Position(int column) {
   static constexpr int kPositions[] = {browse::cpName,     browse::cpExt,  browse::cpSize,
                                        browse::cpDate,     browse::cpDiskName, browse::cpPath,
                                        browse::cpDescription};
-  return kPositions[column];
+  return column >= 0 && column <= ccDescription ? kPositions[column] : -1;
 }
 
 QString NewFileName(const TNewFile& f) { return QString::fromUtf8(f.name); }
@@ -44,14 +43,17 @@ QString NewFileName(const TNewFile& f) { return QString::fromUtf8(f.name); }
 }  // namespace
 
 QString CompareColumnCaption(int column) {
-  static const char* const kCaptions[] = {"File or Folder", "Ext",    "Item Size", "Item Date",
-                                          "Media Name",     "Folder", "Description"};
+  static const char* const kCaptions[] = {"File or Folder", "Ext",         "Item Size",
+                                          "Item Date",      "Media Name",  "Folder",
+                                          "Description",    "Size on Media", "Date on Media"};
   return column >= 0 && column < ccColumnCount ? kCaptions[column] : QString();
 }
 
 TCompareLists::TCompareLists(TCompareMode mode, TCompareResult result)
     : mode_(mode), newFiles_(std::move(result.newFiles)) {
   for (int list = 1; list <= 3; ++list) records_[list - 1] = result.Records(list);
+  matches_[clSame - 1] = std::move(result.same);
+  matches_[clChanged - 1] = std::move(result.changed);
 }
 
 TCompareLists::TCompareLists(TCompareMode mode, TCheckResult result)
@@ -62,7 +64,7 @@ TCompareLists::TCompareLists(TCompareMode mode, TCheckResult result)
 
 QString TCompareLists::ComboText(int list) const {
   const TListNames& n = mode_ == TCompareMode::cmMedia ? kMediaLists[list] : kCheckLists[list];
-  return QString(n.combo) + " (" + Files(Count(list)) + ")";
+  return QString(n.combo) + " (" + util::CountText(Count(list), "file") + ")";
 }
 
 QString TCompareLists::TabText(int list) const {
@@ -79,8 +81,21 @@ TItemHeader* TCompareLists::Record(int list, int row) const {
   return records_[list - 1][row];
 }
 
+std::optional<std::pair<int64_t, DosDateTime>> TCompareLists::OnMedium(int list, int row) const {
+  if (list == 0) return std::pair{newFiles_.at(row).size, newFiles_.at(row).writeTime};
+  const std::vector<TMatch>& matches = matches_[list - 1];
+  if (row >= static_cast<int>(matches.size())) return std::nullopt;
+  return std::pair{matches[row].size, matches[row].writeTime};
+}
+
 QString TCompareLists::CellText(int list, int row, int column, bool formattedSizes) const {
   if (row < 0 || row >= Count(list)) return {};
+  if (column == ccMediaSize || column == ccMediaDate) {
+    const auto facts = OnMedium(list, row);
+    if (!facts) return {};
+    return column == ccMediaSize ? browse::SizeText(facts->first, formattedSizes)
+                                 : browse::DateText(facts->second);
+  }
   if (list > 0)
     return browse::ItemText(Record(list, row), Position(column), {formattedSizes, false});
   const TNewFile& f = newFiles_.at(row);
@@ -99,15 +114,21 @@ std::vector<int> TCompareLists::SortByColumn(int list, int column) {
   const int n = Count(list);
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
-  if (column >= ccDescription || column < 0) return order;
+  // The description keeps the order; the medium's size and date sort like the catalog's.
+  const bool onMedium = column == ccMediaSize || column == ccMediaDate;
+  if (column < 0 || column >= ccColumnCount || column == ccDescription) return order;
   if (sorted_[list] == column) {
     std::reverse(order.begin(), order.end());
   } else {
     // Keys made once: numbers for size and date, folded texts for the others.
     std::vector<int64_t> numbers(n);
     std::vector<QString> texts(n);
+    const bool numeric = column == ccSize || column == ccDate || onMedium;
     for (int i = 0; i < n; ++i) {
-      if (column == ccSize || column == ccDate) {
+      if (onMedium) {
+        const auto facts = OnMedium(list, i);
+        numbers[i] = !facts ? -1 : column == ccMediaSize ? facts->first : facts->second;
+      } else if (column == ccSize || column == ccDate) {
         TItemHeader* rec = Record(list, i);
         numbers[i] = column == ccSize ? (rec ? CatalogSize(rec) : newFiles_.at(i).size)
                                       : (rec ? CatalogWriteTime(rec) : newFiles_.at(i).writeTime);
@@ -116,7 +137,7 @@ std::vector<int> TCompareLists::SortByColumn(int list, int column) {
       }
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return column == ccSize || column == ccDate ? numbers[a] < numbers[b] : texts[a] < texts[b];
+      return numeric ? numbers[a] < numbers[b] : texts[a] < texts[b];
     });
   }
   sorted_[list] = column;
@@ -138,6 +159,12 @@ void TCompareLists::Reorder(int list, const std::vector<int>& order) {
   recs.reserve(order.size());
   for (int i : order) recs.push_back(records_[list - 1][i]);
   records_[list - 1] = std::move(recs);
+  std::vector<TMatch>& matches = matches_[list - 1];
+  if (matches.empty()) return;
+  std::vector<TMatch> moved;
+  moved.reserve(order.size());
+  for (int i : order) moved.push_back(matches[i]);
+  matches = std::move(moved);
 }
 
 QString TCompareLists::TotalText(int list) const {
@@ -166,7 +193,7 @@ QString TCompareLists::TotalsText(int list, const std::vector<int>& selectedRows
   }
   int64_t bytes = 0;
   for (int r : rows) bytes += newFiles_.at(r).size;
-  return QString(selection ? "Selected: " : "Total: ") + Files(static_cast<int>(rows.size())) +
+  return QString(selection ? "Selected: " : "Total: ") + util::CountText(static_cast<int64_t>(rows.size()), "file") +
          ", " + browse::SizeText(bytes, true);
 }
 

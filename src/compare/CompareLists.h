@@ -5,6 +5,7 @@
 // while it is shown).
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "compare/CheckFiles.h"
@@ -23,9 +24,15 @@ enum TCompareColumn : int {
   ccMediaName,
   ccFolder,
   ccDescription,
+  // The file as it is on the medium now, beside the catalog's "Item Size" and "Item Date"
+  // (compare with media only).
+  ccMediaSize,
+  ccMediaDate,
   ccColumnCount
 };
 QString CompareColumnCaption(int column);
+// Whether the column holds sizes (shown right-aligned).
+inline bool IsSizeColumn(int column) { return column == ccSize || column == ccMediaSize; }
 
 class TCompareLists {
  public:
@@ -60,10 +67,15 @@ class TCompareLists {
 
  private:
   void Reorder(int list, const std::vector<int>& order);
+  // The size and stamp on the medium of a row: a new file's own; a catalog record's when
+  // the compare met its file (the same and changed files of a compare with media).
+  std::optional<std::pair<int64_t, DosDateTime>> OnMedium(int list, int row) const;
 
   TCompareMode mode_;
   TNewFiles newFiles_;
   std::array<std::vector<TItemHeader*>, 3> records_;
+  // Beside records_: the files met on the medium, for the lists that have them.
+  std::array<std::vector<TMatch>, 3> matches_;
   std::array<int, 4> sorted_{};
 };
 

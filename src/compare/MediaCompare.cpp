@@ -6,20 +6,21 @@
 #include "compare/CatalogItems.h"
 #include "compare/ItemLookup.h"
 #include "scan/MediumWalk.h"
+#include "scan/TidyName.h"
 
 namespace compare {
 
 namespace {
 
-// How often the walk lets the progress window breathe and refreshes its counters.
-constexpr int kPollMilliseconds = 25;
+// How often the walk refreshes the progress window's counters.
 constexpr int kCountsMilliseconds = 100;
 
 class TCompareWalk final : public scan::TMediumVisitor {
  public:
-  TCompareWalk(TCatalogItems& catalog, TCompareProgress& progress, TCompareResult& result)
-      : catalog_(catalog), lookup_(catalog, true), progress_(progress), result_(result) {
-    poll_.start();
+  TCompareWalk(TCatalogItems& catalog, bool namesIgnoreCase, TCompareProgress& progress,
+               TCompareResult& result)
+      : catalog_(catalog), lookup_(catalog, true), ignoreCase_(namesIgnoreCase),
+        progress_(progress), result_(result) {
     counts_.start();
     // An unchanged medium finds every item.
     same_.reserve(catalog.items.size());
@@ -27,37 +28,42 @@ class TCompareWalk final : public scan::TMediumVisitor {
 
   void File(const scan::TWalkFolder& folder, const QByteArray& name,
             const scan::TDirEntry& e) override {
-    if (!inFolder_ || folder.fsPath != folderPath_) {
+    if (!inFolder_ || folder.fsPath != folder_.fsPath) {
+      Settle();
       inFolder_ = true;
-      folderPath_ = folder.fsPath;
+      folder_ = folder;
       lookup_.SetFolder(catalog_.FolderId(FoldedName(folder.catalogPath)));
       newFolder_ = -1;
     }
-    int i = lookup_.First(name);
-    while (i >= 0 && catalog_.items[i].taken) i = lookup_.Next(i);
-    if (i < 0) {
-      if (newFolder_ < 0) {
-        newFolder_ = static_cast<int>(result_.newFiles.folders.size());
-        result_.newFiles.folders.push_back({folder.fsPath, folder.catalogPath});
-      }
-      result_.newFiles.files.push_back({name, newFolder_, e.attributes, e.writeTime, e.size});
+    const TMet met{name, e.attributes, e.writeTime, e.size};
+    // Names that differ only in case are two files where lookups heed case: an exact
+    // name is paired first, whatever the listing order.
+    if (const int exact = Untaken(name, true); exact >= 0) return Take(exact, met);
+    if (!ignoreCase_) {
+      pending_.push_back(met);
       return;
     }
-    TCatalogItem& item = catalog_.items[i];
-    item.taken = true;
-    TItemHeader* rec = item.rec;
-    const bool same = CatalogSize(rec) == e.size && CatalogWriteTime(rec) == e.writeTime;
-    (same ? same_ : changed_).push_back({i, e.size, e.writeTime});
+    if (const int folded = Untaken(name, false); folded >= 0) return Take(folded, met);
+    AddNew(met);
+  }
+
+  // The files of the folder last met that matched no catalogued name exactly: each pairs
+  // with a catalogued item the naming rule of a case-insensitive medium made of its name
+  // (a catalog made under that rule), else it is new; a case-only rename is new.
+  void Settle() {
+    for (const TMet& met : pending_) {
+      const QByteArray tidied = scan::TidyName(met.name);
+      const int i = tidied != met.name ? Untaken(tidied, true) : -1;
+      if (i >= 0) Take(i, met);
+      else AddNew(met);
+    }
+    pending_.clear();
   }
 
   bool Stop() override {
-    if (poll_.elapsed() >= kPollMilliseconds) {
-      poll_.restart();
-      progress_.ProcessEvents();
-      if (counts_.elapsed() >= kCountsMilliseconds) {
-        counts_.restart();
-        ShowCounts(0);
-      }
+    if (counts_.elapsed() >= kCountsMilliseconds) {
+      counts_.restart();
+      ShowCounts(0);
     }
     return progress_.CancelRequested();
   }
@@ -75,14 +81,52 @@ class TCompareWalk final : public scan::TMediumVisitor {
   std::vector<TFound> same_, changed_;
 
  private:
+  // A file met on the medium.
+  struct TMet {
+    QByteArray name;
+    uint8_t attributes;
+    DosDateTime writeTime;
+    int64_t size;
+  };
+
+  // The first item of the folder not yet taken whose name is `name` (`exact`) or folds
+  // as it does; -1 when none.
+  int Untaken(const QByteArray& name, bool exact) const {
+    for (int i = lookup_.First(name); i >= 0; i = lookup_.Next(i)) {
+      const TCatalogItem& item = catalog_.items[i];
+      if (item.taken) continue;
+      if (!exact || ItemName(item.rec) == name) return i;
+    }
+    return -1;
+  }
+  static QByteArrayView ItemName(TItemHeader* rec) {
+    if (const TFileEntryRec* e = AsFile(rec)) return e->name();
+    return rec->Node->Text;
+  }
+  void Take(int i, const TMet& met) {
+    TCatalogItem& item = catalog_.items[i];
+    item.taken = true;
+    const bool same = CatalogSize(item.rec) == met.size && CatalogWriteTime(item.rec) == met.writeTime;
+    (same ? same_ : changed_).push_back({i, met.size, met.writeTime});
+  }
+  void AddNew(const TMet& met) {
+    if (newFolder_ < 0) {
+      newFolder_ = static_cast<int>(result_.newFiles.folders.size());
+      result_.newFiles.folders.push_back({folder_.fsPath, folder_.catalogPath});
+    }
+    result_.newFiles.files.push_back({met.name, newFolder_, met.attributes, met.writeTime, met.size});
+  }
+
   TCatalogItems& catalog_;
   TItemLookup lookup_;
+  const bool ignoreCase_;
   TCompareProgress& progress_;
   TCompareResult& result_;
   bool inFolder_ = false;
-  QByteArray folderPath_;  // of the folder the last file was in
+  scan::TWalkFolder folder_;  // the folder the last file was in
   int newFolder_ = -1;
-  QElapsedTimer poll_, counts_;
+  std::vector<TMet> pending_;
+  QElapsedTimer counts_;
 };
 
 std::vector<TMatch> SortedMatches(const TCatalogItems& catalog,
@@ -120,15 +164,15 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
                                  const QString& image) {
   TCompareResult result;
   progress.SetText("Loading catalog data, please wait...");
-  progress.ProcessEvents();
   TCatalogItems catalog;
   catalog.Collect(node);
 
   progress.SetText("Comparing to media, please wait...");
-  TCompareWalk walk(catalog, progress, result);
+  TCompareWalk walk(catalog, rules.tidyNames, progress, result);
   const scan::TMediumWalkOutcome outcome =
       image.isEmpty() ? scan::WalkMedium(mediumFolder, rules, true, walk)
-                      : scan::WalkImage(image, mediumFolder, rules, true, walk);
+                      : scan::WalkImage(image, mediumFolder, rules, true, walk, &result.imageError);
+  walk.Settle();
   result.unreadableFolders = outcome.unreadableFolders;
   if (!outcome.rootRead) result.end = TCompareEnd::ceUnreadable;
   else if (outcome.lost) result.end = TCompareEnd::ceLost;
@@ -141,7 +185,6 @@ TCompareResult CompareWithMedium(DBNode* node, const QByteArray& mediumFolder,
   walk.ShowCounts(static_cast<int>(deleted.size()));
 
   progress.SetText("Sorting lists, please wait...");
-  progress.ProcessEvents();
   result.newFiles.SortByName();
   result.same = SortedMatches(catalog, walk.same_);
   result.changed = SortedMatches(catalog, walk.changed_);

@@ -35,6 +35,7 @@ struct TCompareResult {
   std::vector<TMatch> same, changed;  // sorted by name, then record
   std::vector<TItemHeader*> deleted;  // sorted by name, then record
   int unreadableFolders = 0;
+  QString imageError;  // why an image that could not be read was not
 
   // Nothing new, changed or deleted.
   bool Unchanged() const { return newFiles.files.empty() && changed.empty() && deleted.empty(); }
@@ -43,14 +44,14 @@ struct TCompareResult {
   std::vector<TItemHeader*> Records(int list) const;
 };
 
-// What the compare shows while it runs (the desktop's progress window, or nothing).
+// What the compare shows while it runs (the desktop's progress window, or nothing). A
+// compare run as a background job calls it on the owner's thread (TCompareJob).
 class TCompareProgress {
  public:
   virtual ~TCompareProgress() = default;
   virtual void SetText(const QString& /*text*/) {}
   // New, changed, unchanged and deleted files so far.
   virtual void SetCounts(int /*newFiles*/, int /*changed*/, int /*same*/, int /*deleted*/) {}
-  virtual void ProcessEvents() {}
   virtual bool CancelRequested() const { return false; }
 };
 

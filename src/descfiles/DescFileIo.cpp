@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include "util/BelowFolder.h"
 
 namespace descfiles {
 
@@ -26,9 +27,13 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-QByteArray ExistingFileName(const QByteArray& dirPath, const QByteArray& name) {
-  DIR* dir = ::opendir(dirPath.constData());
-  if (!dir) return name;
+QByteArray ExistingFileName(int dirFd, const QByteArray& name) {
+  const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
+  if (!dir) {
+    if (own >= 0) ::close(own);
+    return name;
+  }
   QByteArray found = name;
   while (dirent* e = ::readdir(dir)) {
     if (::strcasecmp(e->d_name, name.constData()) != 0) continue;
@@ -42,22 +47,14 @@ QByteArray ExistingFileName(const QByteArray& dirPath, const QByteArray& name) {
   return found;
 }
 
-bool ReplaceFile(const QByteArray& path, const QByteArray& contents) {
-  const qsizetype slash = path.lastIndexOf('/');
-  QByteArray temp = path.left(slash + 1) + ".ondrak-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+bool ReplaceFile(int dirFd, const QByteArray& name, const QByteArray& contents) {
+  util::RemoveStaleTemporaries(dirFd);
+  util::TNewFile file(dirFd, name, 0666);
+  if (!file.valid()) return false;
   struct stat old;
-  const bool existed = ::stat(path.constData(), &old) == 0;
-  const mode_t umaskNow = ::umask(0);
-  ::umask(umaskNow);
-  const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~umaskNow);
-  const bool ok = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || ::rename(temp.constData(), path.constData()) != 0) {
-    ::unlink(temp.constData());
-    return false;
-  }
-  return true;
+  const bool existed = util::StatAt(dirFd, name, old) && S_ISREG(old.st_mode);
+  return WriteAll(file.fd(), contents) && (!existed || ::fchmod(file.fd(), old.st_mode & 07777) == 0) &&
+         ::fsync(file.fd()) == 0 && file.Commit();
 }
 
 QByteArray DosLines(const QStringList& lines) {

@@ -9,13 +9,12 @@
 
 namespace descfiles {
 
-TDescFileWriter::TDescFileWriter(const QByteArray& dirPath, TDescFileKind kind,
-                                 const TDescWriteOptions& options)
-    : kind_(kind), options_(options) {
+TDescFileWriter::TDescFileWriter(int dirFd, TDescFileKind kind, const TDescWriteOptions& options)
+    : dirFd_(dirFd), kind_(kind), options_(options) {
   const bool ion = kind == TDescFileKind::DescriptIon;
-  path_ = dirPath + '/' + ExistingFileName(dirPath, ion ? "Descript.ion" : "Files.bbs");
+  name_ = ExistingFileName(dirFd, ion ? "Descript.ion" : "Files.bbs");
   TDescTextFile file;
-  if (!file.Open(path_)) return;
+  if (!file.OpenAt(dirFd, name_)) return;
   QString name, description, lookAhead;
   if (!ion) file.ReadTextLine(lookAhead);
   while (!(file.AtEnd() && lookAhead.isEmpty())) {
@@ -55,7 +54,7 @@ TWriteResult TDescFileWriter::Finish() {
   for (const TOldEntry& e : old_) Write(e.name, e.description);
   old_.clear();
   if (lines_.isEmpty()) return TWriteResult::Unchanged;
-  return ReplaceFile(path_, DosLines(lines_)) ? TWriteResult::Written : TWriteResult::Failed;
+  return ReplaceFile(dirFd_, name_, DosLines(lines_)) ? TWriteResult::Written : TWriteResult::Failed;
 }
 
 }  // namespace descfiles

@@ -21,8 +21,8 @@ struct TDescWriteOptions {
 
 class TDescFileWriter {
  public:
-  // Reads the folder's existing file of the kind (its name in any case).
-  TDescFileWriter(const QByteArray& dirPath, TDescFileKind kind, const TDescWriteOptions& options);
+  // Reads the existing file of the kind (its name in any case) of the open folder.
+  TDescFileWriter(int dirFd, TDescFileKind kind, const TDescWriteOptions& options);
 
   // Writes an entry; `description` as stored (CR LF between lines). An empty description
   // is no entry: what the old file says of the name stays.
@@ -38,7 +38,8 @@ class TDescFileWriter {
   };
   void Write(const QString& name, const QString& description);
 
-  QByteArray path_;
+  int dirFd_;
+  QByteArray name_;
   TDescFileKind kind_;
   TDescWriteOptions options_;
   QList<TOldEntry> old_;

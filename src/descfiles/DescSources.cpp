@@ -18,6 +18,24 @@ TDescImport DescImportFromSettings(const TSettingsValues& values) {
   return import;
 }
 
+namespace {
+constexpr uint8_t kSourcesKnown = 0x80;
+}
+
+uint8_t DiskSourcesByte(const TSourceSet& enabled) {
+  uint8_t byte = kSourcesKnown;
+  for (int code = 0; code < kDescSources; ++code)
+    if (enabled[code]) byte |= uint8_t(1u << code);
+  return byte;
+}
+
+std::optional<TSourceSet> SourcesOfDiskByte(uint8_t byte) {
+  if (!(byte & kSourcesKnown)) return std::nullopt;
+  TSourceSet enabled = {};
+  for (int code = 0; code < kDescSources; ++code) enabled[code] = (byte >> code) & 1u;
+  return enabled;
+}
+
 void TListedDescFiles::Note(QByteArrayView name) {
   auto note = [&](QByteArray& slot, QByteArrayView wanted) {
     if (slot.isEmpty() && name.compare(wanted, Qt::CaseInsensitive) == 0) slot = name.toByteArray();

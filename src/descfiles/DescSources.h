@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <array>
+#include <optional>
 
 #include "model/Model.h"
 #include "settings/TSettingsValues.h"
@@ -27,6 +28,13 @@ struct TDescImport {
 
 // The order, the checked sources and the line limit of the settings.
 TDescImport DescImportFromSettings(const settings::TSettingsValues& values);
+
+// The sources a disk was scanned with, as its record keeps them (TDiskRec::DescSources):
+// bit 7 says they are known, bits 0-3 are the sources by code. Disks of older catalogs
+// hold 0, unknown.
+using TSourceSet = std::array<bool, settings::kDescSources>;
+uint8_t DiskSourcesByte(const TSourceSet& enabled);
+std::optional<TSourceSet> SourcesOfDiskByte(uint8_t byte);
 
 // The description files a directory listing saw, under the names it gave (empty: none).
 struct TListedDescFiles {

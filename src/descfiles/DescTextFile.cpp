@@ -35,8 +35,10 @@ bool TextIsUtf8(const QByteArray& bytes) {
 
 }  // namespace
 
-int TDescTextFile::OpenRegular(const QByteArray& path) {
-  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int TDescTextFile::OpenRegular(const QByteArray& path) { return OpenRegularAt(AT_FDCWD, path); }
+
+int TDescTextFile::OpenRegularAt(int dirFd, const QByteArray& name) {
+  const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -65,11 +67,13 @@ bool TDescTextFile::ReadHead(const QByteArray& path, qsizetype maxBytes, QByteAr
   return ok;
 }
 
-bool TDescTextFile::Open(const QByteArray& path) {
+bool TDescTextFile::Open(const QByteArray& path) { return OpenAt(AT_FDCWD, path); }
+
+bool TDescTextFile::OpenAt(int dirFd, const QByteArray& name) {
   text_.clear();
   pos_ = 0;
   failed_ = false;
-  const int fd = OpenRegular(path);
+  const int fd = OpenRegularAt(dirFd, name);
   if (fd < 0) return false;
   char buffer[65536];
   while (text_.size() < kMaxTextBytes) {

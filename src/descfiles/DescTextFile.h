@@ -13,6 +13,8 @@ class TDescTextFile {
   // Reads the file; false when it cannot be opened (it is then treated as absent). A read
   // error part-way keeps the lines read before it and sets Failed().
   bool Open(const QByteArray& path);
+  // The same for the file `name` of an open folder.
+  bool OpenAt(int dirFd, const QByteArray& name);
 
   bool AtEnd() const { return pos_ >= text_.size(); }
   bool Failed() const { return failed_; }
@@ -27,6 +29,7 @@ class TDescTextFile {
   // Opens `path` as a regular file for reading (no links followed, never blocking):
   // the descriptor, or -1.
   static int OpenRegular(const QByteArray& path);
+  static int OpenRegularAt(int dirFd, const QByteArray& name);
   // At most `maxBytes` of the regular file at `path` into `bytes`; false when it cannot be
   // opened or a read failed (`bytes` then holds what was read before).
   static bool ReadHead(const QByteArray& path, qsizetype maxBytes, QByteArray& bytes);

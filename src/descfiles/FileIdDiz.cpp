@@ -1,5 +1,7 @@
 #include "descfiles/FileIdDiz.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,14 +37,14 @@ QByteArray ReadFileIdDiz(const QByteArray& filePath) {
   return NormalizeDescription(text);
 }
 
-TWriteResult WriteFileIdDiz(const QByteArray& dirPath, const QString& description,
-                           bool keepExisting, const TDescLineLimits& limits) {
-  const QByteArray name = ExistingFileName(dirPath, "File_id.diz");
-  const QByteArray path = dirPath + '/' + name;
-  if (description.isEmpty() || (keepExisting && ::access(path.constData(), F_OK) == 0))
+TWriteResult WriteFileIdDiz(int dirFd, const QString& description, bool keepExisting,
+                            const TDescLineLimits& limits) {
+  const QByteArray name = ExistingFileName(dirFd, "File_id.diz");
+  struct stat st;
+  if (description.isEmpty() || (keepExisting && ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0))
     return TWriteResult::Unchanged;
-  return ReplaceFile(path, DosLines(LimitedLines(description, limits))) ? TWriteResult::Written
-                                                                         : TWriteResult::Failed;
+  return ReplaceFile(dirFd, name, DosLines(LimitedLines(description, limits))) ? TWriteResult::Written
+                                                                              : TWriteResult::Failed;
 }
 
 }  // namespace descfiles

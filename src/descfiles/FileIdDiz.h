@@ -12,11 +12,11 @@ namespace descfiles {
 // to the first NUL byte. Empty when there is none or it cannot be read.
 QByteArray ReadFileIdDiz(const QByteArray& filePath);
 
-// Writes the description of a folder or disk as the folder's "File_id.diz" (an existing
+// Writes the description of a folder or disk as the open folder's "File_id.diz" (an existing
 // file of that name in any case is replaced in place), one line per description line
 // within the limits. With `keepExisting` and such a file present nothing is written; an
 // empty description never replaces one.
-TWriteResult WriteFileIdDiz(const QByteArray& dirPath, const QString& description, bool keepExisting,
-                    const TDescLineLimits& limits);
+TWriteResult WriteFileIdDiz(int dirFd, const QString& description, bool keepExisting,
+                            const TDescLineLimits& limits);
 
 }  // namespace descfiles

@@ -23,7 +23,11 @@ struct TExportOptions {
 struct TExportReport {
   QStringList written;  // folders whose description file was written
   QStringList failed;   // folders that could not be written
+  QStringList why;      // for each failed folder, why when it is known (else empty)
 };
+
+// "3 folders written, 1 failed."
+QString ExportSummary(const TExportReport& report);
 
 // The folder an export for the item starts in: the holding folder of a file entry, else
 // the item's own node (a disk or folder). nullptr for a catalog and inside an archive,
@@ -37,12 +41,17 @@ bool CanExportTo(DBNode* start, const QString& diskRoot);
 
 // Exports the descriptions of `start` (a disk or folder node, not inside an archive)
 // into the medium whose root folder (the folder holding the disk's root) is `diskRoot`.
+// A disk that got files of the format keeps it among the description sources its next
+// update reads (the disk is marked modified).
+// Each folder is opened from the root one name at a time: a folder of the medium that is
+// a symbolic link (made so after the scan, say) is not followed and is reported.
 // Shows the wait window and the status text while it runs. Catalog read errors propagate
 // as EStreamError.
 TExportReport ExportDescriptions(DBNode* start, const QString& diskRoot,
                                  const TExportOptions& options);
 
-// Tells the user about the folders that could not be written (nothing when none).
-void ReportFailedFolders(const TExportReport& report);
+// Tells the user how the export went: the summary, and the folders that could not be
+// written.
+void ReportExport(const TExportReport& report);
 
 }  // namespace descriptions

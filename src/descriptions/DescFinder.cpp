@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "catalogfile/CatalogReader.h"
 #include "search/SearchMatch.h"
 #include "util/Text.h"
@@ -29,7 +29,7 @@ class TFinder {
     // Members are offered only where the archive can be extracted to be read.
     const TFolderRec* folder = AsFolder(holder);
     const bool inArchive = folder && ItemIs(folder, ifArchive);
-    if (!inArchive || archives::IsExtractableName(util::DisplayText(node->Text))) {
+    if (!inArchive || settings::IsExtractableName(util::DisplayText(node->Text))) {
       for (TFileEntryRec* e = holder->Next; e; e = e->Next) {
         const int mask = MatchingMask(e->name());
         if (mask >= 0)

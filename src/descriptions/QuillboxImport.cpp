@@ -7,6 +7,7 @@
 
 #include "descfiles/DosText.h"
 #include "descriptions/QuillboxDatabase.h"
+#include "jobs/Job.h"
 #include "media/DriveSpace.h"
 #include "media/MediaKinds.h"
 #include "model/Model.h"
@@ -18,8 +19,6 @@ namespace descriptions {
 namespace {
 
 const QString kCaption = "Quillbox Import";
-// How many file records pass between two breaths of the user interface.
-constexpr qsizetype kRecordsPerBreath = 4096;
 
 // The wait window and the working status text for as long as the import runs, closed
 // however it ends.
@@ -148,7 +147,7 @@ void TQuillboxImporter::AddFolder(const TQuillboxFileRec& r, QByteArray name) {
   folder->Attributes = r.attributes & 63;
   if (inArchive) {
     folder->Kind |= ifArchive;
-    folder->TotalSize = Currency(r.size) * 10000;
+    folder->TotalSize = ScaledBytes(r.size) * 10000;
   }
   // An archive is a file of its disk; a folder inside one is part of the archive.
   if (archive)
@@ -172,7 +171,7 @@ void TQuillboxImporter::AddFile(const TQuillboxFileRec& r, QByteArray name) {
     ++disk_->ArchivedFileCount;
   } else {
     ++disk_->FileCount;
-    if (folder) folder->TotalSize += Currency(r.size) * 10000;
+    if (folder) folder->TotalSize += ScaledBytes(r.size) * 10000;
   }
   const QByteArray text = TakeDescription();
   if (text.isEmpty()) return;
@@ -184,7 +183,6 @@ void TQuillboxImporter::ImportFiles(const QByteArray& fil, const QString& file) 
   CheckFileListSize(fil, file);
   const qsizetype records = fil.size() / kFileRecordSize;
   for (qsizetype i = 0; i < records; ++i) {
-    if (i % kRecordsPerBreath == 0) ui::Ui().ProcessEvents();
     const TQuillboxFileRec r = FileRecordAt(fil, i, file);
     if (!started_ || r.disk != number_) EnterDisk(r.disk);
     if (!diskNode_) continue;
@@ -240,9 +238,10 @@ void ShowFailure(const QString& reason) {
 bool ConfirmQuillboxImport() {
   return ui::Ui().MessageBox(
              kCaption,
-             "Ondrak can import catalog data from its predecessor, Quillbox 3.5, \rdisk catalog "
-             "program for DOS, but imported catalog will lack some information\r missing in "
-             "the old database.\r\rAre you sure you want to import Quillbox database?",
+             // One paragraph the message box wraps itself, then the question.
+             "Ondrak can import catalog data from its predecessor, Quillbox 3.5, disk catalog "
+             "program for DOS, but imported catalog will lack some information missing in the "
+             "old database.\r\rAre you sure you want to import Quillbox database?",
              ui::mbYes | ui::mbNo, ui::MsgIcon::Question) == ui::mbYes;
 }
 
@@ -261,9 +260,11 @@ DBNode* ImportQuillbox(DBTree& tree, const QString& dskPath) {
     return nullptr;
   }
 
+  // Built apart (on a job's worker) and taken into `tree` whole once complete.
   TCatalogRec* rec = NewCatalogRec();
-  rec->FileIsCurrent = 0;
-  DBNode* catalog = AddCatalogNode(tree, "Quillbox Catalog", rec);
+  rec->FileOffsetsValid = false;
+  DBTree apart;
+  DBNode* catalog = AddCatalogNode(apart, "Quillbox Catalog", rec);
   QString failure;
   {
     TImportProgress progress(double(disks.size()));
@@ -276,12 +277,16 @@ DBNode* ImportQuillbox(DBTree& tree, const QString& dskPath) {
     }
   }
   if (!failure.isEmpty()) {
-    // Nothing of a faulty database stays: the half-built catalog goes.
-    DeleteItemNode(catalog);
+    // Nothing of a faulty database stays: the half-built catalog goes (the lists its records
+    // might be in are the owner's).
+    jobs::OnOwner([&] { DeleteItemNode(catalog); });
     ShowFailure(failure);
     return nullptr;
   }
-  MarkCatalogModified(catalog, true);
+  jobs::OnOwner([&] {
+    tree.TakeIn(nullptr, apart, catalog);
+    MarkCatalogModified(catalog, true);
+  });
   return catalog;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "browse/DiskMove.h"
@@ -17,13 +18,30 @@ namespace diskmgmt {
 QString PaneStatusText(bool leftPane, const std::vector<DBNode*>& disks,
                        const std::vector<DBNode*>& selected);
 
+// What a transfer tells while it runs: the status line, the wait window's text, and the
+// text naming the disk being transferred (%1 its name).
+struct TTransferTexts {
+  QString status;
+  QString wait;
+  QString disk;
+};
+// The catalog manager's texts.
+TTransferTexts ManagerTransferTexts(browse::TDiskTransfer how);
+
 // Moves or copies `disks`, in order, into `targetCatalog` inside the wait window.
-// `diskStatus` receives the text naming the disk being transferred. A failure stops the
-// transfer with one error box; the disk it happened on stays where it was, those done
-// before stay done. Returns the new disk nodes.
+// `diskStatus` receives the text naming the disk being transferred, and an empty text at
+// the end. A failure stops the transfer with one error box; the disk it happened on stays
+// where it was, those done before stay done. Returns the new disk nodes.
 std::vector<DBNode*> TransferDisks(const std::vector<DBNode*>& disks, DBNode* targetCatalog,
                                    browse::TDiskTransfer how,
-                                   const std::function<void(const QString&)>& diskStatus = {});
+                                   const std::function<void(const QString&)>& diskStatus = {},
+                                   const std::optional<TTransferTexts>& texts = {});
+
+// The question before deleting `disks` (all of one catalog), naming them and the catalog.
+QString DeleteQuestion(const std::vector<DBNode*>& disks);
+
+// Why the disk cannot take `newName`: another disk of its catalog has it; empty when it can.
+QString TakenNameMessage(DBNode* diskNode, const QByteArray& newName);
 
 // Gives the disk `newName`, or its unique form when another disk of the catalog has it,
 // and marks it modified. An empty name changes nothing and returns false.

@@ -1,5 +1,7 @@
 #include "fileops/Extract.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <memory>
 
 #include "archives/ExtractFeedback.h"
@@ -50,10 +52,21 @@ QString ExtractErrorMessage(int code) {
   }
 }
 
+QString ExtractSummary(int files, int kept, const QString& destination) {
+  QString text = QStringLiteral("%1 file%2 extracted into %3")
+                     .arg(files)
+                     .arg(files == 1 ? "" : "s")
+                     .arg(destination);
+  if (kept)
+    text += QStringLiteral(", %1 existing file%2 kept").arg(kept).arg(kept == 1 ? "" : "s");
+  return text + '.';
+}
+
 TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
   TExtractResult result;
   ui::UiServices& u = ui::Ui();
-  std::unique_ptr<archives::TUnBase> x = archives::MakeExtractorForCode(request.typeCode);
+  const QString& shown = request.shownArchive.isEmpty() ? request.archive : request.shownArchive;
+  std::unique_ptr<archives::TUnBase> x = archives::MakeExtractorForCode(request.typeCode, request.archive);
   if (!x) {
     result.code = archives::aeUnsupportedType;
   } else {
@@ -65,6 +78,20 @@ TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
     x->OnError = [&](int code, const QString&, const QString&) {
       if (!reported) reported = code;
     };
+    if (TOverwritePolicy* policy = request.overwrite)
+      x->OnExisting = [policy, &shown](const QString& target, const QDateTime& date, qint64 size) {
+        const QString member = shown + QStringLiteral(": ") + QFileInfo(target).fileName();
+        const bool newer = date.isValid() && date > QFileInfo(target).lastModified();
+        switch (policy->Decide(target, member, MemberDetails(size, date), newer)) {
+          case TOverwritePolicy::TDecision::Yes:
+            return archives::TUnBase::TExisting::Replace;
+          case TOverwritePolicy::TDecision::No:
+            return archives::TUnBase::TExisting::Keep;
+          case TOverwritePolicy::TDecision::Cancel:
+            break;
+        }
+        return archives::TUnBase::TExisting::Cancel;
+      };
     archives::TExtractFeedback feedback(*x);
     feedback.quietCrc = quiet;
     feedback.onExtracted = [&](const QString& path, bool) { result.files << path; };
@@ -78,15 +105,22 @@ TExtractResult ExtractArchive(const TExtractRequest& request, bool quiet) {
       u.CloseWait();
       u.SetStatus({}, false);
     }
+    result.kept = x->KeptCount();
     if (!result.ok) {
       const int code = x->ResultCode() ? x->ResultCode() : reported;
       if (code == 0 && x->Cancelled()) return result;  // the user's own cancel
       result.code = code > 25099 && code < 25900 ? code : -2;
+      // The output side's failure is told as such, with its path.
+      result.message = x->OutputError();
     }
   }
+  if (!result.ok && result.message.isEmpty())
+    result.message = result.code == archives::aeUnsupportedType
+                         ? QStringLiteral("\"%1\" cannot be extracted: its type (%2) is not supported.")
+                               .arg(shown, QFileInfo(shown).suffix().toUpper())
+                         : ExtractErrorMessage(result.code);
   if (!result.ok && !quiet)
-    u.MessageBox(QStringLiteral("Extract Error"), ExtractErrorMessage(result.code), ui::mbOK,
-                 ui::MsgIcon::Error);
+    u.MessageBox(QStringLiteral("Extract Error"), result.message, ui::mbOK, ui::MsgIcon::Error);
   return result;
 }
 

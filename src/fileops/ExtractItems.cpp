@@ -4,7 +4,9 @@
 
 #include "fileops/Extract.h"
 #include "fileops/ItemFiles.h"
+#include "fileops/LastFolder.h"
 #include "fileops/TempFiles.h"
+#include "jobs/Job.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
@@ -53,12 +55,14 @@ std::optional<TFolderChoice> ChooseExtractFolder(const QString& caption, bool ke
 
 TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
                                  const QString& destination, bool keepFolders, bool interactive,
+                                 TOverwritePolicy& overwrite,
                                  const std::optional<QString>& diskRoot) {
   TExtractItemsResult result;
   const std::vector<TArchiveGroup> groups = GroupByArchive(items);
   result.archives = int(groups.size());
   for (const TArchiveGroup& g : groups) {
-    const std::optional<QString> archive = ItemMediumPath(g.archive->Data, interactive, diskRoot);
+    QString shown;
+    const std::optional<QString> archive = ItemMediumPath(g.archive->Data, interactive, diskRoot, &shown);
     if (!archive) {
       result.ok = false;
       result.noMedium = true;
@@ -67,17 +71,23 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
     TExtractRequest request;
     request.typeCode = ArchiveCodeOf(g.archive->Data);
     request.archive = *archive;
+    request.shownArchive = shown;
     request.destination = destination;
     request.showProgress = groups.size() == 1 && interactive;
     request.keepFolders = keepFolders;
     request.names = g.names;
+    request.overwrite = &overwrite;
     const TExtractResult r = ExtractArchive(request, !interactive);
+    result.kept += r.kept;
     // What Extract To wrote is the user's, not a temporary file to clean up.
-    for (const QString& f : r.files) TempFiles().Remove(f);
+    jobs::OnOwner([&] {
+      for (const QString& f : r.files) TempFiles().Remove(f);
+    });
     result.files << r.files;
     if (!r.ok) {
       result.ok = false;
       result.code = r.code;
+      result.message = r.message;
       break;
     }
     ++result.archivesDone;
@@ -85,31 +95,49 @@ TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
   return result;
 }
 
-void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected) {
+void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
+                      const jobs::TRun& run) {
   std::vector<TItemHeader*> items = selected;
   if (items.empty() && focused) items.push_back(focused);
   if (items.empty()) return;
   const std::optional<QString> caption = FolderDialogCaption(QStringLiteral("Extract"), items);
   if (!caption) return;
-  const settings::TSettings& s = settings::Live();
+  settings::TSettings& s = settings::Live();
   const std::optional<TFolderChoice> choice =
-      ChooseExtractFolder(*caption, s.RestoreDirCheck, s.ExtractDir);
+      ChooseExtractFolder(*caption, s.RestoreDirCheck, ProposedFolder());
   if (!choice) return;
-  ui::UiServices& u = ui::Ui();
-  const bool several = items.size() > 1;
-  if (several) {
-    u.ShowWait(QStringLiteral("Extracting files"), true, true);
-    u.SetStatus(QStringLiteral("Extracting selected files, please wait"), true);
+  RememberFolder(choice->folder);
+  if (s.RestoreDirCheck != choice->keepFolders) {
+    s.RestoreDirCheck = choice->keepFolders;
+    s.SettingsModified = true;
   }
-  const TExtractItemsResult r = ExtractItems(items, choice->folder, choice->keepFolders, true);
-  if (several) {
-    u.CloseWait();
-    u.SetStatus({}, false);
-  }
-  if (!r.ok && !r.noMedium)
-    u.MessageBox(QStringLiteral("Extract Error"),
-                 QStringLiteral("Extracting file(s) was NOT completed successfully!"), ui::mbOK,
-                 ui::MsgIcon::Warning);
+  auto r = std::make_shared<TExtractItemsResult>();
+  run(
+      [items, choice, r] {
+        ui::UiServices& u = ui::Ui();
+        const bool several = items.size() > 1;
+        if (several) {
+          u.ShowWait(QStringLiteral("Extracting files"), true, true);
+          u.SetStatus(QStringLiteral("Extracting selected files, please wait"), true);
+        }
+        TOverwritePolicy overwrite;
+        *r = ExtractItems(items, choice->folder, choice->keepFolders, true, overwrite);
+        if (several) {
+          u.CloseWait();
+          u.SetStatus({}, false);
+        }
+      },
+      [choice, r] {
+        ui::UiServices& u = ui::Ui();
+        if (!r->ok && !r->noMedium)
+          u.MessageBox(QStringLiteral("Extract Error"),
+                       QStringLiteral("Extracting file(s) was NOT completed successfully!"),
+                       ui::mbOK, ui::MsgIcon::Warning);
+        else if (r->ok)
+          u.MessageBox(QStringLiteral("Extract To"),
+                       ExtractSummary(int(r->files.size()), r->kept, choice->folder), ui::mbOK,
+                       ui::MsgIcon::Information);
+      });
 }
 
 }  // namespace fileops

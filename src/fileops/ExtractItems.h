@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "fileops/Overwrite.h"
+#include "jobs/Run.h"
 #include "model/Model.h"
 
 namespace fileops {
@@ -35,14 +37,20 @@ struct TExtractItemsResult {
   int archives = 0;
   bool noMedium = false;  // a medium was not found (its lookup said so)
   int code = 0;           // of the failed extraction (ExtractErrorMessage)
+  QString message;        // of the failed extraction, as it was told
   QStringList files;      // written
+  int kept = 0;           // existing files left alone by the overwrite answers
 };
+// `overwrite` is asked about every target that exists.
 TExtractItemsResult ExtractItems(const std::vector<TItemHeader*>& items,
                                  const QString& destination, bool keepFolders, bool interactive,
+                                 TOverwritePolicy& overwrite,
                                  const std::optional<QString>& diskRoot = std::nullopt);
 
 // The Extract To command for the items of a list (`focused` alone when nothing is
-// selected): caption, folder dialog, extraction, and the "NOT completed" message.
-void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected);
+// selected): caption, folder dialog (proposing the folder used last), extraction with the
+// replace question (run by `run`), and the summary or the "NOT completed" message.
+void ExtractToCommand(TItemHeader* focused, const std::vector<TItemHeader*>& selected,
+                      const jobs::TRun& run = jobs::RunHere);
 
 }  // namespace fileops

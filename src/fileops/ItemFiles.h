@@ -19,9 +19,12 @@ bool IsExtractableItem(TItemHeader* rec);
 
 // The item's path on its medium (for an archive member, the archive's). `diskRoot` when
 // given, else the medium is looked up (interactive: asked for). A name the catalog holds
-// that is no usable file name is shown (interactive) and gives nothing.
+// that is no usable file name is shown (interactive) and gives nothing. `shown` gets the
+// path as messages name it: for a file taken out of a disk's image, IMAGE/PATH, not the
+// private copy.
 std::optional<QString> ItemMediumPath(TItemHeader* rec, bool interactive,
-                                      const std::optional<QString>& diskRoot = std::nullopt);
+                                      const std::optional<QString>& diskRoot = std::nullopt,
+                                      QString* shown = nullptr);
 
 // The caption of a command's folder dialog: "<verb> \"name\" to:" for one file or folder,
 // "<verb> N selected items to:" for several; nothing for one item of another kind.

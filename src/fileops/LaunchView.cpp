@@ -6,6 +6,7 @@
 #include "fileops/CopyList.h"
 #include "fileops/Extract.h"
 #include "fileops/ExtractItems.h"
+#include "fileops/ImageMedium.h"
 #include "fileops/ItemFiles.h"
 #include "fileops/Shell.h"
 #include "fileops/TempFiles.h"
@@ -124,21 +125,28 @@ void LaunchItem(TItemHeader* rec) {
   if (const std::optional<QString> path = ItemMediumPath(rec, true)) OpenDocument(*path);
 }
 
-QString ViewItem(TItemHeader* rec) {
+QString ViewItem(TItemHeader* rec, QString* title) {
   TFileEntryRec* e = rec && rec != UpItem() ? AsFile(rec) : nullptr;
   if (!e) return {};
-  QString path;
+  QString path, shown;
   if (ItemIs(rec, ifArchive)) {
     if (!IsExtractableItem(rec)) return {};
     const std::optional<QString> archive = ArchiveOnMedium(rec);
     if (!archive) return {};
     path = ExtractMemberForUse(rec, *archive);
     if (path.isEmpty()) return {};
+    // The archive as the catalog names it (a disk's image gives no path worth showing).
+    DBNode* diskNode = ItemDiskNode(rec);
+    shown = (diskNode ? util::DisplayText(diskNode->Text) : QString()) +
+            util::DisplayText(ItemPath(ArchiveNodeOf(rec)->Data, true, true)).replace('\\', '/') +
+            QStringLiteral(": ") + MemberName(e).replace('\\', '/');
   } else {
     const std::optional<QString> medium = ItemMediumPath(rec, true);
     if (!medium) return {};
     path = *medium;
+    shown = path;
   }
+  if (title) *title = shown;
   const settings::TSettings& s = settings::Live();
   if (s.ExternalViewerCheck && !s.ViewerEdit.trimmed().isEmpty() &&
       Shell().StartProgram(s.ViewerEdit.trimmed(), {path}, QFileInfo(path).path()))
@@ -156,9 +164,10 @@ void OpenInFileManager(TItemHeader* rec, DBNode* upParent) {
   // An archive member or pseudo-folder is shown as its archive file in its folder.
   TItemHeader* shown = rec;
   if (DBNode* archive = ArchiveNodeOf(rec)) shown = archive->Data;
-  const bool folder = AsDisk(shown) || IsPlainFolder(shown);
   const std::optional<QString> path = ItemMediumPath(shown, true);
   if (!path) return;
+  // A folder of a disk read from its image is shown as the image file.
+  const bool folder = (AsDisk(shown) || IsPlainFolder(shown)) && !IsImageMedium(*path);
   const QString dir = folder ? *path : QFileInfo(*path).path();
   if (!QFileInfo(dir).isDir()) {
     ui::Ui().MessageBox(QStringLiteral("Folder not found"),

@@ -11,8 +11,10 @@ namespace fileops {
 // Opens a file (or an archive, or an extracted archive member) with its application.
 void LaunchItem(TItemHeader* rec);
 // Starts the external viewer of the settings for a file entry, or returns the path the
-// built-in viewer should show (empty when there is nothing to show).
-QString ViewItem(TItemHeader* rec);
+// built-in viewer should show (empty when there is nothing to show). `title` gets what the
+// viewer's title names: the file on the medium, or for an archive member the archive and
+// the member (never the temporary file it was extracted to).
+QString ViewItem(TItemHeader* rec, QString* title = nullptr);
 // Shows the item's folder in the file manager (an archive's or a file's holding folder,
 // with the item selected where the file manager can). `upParent`: the folder the list's
 // up item stands for, when that item is the target.

@@ -10,10 +10,14 @@
 
 namespace fileops {
 
-QString TTempFiles::NewFolder(const QString& extractDir) {
+QString PrivateFolderTemplate(const QString& extractDir) {
   const QString base = extractDir.isEmpty() ? QDir::tempPath() : extractDir;
-  if (!QDir().mkpath(base)) return {};
-  QTemporaryDir dir(QDir(base).filePath(QStringLiteral("ondrak-XXXXXX")));
+  QDir().mkpath(base);
+  return QDir(base).filePath(QStringLiteral("ondrak-XXXXXX"));
+}
+
+QString TTempFiles::NewFolder(const QString& extractDir) {
+  QTemporaryDir dir(PrivateFolderTemplate(extractDir));
   if (!dir.isValid()) return {};
   dir.setAutoRemove(false);
   folders_ << dir.path();

@@ -25,6 +25,10 @@ class TTempFiles {
   QStringList folders_;
 };
 
+// The template of a private folder (QTemporaryDir, mode 0700) below `extractDir`, or the
+// system's temporary folder when it is empty; the folder itself is made as needed.
+QString PrivateFolderTemplate(const QString& extractDir);
+
 // The list of this process.
 TTempFiles& TempFiles();
 

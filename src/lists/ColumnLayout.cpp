@@ -23,6 +23,9 @@ TColumnLayout DefaultLayout(int index) {
   for (int i = 0; i < kLayoutColumns; ++i) l.Order[i] = i;
   l.Visible.fill(1);
   if (index == liFiles) std::swap(l.Order[6], l.Order[7]);
+  // The compare list shows the medium's size and date (its columns 7 and 8) beside the
+  // catalog's.
+  if (index == liCompare) l.Order = {0, 1, 2, 7, 3, 8, 4, 5, 6, 9, 10};
   return l;
 }
 

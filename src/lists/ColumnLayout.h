@@ -35,7 +35,8 @@ struct TColumnLayout {
   bool Swap(int a, int b);
 };
 
-// Every column in turn and visible; the files list shows "Category" before "Description".
+// Every column in turn and visible; the files list shows "Category" before "Description",
+// the compare list the medium's size and date after the catalog's.
 TColumnLayout DefaultLayout(int index);
 QString LayoutTitle(int index);       // the dialog's name of the list
 QString LayoutValueName(int index);   // "ListView" + index

@@ -1,6 +1,6 @@
 #include "lists/UserList.h"
 
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "browse/UserColumns.h"
 #include "util/Text.h"
 
@@ -33,7 +33,7 @@ QString TotalItemsText(int count) { return "Total items: " + QString::number(cou
 bool InExtractableArchive(TItemHeader* rec) {
   if (!rec || !rec->Node || !(ArchiveMember(rec) || ArchiveFolder(rec))) return false;
   // A member's chain hangs on its archive's pseudo-folder, which is the folder's own node.
-  return archives::IsExtractableName(util::DisplayText(rec->Node->Text));
+  return settings::IsExtractableName(util::DisplayText(rec->Node->Text));
 }
 
 TUserListCommands UserListCommands(TItemHeader* focused, const std::vector<TItemHeader*>& selected,

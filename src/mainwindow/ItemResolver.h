@@ -17,4 +17,9 @@ struct TCommandItems {
   TItemHeader* focused = nullptr;
   std::vector<TItemHeader*> selected;
   bool empty() const { return !focused && selected.empty(); }
+  // What Copy To and Extract To take: the selected items, else the focused one.
+  std::vector<TItemHeader*> chosen() const {
+    if (!selected.empty() || !focused) return selected;
+    return {focused};
+  }
 };

@@ -72,7 +72,8 @@ void TMainForm::CreateActions() {
   NewAction("MenuSaveAs", "Save Catalog &As...");
   NewAction("MenuClose", "&Close Catalog", "Close Catalog", QS("Ctrl+F4"));
   NewAction("MenuCloseAll", "Close A&ll Catalogs");
-  NewAction("MenuReportGen", "&Report Generator...", "Print Report", QS("Ctrl+R"))
+  NewAction("MenuReportGen", "&Report Generator...", "Print Report", QS("Ctrl+R"),
+            "Ctrl+R, Ctrl+P")
       ->setIcon(TIconCache::Themed("document-print", "PRINTICON"));
   NewAction("MenuExportDesc", "&Export Descriptions...");
   NewAction("MenuImport", "&Import from Quillbox");
@@ -81,7 +82,7 @@ void TMainForm::CreateActions() {
   NewAction("MenuAddDisk", "&Add/Update Disk Image", "Add/Update Disk Image in Catalog",
             QS("Ctrl+A"))
       ->setIcon(TIconCache::Themed("list-add", QStyle::SP_DriveHDIcon));
-  NewAction("MenuCompare", "Co&mpare to Media...", "Compare to Media")
+  NewAction("MenuCompare", "C&ompare to Media...", "Compare to Media")
       ->setIcon(TIconCache::Themed("view-refresh", QStyle::SP_BrowserReload));
   NewAction("MenuCheckCat", "Compare &Files to Catalog...")
       ->setIcon(browse::TIconCache::Resource("MENUPICT6"));
@@ -102,7 +103,7 @@ void TMainForm::CreateActions() {
       ->setIcon(TIconCache::Themed("go-up", QStyle::SP_FileDialogToParent));
   NewAction("MenuEditDesc", "&Edit Description...", "Edit Description", QS("Ctrl+E"))
       ->setIcon(TIconCache::Themed("document-edit", "EDITDESCICON"));
-  NewAction("MenuProperties", "&Properties...", "Properties", QS("Ctrl+P"), "Ctrl+P, Alt-Enter, F4")
+  NewAction("MenuProperties", "&Properties...", "Properties", QS("Alt+Return"), "Alt+Enter, F4")
       ->setIcon(TIconCache::Themed("document-properties", QStyle::SP_FileDialogInfoView));
   NewAction("MenuSetCat", "Set &Category and Flags...", "Set Category and Flags")
       ->setIcon(TIconCache::Themed("tag", QStyle::SP_DialogApplyButton));
@@ -116,11 +117,11 @@ void TMainForm::CreateActions() {
       ->setIcon(TIconCache::Themed("archive-extract", QStyle::SP_ArrowDown));
   NewAction("MenuAddUser", "&Add to User List", "Add to User List", QS("Ctrl+L"))
       ->setIcon(TIconCache::Themed("bookmark-new", QStyle::SP_DialogYesButton));
-  NewAction("MenuCopyTo", "&Copy To...", "Copy To")
+  NewAction("MenuCopyTo", "C&opy To...", "Copy To")
       ->setIcon(TIconCache::Themed("edit-copy", "COPYTOICON"));
   // View
-  NewAction("ViewToolbar", "&Toolbar")->setCheckable(true);
-  NewAction("ViewStatusBar", "&Status Bar")->setCheckable(true);
+  NewAction("ViewToolbar", "Tool&bar")->setCheckable(true);
+  NewAction("ViewStatusBar", "Stat&us Bar")->setCheckable(true);
   styleGroup_ = new QActionGroup(this);
   for (const lists::forms::TViewStyleDef& s : lists::forms::ViewStyleDefs()) {
     QAction* a = NewAction(s.mainAction, s.caption, s.hint);
@@ -172,7 +173,9 @@ void TMainForm::CreateActions() {
 
   // Further keys of the same commands.
   Action("MenuSearch")->setShortcuts({QS("Ctrl+F"), QS("F3")});
-  Action("MenuProperties")->setShortcuts({QS("Ctrl+P"), QS("F4"), QS("Alt+Return")});
+  // Ctrl+P is the desktop's key for printing: here the report generator, which prints.
+  Action("MenuReportGen")->setShortcuts({QS("Ctrl+R"), QS("Ctrl+P")});
+  Action("MenuProperties")->setShortcuts({QS("Alt+Return"), QS("F4")});
   for (const auto& h : kHelpContexts) helpContexts_[Action(h.action)] = h.context;
 
   // What the wired commands do.
@@ -249,7 +252,7 @@ void TMainForm::CreateMenus() {
   };
   QMenu* file = menuBar()->addMenu("&File");
   add(file, {"MenuNew", "MenuOpen"});
-  reopenMenu_ = file->addMenu("&Reopen");
+  reopenMenu_ = file->addMenu("Reo&pen");
   reopenMenu_->setObjectName("MenuReopen");
   connect(reopenMenu_, &QMenu::aboutToShow, this, &TMainForm::FillReopenMenu);
   add(file, {"MenuSave", "MenuSaveAs", "MenuClose", "MenuCloseAll", "", "MenuReportGen",
@@ -293,17 +296,21 @@ void TMainForm::FillReopenMenu() {
   if (entries.isEmpty()) reopenMenu_->addAction("(empty)")->setEnabled(false);
 }
 
+QString TMainForm::ButtonHint(QAction* action) const {
+  const auto hint = hints_.find(action);
+  if (hint == hints_.end()) return QString();
+  auto it = shortcutTexts_.find(action);
+  const bool withShortcut = settings_.ShowShortcutsCheck && it != shortcutTexts_.end();
+  return withShortcut ? hint->second + " (" + it->second + ")" : hint->second;
+}
+
 void TMainForm::UpdateButtonHints() {
-  for (auto& [action, hint] : hints_) {
-    auto it = shortcutTexts_.find(action);
-    const bool withShortcut = settings_.ShowShortcutsCheck && it != shortcutTexts_.end();
-    action->setToolTip(withShortcut ? hint + " (" + it->second + ")" : hint);
-  }
+  for (auto& [action, hint] : hints_) action->setToolTip(ButtonHint(action));
 }
 
 void TMainForm::UpdateSortCaptions() {
-  static const char* const kDisk[] = {"&Disk Name",  "&Media Type",  "&Volume Label", "&Capacity",
-                                      "&Free Space", "&Update Date", "Descri&ptions", ""};
+  static const char* const kDisk[] = {"&Disk Name",  "Media T&ype",  "&Volume Label", "&Capacity",
+                                      "&Free Space", "Update Dat&e", "Descri&ptions", ""};
   static const char* const kFile[] = {"&Filename", "&Extension",  "&Size",         "&Date",
                                       "&Time",     "&Attributes", "Descri&ptions", "&Categories"};
   const bool disks = DiskMode();
@@ -463,6 +470,7 @@ void TMainForm::PrepareTreePopup(DBNode* target) {
       {"TreeMenuProperties", "MenuProperties"},
   };
   for (const auto& c : kCarried) Action(c[0])->setEnabled(Action(c[1])->isEnabled());
+  RefreshJobCommands(target);
 }
 
 void TMainForm::PrepareListPopup() {
@@ -493,6 +501,7 @@ void TMainForm::PrepareListPopup() {
                                      {"ListMenuAddList", "MenuAddUser"},
                                      {"ListMenuProperties", "MenuProperties"}};
   for (const auto& c : kCarried) Action(c[0])->setEnabled(Action(c[1])->isEnabled());
+  RefreshJobCommands(rec ? rec->Node : SelectedNode());
   // The default item: "Open" for folders and disks, else by the double-click setting.
   QAction* def = nullptr;
   if (rec && !file) {

@@ -6,12 +6,12 @@
 #include "adddisk/forms/TAddDiskForm.h"
 #include "adddisk/forms/TSerialAskForm.h"
 #include "mainwindow/TMainForm.h"
-#include "scan/forms/TWaitUpdateForm.h"
+#include "mainwindow/ScanRun.h"
 
 void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk,
                                  const QString& drive) {
   if (session_.RefusedWhileSearching(catalogio::TGuarded::Update)) return;
-  if (session_.Tree().roots().empty()) return;
+  if (session_.Tree().roots().empty() || JobRunning()) return;
   const bool update = mode == adddisk::TAddDiskMode::amUpdateDisk;
   if (update && !(updateDisk && updateDisk->Data && AsDisk(updateDisk->Data))) return;
   // The dialog is kept for the program's life, unless the drives have changed since.
@@ -29,20 +29,35 @@ void TMainForm::MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk,
     adddisk::forms::TSerialAskForm ask(this);
     return ask.Ask();
   });
-  const scan::TScanRequest request = state.Request(changeSerial);
-  catalogio::TCatalogSession::TOperation operation(session_);
-  scan::forms::TWaitUpdateForm progress(this);
-  progress.Start();
-  BeginBusy();
-  const scan::TScanOutcome outcome = adddisk::RunAddDisk(request, progress);
-  EndBusy();
+  RunScan(state.Request(changeSerial));
+}
+
+void TMainForm::RunScan(const scan::TScanRequest& request) {
+  if (JobRunning()) return;
+  scan_ = std::make_unique<TRunningScan>(session_, request, this);
+  // The job goes in the window's own event, not inside the job's task that ends it.
+  scan_->job.OnFinished = [this] {
+    QMetaObject::invokeMethod(this, &TMainForm::ScanFinished, Qt::QueuedConnection);
+  };
+  scan_->progress.Start();
+  scan_->job.Start();
+  RefreshCommands();
+}
+
+void TMainForm::ScanFinished() {
+  const scan::TScanOutcome outcome = scan_->job.Outcome();
+  DBNode* catalog = scan_->job.Request().catalog;
+  scan_->progress.Finish();
+  scan_.reset();
+  RefreshCommands();
   CatalogsChanged();
-  progress.Finish();
-  adddisk::ReportFailedScan(outcome);
+  adddisk::ReportScanEnd(outcome);
   if (outcome.succeeded && outcome.disk) {
-    SortTreeChildren(request.catalog);
+    SortTreeChildren(catalog);
     SelectNode(outcome.disk);
   } else {
     DBTreeChange(SelectedNode(), true);
   }
 }
+
+bool TMainForm::ScanRunning() const { return scan_ != nullptr; }

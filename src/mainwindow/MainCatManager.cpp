@@ -1,6 +1,7 @@
 // The catalog manager opened from the main window, and what the window does after the
 // manager changed its catalogs.
 #include "diskmgmt/forms/TCatManagerForm.h"
+#include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
 
 void TMainForm::MenuCatManagerClick() {
@@ -11,6 +12,13 @@ void TMainForm::MenuCatManagerClick() {
     catManagerForm_ = new diskmgmt::forms::TCatManagerForm(session_.Tree(), this);
     catManagerForm_->CatalogChanged = [this](DBNode* catalog) {
       SortTreeChildren(catalog);
+      // Disks came, went or were renamed: a list of the catalog's disks is made anew at
+      // once, any other list shows the new names.
+      if (listed_ == catalog)
+        RefreshFileList();
+      else
+        listModel_->RefreshTexts();
+      UpdateStatusBar();
       RefreshCommands();
     };
     catManagerForm_->DisksDeleted = [this] { CatalogsChanged(); };

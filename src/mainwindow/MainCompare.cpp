@@ -7,8 +7,9 @@
 #include "compare/CompareCommand.h"
 #include "compare/forms/TCheckFilesForm.h"
 #include "compare/forms/TCompareForm.h"
-#include "compare/forms/TWaitCompareForm.h"
+#include "mainwindow/CompareRun.h"
 #include "lists/ColumnLayout.h"
+#include "lists/forms/ListCommandIcons.h"
 #include "mainwindow/ReportColumns.h"
 #include "mainwindow/TIconCache.h"
 #include "mainwindow/TMainForm.h"
@@ -26,6 +27,17 @@ void CatalogReadFailed(const QString& caption, const EStreamError& e) {
   ui::Ui().CloseWait();
   ui::Ui().SetStatus(QString(), false);
   ui::Ui().MessageBox(caption, e.message(), ui::mbOK, ui::MsgIcon::Error);
+}
+
+// A job that ended on a catalog read error: the reason shown, true.
+bool EndedOnReadError(const std::exception_ptr& failure, const QString& caption) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EStreamError& e) {
+    CatalogReadFailed(caption, e);
+  }
+  return true;
 }
 
 }  // namespace
@@ -51,17 +63,24 @@ void TMainForm::RefreshCompareCommands(bool anyCatalog) {
 
 void TMainForm::ButtonCompareClick() {
   DBNode* node = compare::CompareNodeOf(CompareItem(), SelectedNode());
-  if (!node || !compare::CanCompare(node->Data)) return;
-  std::optional<compare::TCompareRun> run;
-  {
-    compare::forms::TWaitCompareForm progress(this);
-    try {
-      run = compare::RunCompareCommand(node, scan::ScanOptionsFromSettings(settings_), progress);
-    } catch (const EStreamError& e) {
-      CatalogReadFailed("Compare to media", e);
-    }
-  }
-  if (!run) return;
+  if (!node || !compare::CanCompare(node->Data) || JobRunning()) return;
+  compare_ = std::make_unique<TRunningCompare>(session_, node,
+                                               scan::ScanOptionsFromSettings(settings_), this);
+  // The job goes in the window's own event, not inside the job's task that ends it.
+  compare_->job.OnFinished = [this] {
+    QMetaObject::invokeMethod(this, &TMainForm::CompareFinished, Qt::QueuedConnection);
+  };
+  compare_->job.Start();
+  RefreshCommands();
+}
+
+void TMainForm::CompareFinished() {
+  DBNode* node = compare_->job.Node();
+  std::optional<compare::TCompareRun> run = std::move(compare_->job.Run());
+  const std::exception_ptr failure = compare_->job.Failure();
+  compare_.reset();
+  RefreshCommands();
+  if (EndedOnReadError(failure, "Compare to media") || !run) return;
   const QString drive = media::DriveCaption(run->drive);
   compare::forms::TCompareForm form(
       compare::TCompareLists(compare::TCompareMode::cmMedia, std::move(run->result)),
@@ -70,21 +89,27 @@ void TMainForm::ButtonCompareClick() {
 }
 
 void TMainForm::MenuCheckCatClick() {
-  compare::forms::TCheckFilesForm dialog(session_.Tree(), SelectedNode(), this);
+  compare::forms::TCheckFilesForm dialog(session_.Tree(), SelectedNode(), lastCheckFolder_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString folder = dialog.Folder();
-  compare::TCheckResult result;
-  BeginBusy();
-  try {
-    result = compare::CheckFiles(folder, dialog.ChosenDisks(), dialog.Options(),
-                                 compare::CheckRulesOf(folder));
-  } catch (const EStreamError& e) {
-    EndBusy();
-    CatalogReadFailed("Compare Files to Catalog", e);
-    return;
-  }
-  EndBusy();
-  if (result.cancelled) return;
+  lastCheckFolder_ = folder;
+  if (JobRunning()) return;
+  check_ = std::make_unique<TRunningCheck>(session_, folder, dialog.ChosenDisks(), dialog.Options(),
+                                           compare::CheckRulesOf(folder));
+  check_->job.OnFinished = [this] {
+    QMetaObject::invokeMethod(this, &TMainForm::CheckFinished, Qt::QueuedConnection);
+  };
+  check_->job.Start();
+  RefreshCommands();
+}
+
+void TMainForm::CheckFinished() {
+  const QString folder = check_->job.Folder();
+  compare::TCheckResult result = std::move(check_->job.Result());
+  const std::exception_ptr failure = check_->job.Failure();
+  check_.reset();
+  RefreshCommands();
+  if (EndedOnReadError(failure, "Compare Files to Catalog") || result.cancelled) return;
   if (result.Empty()) {
     ui::Ui().MessageBox("No files found", compare::NoFilesText(folder), ui::mbOK,
                         ui::MsgIcon::Information);
@@ -106,7 +131,7 @@ void TMainForm::ShowCompareForm(compare::forms::TCompareForm& form) {
       {"Launch", "MenuLaunchFile"},  {"CopyTo", "MenuCopyTo"},         {"Extract", "MenuExtractTo"},
       {"AddUser", "MenuAddUser"}};
   for (const auto& [command, main] : kPictures) form.CommandAction(command)->setIcon(Action(main)->icon());
-  form.CommandAction("Locate")->setIcon(browse::TIconCache::Themed("go-jump", QStyle::SP_ArrowForward));
+  form.CommandAction("Locate")->setIcon(lists::forms::ListCommandIcon("BtnTarget"));
   form.ColumnSetup = [this] { MenuColumnsSetupClick(lists::liCompare); };
   form.SetCommand("Report", [this, &form] {
     OpenReportGenerator(form.Lists().Mode() == compare::TCompareMode::cmMedia ? reports::rsCompareMedia
@@ -157,7 +182,7 @@ void TMainForm::RegisterCompareReportSources() {
       };
       list.bytes = [&lists, shown](int row) { return lists.Record(shown, row) ? 0 : lists.NewFiles().at(row).size; };
       for (int c = 0; c < compare::ccColumnCount; ++c)
-        list.columns.push_back({compare::CompareColumnCaption(c), c == compare::ccSize ? reports::caRight : reports::caLeft});
+        list.columns.push_back({compare::CompareColumnCaption(c), compare::IsSizeColumn(c) ? reports::caRight : reports::caLeft});
       TakeViewColumns(compareForm_->ListView()->header(), list);
       list.name = lists.TabText(shown).trimmed();
       return list;

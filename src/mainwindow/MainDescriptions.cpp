@@ -55,11 +55,22 @@ void TMainForm::MenuExportDescClick() {
       media::MediumPath(*root, ItemPath(start->Data, true, false)).value_or(*root);
   descriptions::TExportDescForm form(folder, {}, this);
   if (form.exec() != QDialog::Accepted) return;
-  descriptions::TExportReport report;
-  try {
-    report = descriptions::ExportDescriptions(start, *root, form.Options());
-  } catch (const EStreamError& e) {
-    ui::Ui().MessageBox("Error", e.message(), ui::mbOK, ui::MsgIcon::Error);
-  }
-  descriptions::ReportFailedFolders(report);
+  struct TOutcome {
+    descriptions::TExportReport report;
+    QString error;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  RunsAsJob("description export", {ItemDiskNode(start->Data)})(
+      [outcome, start, root = *root, options = form.Options()] {
+        try {
+          outcome->report = descriptions::ExportDescriptions(start, root, options);
+        } catch (const EStreamError& e) {
+          outcome->error = e.message();
+        }
+      },
+      [outcome] {
+        if (!outcome->error.isEmpty())
+          ui::Ui().MessageBox("Error", outcome->error, ui::mbOK, ui::MsgIcon::Error);
+        descriptions::ReportExport(outcome->report);
+      });
 }

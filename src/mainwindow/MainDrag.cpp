@@ -8,20 +8,19 @@
 #include <QMimeData>
 #include <QTreeView>
 
-#include "browse/DiskMove.h"
+#include "diskmgmt/CatalogManager.h"
 #include "lists/forms/ItemDrag.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
 #include "uiservices/UiServices.h"
-#include "util/StreamErrors.h"
-#include "util/Text.h"
 
 QString TMainForm::DiskDragMimeType() { return QStringLiteral("application/x-ondrak-disks"); }
 
 bool TMainForm::CanDropOn(DBNode* target, bool fromList) const {
-  // Moving frees records a running search may be reading: no drops while it runs.
-  if (session_.SearchRunning() || !target || !target->Data || !AsCatalog(target->Data))
+  // Moving frees records a running search or scan may be reading: no drops while one runs.
+  if (session_.SearchRunning() || ScanRunning() || !target || !target->Data ||
+      !AsCatalog(target->Data))
     return false;
   if (fromList) {
     if (!listed_ || !listed_->Data || !AsCatalog(listed_->Data) || listed_ == target) return false;
@@ -41,9 +40,8 @@ void TMainForm::StartDrag(bool fromList) {
     const std::vector<TItemHeader*> lines = SelectedRecords();
     if (lines.empty() || !lines.front()->Node) return;
     dragSource_ = lines.front()->Node;
-  } else {
-    dragSource_ = SelectedNode();
-    if (!dragSource_ || !dragSource_->Data || AsCatalog(dragSource_->Data)) return;
+  } else if (!dragSource_) {
+    return;  // the pressed node went meanwhile
   }
   dragFromList_ = fromList;
   auto* mime = new QMimeData;
@@ -61,9 +59,15 @@ bool TMainForm::DragEvent(QObject*, QEvent* event, bool tree) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
       const QModelIndex at = view->indexAt(e->position().toPoint());
-      dragArmed_ =
-          e->button() == Qt::LeftButton && at.isValid() && (!tree || at == tree_->currentIndex());
+      dragArmed_ = e->button() == Qt::LeftButton && at.isValid();
       dragStart_ = e->position().toPoint();
+      if (tree) {
+        // The press selects the node (the view takes it next); a disk or folder pressed
+        // is what a drag from here moves, whatever the mouse passes over before it starts.
+        DBNode* pressed = treeModel_->NodeOf(at);
+        dragArmed_ = dragArmed_ && pressed->Data && !AsCatalog(pressed->Data);
+        dragSource_ = dragArmed_ ? pressed : nullptr;
+      }
       return false;
     }
     case QEvent::MouseMove: {
@@ -71,12 +75,13 @@ bool TMainForm::DragEvent(QObject*, QEvent* event, bool tree) {
       if (!dragArmed_ || !(e->buttons() & Qt::LeftButton)) return false;
       if ((e->position().toPoint() - dragStart_).manhattanLength() <
           QApplication::startDragDistance())
-        return false;
+        return tree;  // the tree's own moves with the button down would select other nodes
       StartDrag(!tree);
       return true;
     }
     case QEvent::MouseButtonRelease:
       dragArmed_ = false;
+      if (tree) dragSource_ = nullptr;
       return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -84,7 +89,11 @@ bool TMainForm::DragEvent(QObject*, QEvent* event, bool tree) {
       auto* e = static_cast<QDropEvent*>(event);
       const bool ours = e->mimeData()->data(DiskDragMimeType()) == dragToken_;
       DBNode* target = treeModel_->NodeOf(tree_->indexAt(e->position().toPoint()));
-      if (ours && CanDropOn(target, dragFromList_)) {
+      if (ours && event->type() == QEvent::DragEnter) {
+        // Entered over any node (the dragged one, mostly): a drag refused on entering
+        // gets no moves, so each move decides by the node under the mouse.
+        e->accept();
+      } else if (ours && CanDropOn(target, dragFromList_)) {
         e->setDropAction(Qt::MoveAction);
         e->accept();
       } else {
@@ -114,41 +123,33 @@ void TMainForm::DropDisks(DBNode* target, bool fromList) {
   if (!CanDropOn(target, fromList)) return;
   std::vector<DBNode*> disks;
   if (fromList) {
-    for (TItemHeader* rec : SelectedRecords()) disks.push_back(rec->Node);
+    for (TItemHeader* rec : SelectedRecords()) disks.push_back(+rec->Node);
   } else {
     disks.push_back(dragSource_);
   }
-  DBNode* selectedBefore = SelectedNode();
-  ui::Ui().SetStatus("Moving disks, please wait...", true);
-  ui::Ui().ShowWait("Moving disks to selected catalog...", false, false);
+  // From the list the listed catalog stays selected; from the tree the moved disk is
+  // selected where it went.
+  DBNode* selectedBefore = fromList ? SelectedNode() : nullptr;
   setUpdatesEnabled(false);
   BeginBusy();
-  DBNode* moved = nullptr;
-  for (DBNode* disk : disks) {
-    ui::Ui().SetWaitText("Moving disk \"" + util::DisplayText(disk->Text) + "\"...");
-    try {
-      moved = browse::MoveDiskToCatalog(disk, target);
-    } catch (const EStreamError& e) {
-      ui::Ui().HideWait(true);
-      ui::Ui().MessageBox("Error", e.message(), ui::mbOK, ui::MsgIcon::Error);
-      ui::Ui().HideWait(false);
-      break;
-    }
-  }
+  const std::vector<DBNode*> moved = diskmgmt::TransferDisks(
+      disks, target, browse::TDiskTransfer::Move,
+      [](const QString& text) {
+        if (!text.isEmpty()) ui::Ui().SetWaitText(text);
+      },
+      diskmgmt::TTransferTexts{"Moving disks, please wait...",
+                               "Moving disks to selected catalog...", "Moving disk \"%1\"..."});
   CatalogsChanged();
   SortTreeChildren(target);
   tree_->expand(treeModel_->IndexOf(target));
   target->Expanded = true;
   EndBusy();
-  if (!fromList && moved) {
-    SelectNode(moved);
-  } else {
-    listed_ = nullptr;
-    SelectNode(selectedBefore);
-  }
+  listed_ = nullptr;
+  if (!fromList && !moved.empty())
+    SelectNode(moved.back());
+  else
+    SelectNode(fromList ? selectedBefore : disks.front());  // nothing moved: it stays
   setUpdatesEnabled(true);
-  ui::Ui().CloseWait();
-  ui::Ui().SetStatus({}, false);
   RefreshCommands();
 }
 

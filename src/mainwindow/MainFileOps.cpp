@@ -1,16 +1,19 @@
 // Copy To, Extract To, Launch, View and Open in File Manager: the main window's commands
 // (menu, toolbar, popups) and their enabling, on the items of any list.
+#include <QApplication>
 #include <QDir>
 #include <algorithm>
 
 #include "fileops/CopyList.h"
 #include "fileops/ExtractItems.h"
 #include "fileops/ItemFiles.h"
+#include "fileops/LastFolder.h"
 #include "fileops/LaunchView.h"
 #include "fileops/TempFiles.h"
 #include "fileops/forms/DesktopShell.h"
 #include "fileops/forms/TCopyToForm.h"
 #include "fileops/forms/TFolderOptionsForm.h"
+#include "fileops/forms/TOverwriteAskForm.h"
 #include "fileops/forms/TViewerForm.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettings.h"
@@ -57,6 +60,12 @@ TCommandItems TMainForm::FileCommandItems(TItemSource source) const {
 void TMainForm::CreateFileCommands() {
   static fileops::forms::TDesktopShell shell;
   fileops::SetShell(&shell);
+  fileops::SetOverwriteQuestion(
+      [](const QString& existing, const QString& incoming, const QString& incomingDetails) {
+        return fileops::forms::TOverwriteAskForm(existing, incoming, incomingDetails,
+                                                 QApplication::activeWindow())
+            .Ask();
+      });
   fileops::SetExtractFolderChooser(
       [this](const QString& caption, bool keep, const QString& start)
           -> std::optional<fileops::TFolderChoice> {
@@ -103,7 +112,7 @@ void TMainForm::RefreshFileCommands() {
   Action("MenuLaunchFile")->setEnabled(launch);
   Action("MenuViewFile")->setEnabled(launch && AsFile(t));
   std::vector<TItemHeader*> lines{t};
-  if (source == TItemSource::List) lines = CommandItems(source).selected;
+  if (source == TItemSource::List) lines = CommandItems(source).chosen();
   auto any = [&](auto test) { return std::any_of(lines.begin(), lines.end(), test); };
   Action("MenuExtractTo")->setEnabled(any(fileops::IsExtractableItem));
   Action("MenuCopyTo")->setEnabled(any(fileops::IsCopyable));
@@ -123,19 +132,22 @@ void TMainForm::MenuOpenExplorerClick(TItemHeader* item) { fileops::OpenInFileMa
 void TMainForm::MenuLaunchClick(TItemHeader* item) { fileops::LaunchItem(item); }
 
 void TMainForm::MenuViewClick(TItemHeader* item) {
-  const QString path = fileops::ViewItem(item);
+  QString title;
+  const QString path = fileops::ViewItem(item, &title);
   if (path.isEmpty()) return;
-  fileops::forms::TViewerForm viewer(path, this);
+  fileops::forms::TViewerForm viewer(path, this, title);
   viewer.exec();
 }
 
 void TMainForm::MenuExtractToClick(const TCommandItems& items) {
-  fileops::ExtractToCommand(items.focused, items.selected);
+  std::vector<TItemHeader*> chosen = items.selected;
+  if (chosen.empty() && items.focused) chosen.push_back(items.focused);
+  fileops::ExtractToCommand(items.focused, items.selected,
+                            RunsAsJob("extraction", ItemDiskNodes(chosen)));
 }
 
 void TMainForm::MenuCopyToClick(const TCommandItems& items) {
-  std::vector<TItemHeader*> chosen = items.selected;
-  if (chosen.empty() && items.focused) chosen.push_back(items.focused);
+  const std::vector<TItemHeader*> chosen = items.chosen();
   if (chosen.empty()) return;
   const std::optional<QString> caption = fileops::FolderDialogCaption(QStringLiteral("Copy"), chosen);
   if (!caption) return;
@@ -146,8 +158,10 @@ void TMainForm::MenuCopyToClick(const TCommandItems& items) {
                       QStringLiteral("Report selected items that are missing on the media")};
   if (plainFolders) options << QStringLiteral("Copy all sub-folders, if available");
   std::vector<bool> checked{bool(boxes & 1), bool(boxes & 2), bool(boxes & 4)};
-  fileops::forms::TFolderOptionsForm dialog(*caption, QDir::currentPath(), options, checked, this);
+  fileops::forms::TFolderOptionsForm dialog(*caption, fileops::ProposedFolder(), options, checked,
+                                            this);
   if (dialog.exec() != QDialog::Accepted) return;
+  fileops::RememberFolder(dialog.Folder());
   qint64 stored = 7;
   for (int i = 0; i < options.size(); ++i)
     if (!dialog.Checked(i)) stored &= ~(qint64(1) << i);

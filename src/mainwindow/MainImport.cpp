@@ -10,9 +10,15 @@ void TMainForm::MenuImportClick() {
   // Kept for the program's life, so it opens again in the folder chosen last.
   if (!importForm_) importForm_ = new descriptions::TImportForm(this);
   if (importForm_->exec() != QDialog::Accepted) return;
-  DBNode* catalog = descriptions::ImportQuillbox(session_.Tree(), importForm_->SelectedFile());
-  if (!catalog) return;
-  SelectCatalog(catalog);
-  tree_->expand(treeModel_->IndexOf(catalog));
-  RefreshCommands();
+  auto catalog = std::make_shared<DBNode*>(nullptr);
+  RunsAsJob("Quillbox import", {})(
+      [this, catalog, file = importForm_->SelectedFile()] {
+        *catalog = descriptions::ImportQuillbox(session_.Tree(), file);
+      },
+      [this, catalog] {
+        if (!*catalog) return;
+        SelectCatalog(*catalog);
+        tree_->expand(treeModel_->IndexOf(*catalog));
+        RefreshCommands();
+      });
 }

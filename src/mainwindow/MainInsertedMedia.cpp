@@ -5,19 +5,22 @@
 
 #include "adddisk/AddDiskState.h"
 #include "adddisk/InsertedMedium.h"
+#include "mainwindow/TCatalogNotice.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TMediaNotice.h"
 #include "media/MediaWatcher.h"
 #include "uiservices/UiServices.h"
 #include "util/Text.h"
 
-QWidget* TMainForm::WithMediaNotice(QWidget* panes) {
+QWidget* TMainForm::WithNotices(QWidget* panes) {
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   mediaNotice_ = new TMediaNotice;
   column->addWidget(mediaNotice_);
+  catalogNotice_ = new TCatalogNotice;
+  column->addWidget(catalogNotice_);
   column->addWidget(panes, 1);
   connect(mediaNotice_, &TMediaNotice::Taken, this, &TMainForm::TakeMediumOffer);
   return central;

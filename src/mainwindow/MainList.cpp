@@ -289,7 +289,7 @@ void TMainForm::ListFocused(bool byMouse) {
 }
 
 void TMainForm::OnListEdited(TItemHeader* rec, const QString& text) {
-  if (rec && rec->Node && (AsDisk(rec) || AsCatalog(rec))) RenameNode(rec->Node, text);
+  if (rec && rec->Node && (AsDisk(rec) || AsCatalog(rec))) RenameNode(rec->Node, text, ListWidget());
 }
 
 void TMainForm::ShowListPopup(const QPoint& globalPos) {

@@ -37,7 +37,7 @@ void TMainForm::MenuReportGenClick() {
 void TMainForm::OpenReportGenerator(int button) {
   const reports::forms::TReportGenContext context{session_.Tree(), *iconCache_, session_.Settings().Store(),
                                                   settings_.FormattedSizesCheck, settings_.CatalogPathEdit,
-                                                  &session_};
+                                                  &session_, RunsAsJob("report", {})};
   reports::forms::RunReportGenerator(context, static_cast<reports::TReportSource>(button), this);
   RefreshCommands();
 }

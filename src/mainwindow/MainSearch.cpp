@@ -36,6 +36,8 @@ search::forms::TSearchForm* TMainForm::EnsureSearchForm() {
 
 void TMainForm::CatalogsChanged() {
   if (searchForm_) searchForm_->CatalogsChanged();
+  RestoreKeptUserList();
+  ScheduleCatalogCheck();  // the files to watch changed
 }
 
 void TMainForm::ToolWindowsEnabled(bool on) {

@@ -149,4 +149,5 @@ void TMainForm::RefreshCommands() {
     rename->setEnabled(back || CurrentRow() >= 0);
   }
   RefreshFileCommands();
+  RefreshJobCommands(selected);
 }

@@ -1,7 +1,10 @@
 // The main window's toolbar: its buttons in the stored layout, its dock side, visibility,
-// button size and style, and floating in a small window of its own. Every change the user
-// makes here goes into the settings, which the settings dialog shows.
+// button size and style, and floating. It is dragged by its handle to another side of the
+// window, out of it to float, and back to dock, or moved there from its popup and the
+// settings. Every change the user makes here goes into the settings, which the settings
+// dialog shows.
 #include <QActionGroup>
+#include <QApplication>
 #include <algorithm>
 #include <functional>
 #include <QEvent>
@@ -9,7 +12,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettings.h"
@@ -46,20 +48,24 @@ class EventHook : public QObject {
 void TMainForm::CreateToolbar() {
   toolbar_ = new QToolBar("Toolbar", this);
   toolbar_->setObjectName("Toolbar");
-  // Floating is the toolbar window below, so that it can be asked for and mirrored.
-  toolbar_->setFloatable(false);
+  toolbar_->setMovable(true);
+  toolbar_->setFloatable(true);
   toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
   addToolBar(Qt::TopToolBarArea, toolbar_);
-
-  floatWindow_ = new QWidget(this, Qt::Tool);
-  floatWindow_->setObjectName("ToolbarWindow");
-  floatWindow_->setWindowTitle("Toolbar");
-  auto* floatLayout = new QVBoxLayout(floatWindow_);
-  floatLayout->setContentsMargins(0, 0, 0, 0);
-  // Its close box hides the toolbar, as "Hide Toolbar" does.
-  new EventHook(floatWindow_, QEvent::Close, [this] {
-    ShowToolbar(false);
-    return true;
+  // Dragged out of the window or back onto one of its sides.
+  connect(toolbar_, &QToolBar::topLevelChanged, this, [this](bool floating) {
+    if (floating) {
+      // The drag places it: only the settings follow.
+      if (!settings_.ToolbarFloating) {
+        settings_.ToolbarFloating = true;
+        settings_.SettingsModified = true;
+      }
+      UpdateToolbarHint();
+    } else {
+      const int side = int(std::find(std::begin(kAreas), std::end(kAreas), toolBarArea(toolbar_)) -
+                           std::begin(kAreas));
+      DockToolbar(side);
+    }
   });
 
   toolbarPopup_ = new QMenu(this);
@@ -112,13 +118,10 @@ void TMainForm::UpdateToolbarHint() {
 
 void TMainForm::DockToolbar(int side) {
   const int s = std::clamp(side, 0, 3);
-  if (floatWindow_->isAncestorOf(toolbar_)) {
-    StoreToolbarPos();
-    floatWindow_->layout()->removeWidget(toolbar_);
-    floatWindow_->hide();
-  }
-  addToolBar(kAreas[s], toolbar_);
-  toolbar_->setOrientation(s < 2 ? Qt::Horizontal : Qt::Vertical);
+  StoreToolbarPos();
+  // Docks a floating toolbar too, and moves it only when it is elsewhere (a drag may have
+  // placed it among the side's rows already).
+  if (toolbar_->isFloating() || toolBarArea(toolbar_) != kAreas[s]) addToolBar(kAreas[s], toolbar_);
   toolbar_->setVisible(settings_.ToolbarVisible);
   dockSides_->actions()[s]->setChecked(true);
   if (settings_.ToolbarDock != s || settings_.ToolbarFloating) {
@@ -134,16 +137,23 @@ void TMainForm::FloatToolbar(bool floating) {
     DockToolbar(settings_.ToolbarDock);
     return;
   }
-  if (!floatWindow_->isAncestorOf(toolbar_)) {
-    removeToolBar(toolbar_);
+  if (!toolbar_->isFloating()) {
+    // As the toolbar floats when dragged out: a window of its own that stays an item of
+    // the main window's layout, so that a drag of its handle docks it again.
+    toolbar_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     toolbar_->setOrientation(Qt::Horizontal);
-    floatWindow_->layout()->addWidget(toolbar_);
-    toolbar_->show();
-    if (!settings::forms::RestoreWindowPos(*floatWindow_, kToolbarPosValue, settings_.Store()))
-      floatWindow_->move(mapToGlobal(QPoint(width() / 4, height() / 4)));
-    floatWindow_->adjustSize();  // the buttons may have changed since
+    if (!settings::forms::RestoreWindowPos(*toolbar_, kToolbarPosValue, settings_.Store()))
+      toolbar_->move(mapToGlobal(QPoint(width() / 4, height() / 4)));
   }
-  floatWindow_->setVisible(settings_.ToolbarVisible);
+  toolbar_->setVisible(settings_.ToolbarVisible);
+  // Every button shown, however many the layout has now (the screen permitting).
+  toolbar_->resize(toolbar_->sizeHint());
+  settings::forms::KeepOnScreen(*toolbar_);
+  // A window opened from a dialog (the settings) stays below the dialog.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+  }
   if (!settings_.ToolbarFloating) {
     settings_.ToolbarFloating = true;
     settings_.SettingsModified = true;
@@ -152,15 +162,12 @@ void TMainForm::FloatToolbar(bool floating) {
 }
 
 void TMainForm::StoreToolbarPos() {
-  if (floatWindow_->isAncestorOf(toolbar_))
-    settings::forms::StoreWindowPos(*floatWindow_, kToolbarPosValue, 0, settings_.Store());
+  if (toolbar_->isFloating())
+    settings::forms::StoreWindowPos(*toolbar_, kToolbarPosValue, 0, settings_.Store());
 }
 
 void TMainForm::ShowToolbar(bool shown) {
-  if (settings_.ToolbarFloating)
-    floatWindow_->setVisible(shown);
-  else
-    toolbar_->setVisible(shown);
+  toolbar_->setVisible(shown);
   Action("ViewToolbar")->setChecked(shown);
   if (settings_.ToolbarVisible != shown) {
     settings_.ToolbarVisible = shown;
@@ -193,5 +200,9 @@ void TMainForm::ApplyToolbarLayout() {
     if (QWidget* button = toolbar_->widgetForAction(a)) button->setObjectName(b->button);
   }
   settings::forms::FitToolbar(toolbar_, settings_);
+  if (toolbar_->isFloating()) {
+    toolbar_->resize(toolbar_->sizeHint());
+    settings::forms::KeepOnScreen(*toolbar_);
+  }
   UpdateButtonHints();
 }

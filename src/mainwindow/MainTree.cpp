@@ -2,14 +2,16 @@
 // deleting disks and the popup.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeView>
 
 #include "catalogfile/CatalogReader.h"
+#include "diskmgmt/CatalogManager.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
-#include "model/DiskNames.h"
 #include "mainwindow/WorkingStatus.h"
 #include "settings/TSettings.h"
 #include "uiservices/UiServices.h"
@@ -75,7 +77,10 @@ void TMainForm::OnTreeCurrentChanged(const QModelIndex& current) {
 
 void TMainForm::DBTreeChange(DBNode* node, bool byProgram) {
   if (!byProgram) {
-    if (busy_ > 0 || closing_ || sorting_) return;
+    // While a node leaves the tree the view moves its current index off it, onto nodes
+    // the list must not be filled from yet (a parent still holding the leaving one): the
+    // list is filled once the node is gone.
+    if (busy_ > 0 || closing_ || sorting_ || removing_ > 0) return;
     if (listUpdateTimer_.isActive()) {
       listUpdateTimer_.start(500);
       return;
@@ -216,6 +221,7 @@ void TMainForm::DeleteDiskFromList() {
 }
 
 void TMainForm::OnNodeAboutToBeRemoved(DBNode* node) {
+  ++removing_;
   // The list never keeps a record that is about to be freed.
   for (DBNode* n = listed_; n; n = n->parent()) {
     if (n == node) {
@@ -233,24 +239,66 @@ void TMainForm::OnNodeAboutToBeRemoved(DBNode* node) {
   if (popupTarget_ == node) popupTarget_ = nullptr;
 }
 
-void TMainForm::RenameNode(DBNode* node, const QString& text) {
+void TMainForm::OnNodeRemoved(DBNode* parent) {
+  if (--removing_ > 0 || closing_) return;
+  // The commands that remove nodes while busy select and list afterwards themselves; any
+  // other removal (the catalog manager's, a closed catalog) leaves the list showing the
+  // tree's current node. The current node went with an ancestor: its parent is current.
+  if (busy_ > 0) return;
+  if (!tree_->currentIndex().isValid() && parent) {
+    SelectNode(parent);
+  } else if (listed_ != SelectedNode()) {
+    RefreshFileList();
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::RenameNode(DBNode* node, const QString& text, QAbstractItemView* view) {
   // The editor left as it opened changes nothing (a name in an old code page included).
   if (!node || !node->Data || text.isEmpty() || text == util::DisplayText(node->Text)) return;
   const QByteArray name = util::CutUtf8(text.toUtf8(), 255);
   if (AsCatalog(node->Data)) {
     node->Text = name;
     MarkCatalogModified(node, true);
+    session_.Tree().NotifyChanged(node);
   } else if (AsDisk(node->Data)) {
-    node->Text = UniqueDiskName(name, node->parent(), node);
-    MarkDiskModified(node, true);
+    if (const QString taken = diskmgmt::TakenNameMessage(node, name); !taken.isEmpty()) {
+      ui::Ui().MessageBox("Rename Disk", taken, ui::mbOK, ui::MsgIcon::Information);
+      EditNameAgain(node, text, view);
+      return;
+    }
+    diskmgmt::RenameDisk(node, name);
   } else {
     return;
   }
-  session_.Tree().NotifyChanged(node);
   SortTreeChildren(node->parent() && node->parent()->parent() ? node->parent() : nullptr);
   listModel_->RefreshTexts();
   UpdateStatusBar();
   RefreshCommands();
+}
+
+void TMainForm::EditNameAgain(DBNode* node, const QString& text, QAbstractItemView* view) {
+  // From the event loop: the view is still closing the editor that handed the text over.
+  QTimer::singleShot(0, this, [this, node, text, view] {
+    // The disk may have gone meanwhile: it is looked for, not read.
+    bool present = false;
+    for (DBNode* catalog : session_.Tree().roots())
+      for (DBNode* disk : catalog->children()) present = present || disk == node;
+    if (!present) return;
+    const QModelIndex index =
+        view == tree_ ? treeModel_->IndexOf(node) : listModel_->index(listModel_->RowOf(node->Data), 0);
+    if (!index.isValid()) return;
+    view->setFocus();
+    view->setCurrentIndex(index);
+    view->edit(index);
+    // The editor lies on the view (beside the closed one, not yet deleted); it takes the
+    // focus only once the window is active again.
+    for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
+      if (!editor->isVisible()) continue;
+      editor->setText(text);
+      editor->selectAll();
+    }
+  });
 }
 
 void TMainForm::SortTreeChildren(DBNode* parent) {
@@ -266,7 +314,10 @@ void TMainForm::SortTreeChildren(DBNode* parent) {
   browse::TItemComparer(spec).Sort(records);
   std::vector<DBNode*> order;
   order.reserve(records.size());
-  for (TItemHeader* r : records) order.push_back(r->Node);
+  for (TItemHeader* r : records) {
+    DBNode* node = r->Node;  // copied out: the packed record's member is not aligned
+    order.push_back(node);
+  }
   if (order != children) session_.Tree().Reorder(parent, std::move(order));
 }
 

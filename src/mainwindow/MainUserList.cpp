@@ -103,7 +103,8 @@ void TMainForm::MenuColumnsSetupClick(int layout) {
       }
     };
     columnsForm_->HiddenColumnOf = [this](int index) {
-      return index == lists::liCompare && compareForm_ ? compareForm_->HiddenColumn() : -1;
+      return index == lists::liCompare && compareForm_ ? compareForm_->HiddenColumns()
+                                                       : QList<int>();
     };
   }
   columnsForm_->Open(layout);
@@ -112,7 +113,7 @@ void TMainForm::MenuColumnsSetupClick(int layout) {
 void TMainForm::ApplyMainColumns() {
   const bool disks = listModel_->ColumnSetShown() == browse::TColumnSet::Disks;
   lists::forms::ApplyLayout(details_->header(),
-                            lists::ColumnLayouts()[disks ? lists::liDisks : lists::liFiles], -1, false);
+                            lists::ColumnLayouts()[disks ? lists::liDisks : lists::liFiles], {}, false);
   mainColumnsApplied_ = true;
 }
 
@@ -125,4 +126,21 @@ void TMainForm::ReadMainColumns() {
 void TMainForm::SaveMainColumns() {
   ReadMainColumns();
   for (int index : {lists::liDisks, lists::liFiles}) lists::ColumnLayouts().Save(index, settings_.Store());
+}
+
+void TMainForm::RestoreKeptUserList() {
+  if (keptUserList_.empty() || ShuttingDown()) return;
+  std::vector<TItemHeader*> found;
+  for (DBNode* catalog : session_.Tree().roots()) {
+    std::vector<TItemHeader*> items = lists::TakeKeptItems(keptUserList_, catalog);
+    found.insert(found.end(), items.begin(), items.end());
+  }
+  if (!found.empty()) UserListForm()->AddItems(found);
+}
+
+void TMainForm::StoreKeptUserList() {
+  std::vector<lists::TKeptItem> kept;
+  if (userListForm_) kept = lists::KeptItems(userListForm_->State().list.items());
+  kept.insert(kept.end(), keptUserList_.begin(), keptUserList_.end());
+  lists::SaveKeptItems(settings_.Store(), kept);
 }

@@ -123,7 +123,10 @@ void TCatalogTreeModel::nodeAboutToBeRemoved(DBNode* node) {
   beginRemoveRows(IndexOf(IsRoot(node) ? nullptr : node->parent()), row, row);
 }
 
-void TCatalogTreeModel::nodeRemoved(DBNode*, int) { endRemoveRows(); }
+void TCatalogTreeModel::nodeRemoved(DBNode* parent, int) {
+  endRemoveRows();
+  emit NodeRemoved(parent);
+}
 
 void TCatalogTreeModel::nodeChanged(DBNode* node) {
   const QModelIndex i = IndexOf(node);

@@ -40,6 +40,8 @@ class TCatalogTreeModel : public QAbstractItemModel, private DBTreeObserver {
  signals:
   // Before a node with its subtree leaves the tree (its records are freed next).
   void NodeAboutToBeRemoved(DBNode* node);
+  // After it left and its records were freed; `parent` held it (nullptr for a catalog).
+  void NodeRemoved(DBNode* parent);
 
  private:
   void nodesAboutToBeAdded(DBNode* parent, int first, int last) override;

@@ -19,7 +19,7 @@ TDescriptionTips::TDescriptionTips(QObject* parent) : QObject(parent) {
 TDescriptionTips::~TDescriptionTips() { delete tip_; }
 
 void TDescriptionTips::Watch(QAbstractItemView* view, TextAt textAt) {
-  watched_.push_back({view, std::move(textAt)});
+  watched_.push_back({view, view->viewport(), std::move(textAt)});
   view->viewport()->installEventFilter(this);
   view->viewport()->setMouseTracking(true);
 }
@@ -93,12 +93,12 @@ void TDescriptionTips::ShowPending() {
 
 bool TDescriptionTips::eventFilter(QObject* watched, QEvent* event) {
   for (const Watched& w : watched_) {
-    if (!w.view || w.view->viewport() != watched) continue;
+    if (w.viewport != watched) continue;
     switch (event->type()) {
       case QEvent::ToolTip:
         return enabled_;  // the description tip stands in for the ordinary one
       case QEvent::MouseMove:
-        if (enabled_) Arm(w.view, w.textAt, static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (enabled_ && w.view) Arm(w.view, w.textAt, static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
       case QEvent::Leave:
       case QEvent::MouseButtonPress:

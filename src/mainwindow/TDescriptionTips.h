@@ -42,6 +42,9 @@ class TDescriptionTips : public QObject {
  private:
   struct Watched {
     QPointer<QAbstractItemView> view;
+    // Events are matched on the viewport alone: it still sends some while its view is
+    // half destroyed, when the view must not be touched.
+    const QObject* viewport;
     TextAt textAt;
   };
   void Arm(QAbstractItemView* view, const TextAt& textAt, const QPoint& pos);

@@ -100,6 +100,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
   if (!rec || position < 0) return {};
   switch (role) {
     case Qt::DisplayRole:
+      return ShownItemText(rec, position, ItemText(rec, position, options_));
     case Qt::EditRole:
       return ItemText(rec, position, options_);
     case Qt::DecorationRole:

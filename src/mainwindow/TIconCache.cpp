@@ -68,6 +68,12 @@ QIcon TIconCache::Resource(const char* name) {
       {"DETAILSICON", "details"},
       {"RAMDRIVEICON", "ramdrive"},
       {"LINKEMBLEM", "linkemblem"},
+      {"LOCATEICON", "locate"},
+      {"ADDUSERLISTICON", "adduserlist"},
+      {"REMOVEITEMSICON", "removeitems"},
+      {"CLEARLISTICON", "clearlist"},
+      {"STAYONTOPICON", "stayontop"},
+      {"MAXIMIZELISTICON", "maximizelist"},
   };
   for (const auto& r : kResources)
     if (qstrcmp(r.name, name) == 0) return QIcon(QStringLiteral(":/icons/%1.svg").arg(r.file));

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -27,6 +26,9 @@
 #include "browse/ListContents.h"
 #include "browse/SizeText.h"
 #include "mainwindow/HelpMode.h"
+#include "mainwindow/CompareRun.h"
+#include "mainwindow/ScanRun.h"
+#include "mainwindow/WorkRun.h"
 #include "mainwindow/TAboutForm.h"
 #include "mainwindow/TCatalogTreeModel.h"
 #include "mainwindow/TDescriptionTips.h"
@@ -40,6 +42,7 @@
 #include "settings/TSettings.h"
 #include "settings/forms/FontConvert.h"
 #include "settings/forms/TOptionsForm.h"
+#include "settings/forms/WindowPlacement.h"
 #include "uiservices/UiServices.h"
 
 namespace {
@@ -129,7 +132,7 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   listStack_->setMinimumWidth(kMinListWidth);
   setMinimumSize(kMinWindowWidth, kMinWindowHeight);
   splitter_->setSizes({240, 660});
-  setCentralWidget(WithMediaNotice(splitter_));
+  setCentralWidget(WithNotices(splitter_));
 
   listUpdateTimer_.setObjectName("ListUpdateTimer");
   listUpdateTimer_.setSingleShot(true);
@@ -158,9 +161,10 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { OnTreeCurrentChanged(current); });
   treeModel_->OnExpanding = [this](DBNode* node) { OnExpanding(node); };
-  treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text); };
+  treeModel_->OnEdited = [this](DBNode* node, const QString& text) { RenameNode(node, text, tree_); };
   connect(treeModel_, &browse::TCatalogTreeModel::NodeAboutToBeRemoved, this,
           &TMainForm::OnNodeAboutToBeRemoved);
+  connect(treeModel_, &browse::TCatalogTreeModel::NodeRemoved, this, &TMainForm::OnNodeRemoved);
   connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (DBNode* n = treeModel_->NodeOf(i)) n->Expanded = true;
   });
@@ -188,7 +192,10 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   }
   connect(details_->header(), &QHeaderView::sectionClicked, this,
           [this](int section) { SortByPosition(listModel_->PositionOfColumn(section)); });
+  // A click makes its line current before it selects it: the commands that act on the
+  // selection are brought up to date when it has changed, not only with the current line.
   connect(details_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    RefreshCommands();
     if (details_->selectionModel()->hasSelection())
       UpdateStatusBar();
     else
@@ -237,9 +244,14 @@ TMainForm::TMainForm(catalogio::TCatalogSession& session, bool settingsExisted, 
   UpdateSortCaptions();
   RefreshCommands();
   UpdateStatusBar();
+  keptUserList_ = lists::LoadKeptItems(settings_.Store());
 }
 
 TMainForm::~TMainForm() {
+  scan_.reset();
+  compare_.reset();
+  check_.reset();
+  work_.reset();
   // Hidden while everything it paints from still exists: a window destroyed while shown
   // would otherwise lay out its list again from the base class, after the icon cache.
   hide();
@@ -247,9 +259,7 @@ TMainForm::~TMainForm() {
   session_.SetListener(nullptr);
   SetCatalogStateHook(nullptr);
   SetNodeShownHook(nullptr);
-  // After closing, the catalogs' records are gone and the user list must not touch them
-  // when it goes: it goes now, while the flag still tells it so, not among the children
-  // after the flag is reset.
+  // The user list goes before the icon cache it paints with.
   delete userListForm_;
   SetShuttingDown(false);
   delete iconCache_;
@@ -264,32 +274,19 @@ void TMainForm::EndBusy() {
 // ---------------------------------------------------------------- geometry
 
 browse::TMainWindowPos TMainForm::CurrentWindowPos() const {
-  const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   browse::TMainWindowPos pos;
-  pos.bounds = {g.x(), g.y(), g.width(), g.height(), splitter_->sizes().value(0)};
-  if (QScreen* s = screen()) {
-    const QRect avail = s->availableGeometry();
-    pos.bounds = settings::UnmaximizedPos(pos.bounds, avail.width(), avail.height());
-  }
+  pos.bounds = settings::forms::WindowBounds(*this, splitter_->sizes().value(0));
   pos.viewStyle = viewStyle_;
   pos.sort = sort_;
   return pos;
 }
 
 void TMainForm::ApplyWindowPos(const browse::TMainWindowPos& pos) {
-  std::vector<settings::TScreenRect> screens;
-  for (QScreen* s : QGuiApplication::screens()) {
-    const QRect r = s->availableGeometry();
-    screens.push_back({r.x(), r.y(), r.width(), r.height()});
-  }
-  const settings::TWindowPos& b = pos.bounds;
-  if (b.width > 0 && b.height > 0 && settings::WindowPosOnScreen(b, screens)) {
+  if (settings::forms::PlaceWindow(*this, pos.bounds))
     setWindowState(Qt::WindowNoState);
-    setGeometry(b.left, b.top, b.width, b.height);
-  } else {
+  else
     resize(900, 600);
-  }
-  if (b.extra > 0) splitter_->setSizes({b.extra, std::max(width() - b.extra, 100)});
+  if (pos.bounds.extra > 0) splitter_->setSizes({pos.bounds.extra, std::max(width() - pos.bounds.extra, 100)});
   viewStyle_ = pos.viewStyle;
   sort_ = pos.sort;
 }
@@ -351,6 +348,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 bool TMainForm::IdleWorkPending() const {
   return !startupDone_ || busy_ > 0 || listRefreshRan_ || statusDirty_ ||
+         HasReadProblems(session_.Tree()) ||
          ((autoSave_.Pending() || !pendingOpens_.isEmpty()) && !session_.Busy());
 }
 
@@ -386,6 +384,9 @@ void TMainForm::RunIdle() {
     }
     OpenPending();
   }
+  // Damage met while catalogs were read for the list, the tree or a command: told once
+  // the command is done.
+  ui::ShowProblems(TakeReadProblems(session_.Tree()));
   inIdle_ = false;
 }
 
@@ -412,14 +413,29 @@ void TMainForm::DeferredStartup() {
   QAction* wizard = Action("MenuSetupWizard");
   const bool runWizard = !settingsExisted_ && wizard->isEnabled();
   if ((settings_.TipsCheck || runWizard) && CloseSplash) CloseSplash();
-  if (runWizard) MenuSetupWizardClick(true);
-  // The tips are centred on the window once the window manager has placed it.
-  if (settings_.TipsCheck) WhenPlaced([this] { ShowTips(); });
+  // The wizard and the tips are centred on the window once the window manager has
+  // placed it (before, the window's place is not known yet); the tips follow the wizard.
+  WhenPlaced([this, runWizard] {
+    if (runWizard) MenuSetupWizardClick(true);
+    if (settings_.TipsCheck) ShowTips();
+  });
   RefreshCommands();
   UpdateStatusBar();
 }
 
 bool TMainForm::CloseQuery() {
+  if (JobRunning()) {
+    if (ui::Ui().MessageBox("Work in progress",
+                            "A " + JobCatalogs().front().second +
+                                " is in progress. Abort it and close the program?",
+                            ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
+      return false;
+    // Cancelled and waited for: a catalog being scanned into is left as it was.
+    scan_.reset();
+    compare_.reset();
+    check_.reset();
+    work_.reset();
+  }
   if (session_.SearchRunning()) {
     if (CancelSearch) CancelSearch();
     for (int i = 0; i < 200 && session_.SearchRunning(); ++i) {
@@ -465,8 +481,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   listUpdateTimer_.stop();
   listModel_->Clear();
   listed_ = nullptr;
-  // The result lists let go of their items before the records go.
+  StoreKeptUserList();
+  // The result lists and the user list let go of their items before the records go.
   if (searchForm_) searchForm_->ClearLists();
+  if (userListForm_) userListForm_->State().list.Clear();
   SetShuttingDown(true);
   try {
     session_.CloseAllCatalogs(false);

@@ -11,9 +11,12 @@
 
 #include "catalogio/AutoSave.h"
 #include "catalogio/CatalogSession.h"
+#include "jobs/Run.h"
 #include "browse/ItemCompare.h"
 #include "browse/MainWindowPos.h"
+#include "lists/KeptUserList.h"
 #include "mainwindow/ItemResolver.h"
+#include "util/FileIdentity.h"
 
 class QAction;
 class QActionGroup;
@@ -35,6 +38,14 @@ class TOptionsForm;
 }
 }  // namespace settings
 
+namespace scan {
+struct TScanRequest;
+}
+struct TRunningScan;
+struct TRunningCompare;
+struct TRunningCheck;
+struct TRunningWork;
+
 namespace adddisk {
 enum class TAddDiskMode;
 namespace forms {
@@ -46,6 +57,8 @@ namespace media {
 class TMediaWatcher;
 }
 class TMediaNotice;
+class TCatalogNotice;
+class QFileSystemWatcher;
 
 namespace diskmgmt::forms {
 class TCatManagerForm;
@@ -150,7 +163,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
 
   // --- commands
   void Back();
-  void RenameNode(DBNode* node, const QString& text);
+  // The F2 editor's text for a catalog or a disk, edited in `view` (the tree or the list).
+  // A disk name another disk of the catalog has is refused and the editor opened again.
+  void RenameNode(DBNode* node, const QString& text, QAbstractItemView* view);
+  void EditNameAgain(DBNode* node, const QString& text, QAbstractItemView* view);
   void DeleteDiskFromTree(DBNode* diskNode);
   void DeleteDiskFromList();
   // Moves disks to a catalog as a drop does: the dragged tree node, or the selected disk
@@ -161,6 +177,14 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // `drive`: the mount point of the drive the dialog selects at once.
   void MenuAddDiskClick(adddisk::TAddDiskMode mode, DBNode* updateDisk = nullptr,
                         const QString& drive = {});
+  // Scans the request's medium into its catalog with the progress window, then selects the
+  // new disk (the add/update-disk command after its dialog).
+  void RunScan(const scan::TScanRequest& request);
+  // A disk scan started by RunScan is under way.
+  bool ScanRunning() const;
+  // A long command (scan, compare, copy, extract, report, export, import) runs as a
+  // background job.
+  bool JobRunning() const;
   // Offers to catalogue the removable media `watcher` reports mounted (MainInsertedMedia.cpp).
   void WatchInsertedMedia(media::TMediaWatcher* watcher);
   // The catalog manager for the open catalogs (refused while a search runs).
@@ -174,6 +198,10 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   // The user list window (created hidden on first use) and "Add to User List" from a
   // source (MainUserList.cpp).
   lists::forms::TUserListForm* UserListForm();
+  // The kept user list's items of the catalogs open now come back to the user list.
+  void RestoreKeptUserList();
+  // Keeps the user list, and the kept items not restored in this run, for the next run.
+  void StoreKeptUserList();
   void ButtonUserListClick();
   void ButtonAddListClick(TItemSource source);
   bool CanAddToUserList(TItemSource source) const;
@@ -272,8 +300,23 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The scan's end: its outcome shown, the new disk selected.
+  void ScanFinished();
+  // The compares' ends: their lists shown.
+  void CompareFinished();
+  void CheckFinished();
+  // Runs a command's long part as a background job (while another runs: right here);
+  // `what` names it in the tips of the commands that wait, `disks` are what it reads.
+  jobs::TRun RunsAsJob(const QString& what, const std::vector<DBNode*>& disks);
+  void WorkFinished();
+  // The catalogs the running jobs read, each with what reads it.
+  std::vector<std::pair<const DBNode*, QString>> JobCatalogs() const;
+  // Commands that would conflict with a running scan are disabled with the reason as their
+  // tip; `target` is the node the commands act on.
+  void RefreshJobCommands(DBNode* target);
   // TSessionListener
   void CommandStatesChanged() override { RefreshCommands(); }
   void SelectCatalog(DBNode* node) override;
@@ -294,6 +337,8 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void CreatePopups();
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
                      const QKeySequence& shortcut = {}, const QString& shortcutText = {});
+  // A command's tooltip: its hint, with its shortcut when the settings show them.
+  QString ButtonHint(QAction* action) const;
   void UpdateButtonHints();
   void UpdateSortCaptions();
   void FillReopenMenu();
@@ -316,6 +361,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void FlushListUpdate();
   bool TreeKey(QKeyEvent* event, bool press);
   void OnNodeAboutToBeRemoved(DBNode* node);
+  void OnNodeRemoved(DBNode* parent);
   void SortTreeChildren(DBNode* parent);
   void ShowTreePopup(const QPoint& globalPos, DBNode* target);
   void DeleteKeyInTree();
@@ -333,11 +379,33 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   void ShowSortIndicator();
   bool AskHaltSort();
 
-  // The notice of a medium just mounted, above `panes` (MainInsertedMedia.cpp).
-  QWidget* WithMediaNotice(QWidget* panes);
+  // The notices of a medium just mounted and of catalog files changed, above `panes`
+  // (MainInsertedMedia.cpp).
+  QWidget* WithNotices(QWidget* panes);
   void MediumMounted(const QString& mountPoint);
   void TakeMediumOffer(const QString& mountPoint);
   TMediaNotice* mediaNotice_ = nullptr;
+
+  // Catalog files changed by other programs (MainCatalogChanges.cpp): their files and
+  // folders are watched (a save puts a new file in place by a rename), and looked at again
+  // whenever the window becomes active, for file systems that tell nothing.
+ public:
+  // Looks at every open catalog's file now: an unmodified catalog whose file changed is
+  // read again, a modified one gets the notice bar.
+  void CheckCatalogFiles();
+  TCatalogNotice* CatalogNotice() const { return catalogNotice_; }
+
+ private:
+  void WatchCatalogFiles();
+  void ScheduleCatalogCheck();
+  // False when the file could not be read (the catalog stays).
+  bool ReloadChangedCatalog(DBNode* catalogNode);
+  DBNode* CatalogOfFile(const QString& file) const;
+  TCatalogNotice* catalogNotice_ = nullptr;
+  QFileSystemWatcher* fileWatcher_ = nullptr;
+  QTimer catalogCheck_;
+  // The versions the user chose to keep their own changes over, by catalog file.
+  std::map<QString, TFileIdentity> keptOver_;
 
   // The compare commands (MainCompare.cpp).
   TItemHeader* CompareItem() const;
@@ -402,7 +470,6 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   QMenu* treePopup_ = nullptr;
   QMenu* listPopup_ = nullptr;
   QMenu* toolbarPopup_ = nullptr;
-  QWidget* floatWindow_ = nullptr;  // holds the toolbar while it floats
   QActionGroup* dockSides_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QActionGroup* styleGroup_ = nullptr;
@@ -421,6 +488,7 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   int busy_ = 0;
 
   DBNode* listed_ = nullptr;           // the node the list shows
+  int removing_ = 0;                   // nodes on their way out of the tree
   TItemHeader* backRecord_ = nullptr;  // the record the list came back from
   DBNode* popupTarget_ = nullptr;
   DBNode* dragSource_ = nullptr;
@@ -442,11 +510,18 @@ class TMainForm : public QMainWindow, private catalogio::TSessionListener {
   browse::TViewStyle viewStyle_ = browse::vsReport;
   browse::TListSortState sort_;
   QString workingStatus_;
+  QString lastCheckFolder_;  // where "Compare Files to Catalog" checked last
   QPointer<QDialog> optionsForm_;
   QPointer<adddisk::forms::TAddDiskForm> addDiskForm_;
+  std::unique_ptr<TRunningScan> scan_;
+  std::unique_ptr<TRunningCompare> compare_;
+  std::unique_ptr<TRunningCheck> check_;
+  std::unique_ptr<TRunningWork> work_;
   QPointer<diskmgmt::forms::TCatManagerForm> catManagerForm_;
   QPointer<search::forms::TSearchForm> searchForm_;
   QPointer<lists::forms::TUserListForm> userListForm_;
+  // The user list of the last run whose catalogs are not open yet.
+  std::vector<lists::TKeptItem> keptUserList_;
   lists::forms::TColumnsForm* columnsForm_ = nullptr;
   // The tool window whose items a forwarded command acts on, while it runs.
   std::optional<TItemSource> forwardedFrom_;

@@ -1,12 +1,9 @@
 #pragma once
 // The bar above the panes that offers to catalogue a medium just mounted. It asks nothing
 // modally: the user takes the offer, closes the bar, or goes on working.
-#include <QFrame>
+#include "mainwindow/TNoticeBar.h"
 
-class QLabel;
-class QPushButton;
-
-class TMediaNotice : public QFrame {
+class TMediaNotice : public TNoticeBar {
   Q_OBJECT
  public:
   explicit TMediaNotice(QWidget* parent = nullptr);
@@ -16,7 +13,6 @@ class TMediaNotice : public QFrame {
   void Offer(const QString& text, const QString& caption, const QString& mountPoint);
   QString MountPoint() const { return mountPoint_; }
 
-  QLabel* Text;
   QPushButton* OfferBtn;
   QPushButton* CloseBtn;
 

@@ -30,7 +30,7 @@ bool CheckDriveReady(const TDrive& drive, bool ask) {
     if (!ask) return false;
     const ui::MsgButton answer = ui::Ui().MessageBox(
         QStringLiteral("Drive Not Ready"),
-        QStringLiteral("Drive ") + drive.mountPoint + QStringLiteral(" is not ready !"),
+        QStringLiteral("Drive ") + drive.mountPoint + QStringLiteral(" is not ready!"),
         ui::mbRetry | ui::mbCancel, ui::MsgIcon::Error);
     if (answer != ui::mbRetry) return false;
   }

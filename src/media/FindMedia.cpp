@@ -2,6 +2,7 @@
 
 #include "media/DriveReady.h"
 #include "media/InsertMediaPrompt.h"
+#include "media/LastSeen.h"
 #include "media/MediaInfo.h"
 #include "media/MediaKindProbe.h"
 #include "media/MountTable.h"
@@ -75,19 +76,22 @@ TFoundMedia FindMedia(DBNode* node, bool interactive, bool allowManual) {
   }
   const QString kindName = MediaKindName(disk.MediaKind, disk.Kind);
   for (;;) {
-    if (std::optional<TDrive> found = SearchPass(disk))
+    if (std::optional<TDrive> found = SearchPass(disk)) {
+      NoteMediumSeen(disk, {found->mountPoint, found->image});
       return TFoundMedia{TFoundMedia::fmFound, *found};
-    if (!removable) {
-      if (!interactive) return {};
-      QString text = QStringLiteral("The media you requested (") + kindName +
-                     QStringLiteral(") was not found\r\nand does not seem to be removable.");
-      if (allowManual)
-        text += QStringLiteral(" Please select \rthe appropriate drive yourself if available.");
-      ui::Ui().MessageBox(QStringLiteral("Non-Removable Media"), text, ui::mbOK,
-                          ui::MsgIcon::Information);
-      return {allowManual ? TFoundMedia::fmManualSelect : TFoundMedia::fmNone, {}};
     }
     if (!interactive) return {};
+    if (!removable) {
+      // Named with its label and where it was last seen; looked for again on Retry, as a
+      // removable one is on OK; OK leaves the choice to the user where that is allowed.
+      QString text = NotMountedText(diskNode);
+      if (allowManual) text += QStringLiteral("\rOK lets you select it yourself.");
+      const ui::MsgButton answer = ui::Ui().MessageBox(
+          QStringLiteral("Disk Not Mounted"), text,
+          ui::mbRetry | ui::mbCancel | (allowManual ? ui::mbOK : ui::mbNone), ui::MsgIcon::Warning);
+      if (answer == ui::mbRetry) continue;
+      return {answer == ui::mbOK ? TFoundMedia::fmManualSelect : TFoundMedia::fmNone, {}};
+    }
     const TInsertMediaRequest request{util::DisplayText(diskNode->Text),
                                       QStringLiteral("(Media type: ") + kindName + ')',
                                       allowManual};

@@ -30,11 +30,6 @@ quint16 BothEndian16(const QByteArray& d, int at) {
   return quint16(quint8(d[at]) | quint8(d[at + 1]) << 8);
 }
 
-bool IsJoliet(const QByteArray& d) {
-  const QByteArray escape = d.mid(88, 3);
-  return escape == "%/@" || escape == "%/C" || escape == "%/E";
-}
-
 QString Utf16Be(const QByteArray& bytes) {
   QString out;
   for (int u = 0; u + 1 < bytes.size(); u += 2)
@@ -80,7 +75,63 @@ QByteArray LabelOf(const QByteArray& primary, const std::optional<QByteArray>& j
   return TidyVolumeLabel(label.toUtf8());
 }
 
+// The primary and the Joliet volume descriptor of the volume on `path`.
+struct TDescriptors {
+  std::optional<QByteArray> primary, joliet;
+};
+
+TDescriptors ReadDescriptors(const QString& path) {
+  TDescriptors found;
+  for (const QByteArray& d : ReadIsoDescriptors(path)) {
+    const quint8 type = quint8(d.at(0));
+    if (type == 1 && !found.primary) found.primary = d;
+    if (type == 2 && !found.joliet && IsJoliet(d)) found.joliet = d;
+  }
+  return found;
+}
+
+// Rock Ridge announces itself in the first record of the root directory, "." : its system
+// use area begins with the SUSP entry "SP" and its check bytes BE EF.
+bool HasRockRidge(const QString& path, const QByteArray& primary) {
+  constexpr int kRootRecord = 156;
+  const qint64 rootSector = BothEndian32(primary, kRootRecord + 2);
+  const auto root = System().ReadDevice(path, rootSector * kSector, kSector);
+  if (!root || root->size() < 48) return false;
+  const int nameLength = quint8(root->at(32));
+  const int use = 33 + nameLength + (nameLength % 2 == 0);  // a padding byte after even names
+  const int length = quint8(root->at(0));
+  return use + 7 <= length && root->mid(use, 2) == "SP" && quint8(root->at(use + 4)) == 0xBE &&
+         quint8(root->at(use + 5)) == 0xEF;
+}
+
 }  // namespace
+
+bool IsJoliet(const QByteArray& descriptor) {
+  const QByteArray escape = descriptor.mid(88, 3);
+  return escape == "%/@" || escape == "%/C" || escape == "%/E";
+}
+
+std::vector<QByteArray> ReadIsoDescriptors(const QString& device) {
+  std::vector<QByteArray> found;
+  for (int n = 0; n < kMaxDescriptors * 2; ++n) {
+    const auto d = System().ReadDevice(device, (kFirstDescriptor + n) * kSector, kSector);
+    if (!d) break;
+    const QByteArray id = d->mid(1, 5);
+    // UDF's recognition sequence follows the ISO 9660 descriptors.
+    if (id != "CD001") {
+      if (id == "BEA01" || id == "NSR02" || id == "NSR03" || id == "TEA01") continue;
+      break;
+    }
+    found.push_back(*d);
+  }
+  return found;
+}
+
+std::optional<TIsoNames> ReadIsoNames(const QString& device) {
+  const TDescriptors d = ReadDescriptors(device);
+  if (!d.primary) return std::nullopt;
+  return TIsoNames{HasRockRidge(device, *d.primary), d.joliet.has_value()};
+}
 
 std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error) {
   auto fail = [&](const QString& why) -> std::optional<TImageVolume> {
@@ -89,20 +140,7 @@ std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error)
   };
   const QFileInfo file(path);
   if (!file.isFile()) return fail(QStringLiteral("It is not a file."));
-  std::optional<QByteArray> primary, joliet;
-  for (int n = 0; n < kMaxDescriptors * 2; ++n) {
-    const auto d = System().ReadDevice(path, (kFirstDescriptor + n) * kSector, kSector);
-    if (!d) break;
-    const QByteArray id = d->mid(1, 5);
-    // UDF's recognition sequence follows the ISO 9660 descriptors.
-    if (id != "CD001") {
-      if (id == "BEA01" || id == "NSR02" || id == "NSR03" || id == "TEA01") continue;
-      break;
-    }
-    const quint8 type = quint8(d->at(0));
-    if (type == 1 && !primary) primary = *d;
-    if (type == 2 && !joliet && IsJoliet(*d)) joliet = *d;
-  }
+  const auto [primary, joliet] = ReadDescriptors(path);
   // Linux mounts a disc holding UDF as UDF, whose descriptors then name it.
   const std::optional<TUdfVolume> udf = ReadUdfVolume(System(), path);
   if (!primary)

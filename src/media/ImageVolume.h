@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "media/Drive.h"
 #include "model/Records.h"
@@ -23,6 +24,22 @@ struct TImageVolume {
 // The volume of the image file at `path`; none with `error` telling why when the file is
 // no ISO 9660 image or is shorter than the volume it records (a truncated copy).
 std::optional<TImageVolume> ReadImageVolume(const QString& path, QString* error = nullptr);
+
+// The ISO 9660 volume descriptors of the volume on `device`, an image file or a disc's
+// device, in their order (the set's terminator among them); none when it holds none.
+std::vector<QByteArray> ReadIsoDescriptors(const QString& device);
+// Whether the supplementary volume descriptor is Joliet's (its escape sequence names UCS-2).
+bool IsJoliet(const QByteArray& descriptor);
+
+// Which names an ISO 9660 volume records besides its own upper-case ones.
+struct TIsoNames {
+  bool rockRidge = false;
+  bool joliet = false;
+};
+
+// The names of the ISO 9660 volume on `device`, an image file or a disc's device; none when
+// it cannot be read or holds no ISO 9660 volume.
+std::optional<TIsoNames> ReadIsoNames(const QString& device);
 
 // What the user is told of an image that cannot be read, and why.
 QString UnreadableImageText(const QString& path, const QString& why);

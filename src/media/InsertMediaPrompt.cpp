@@ -1,5 +1,7 @@
 #include "media/InsertMediaPrompt.h"
 
+#include "jobs/Job.h"
+
 namespace media {
 
 namespace {
@@ -9,7 +11,12 @@ TInsertMediaPrompt* g_prompt = nullptr;
 }  // namespace
 
 InsertMediaAnswer AskInsertMedia(const TInsertMediaRequest& request) {
-  return g_prompt ? g_prompt->Ask(request) : InsertMediaAnswer::Cancel;
+  // The prompt is a window: it is asked on the owner's thread of a job that asks.
+  InsertMediaAnswer answer = InsertMediaAnswer::Cancel;
+  jobs::OnOwner([&] {
+    if (g_prompt) answer = g_prompt->Ask(request);
+  });
+  return answer;
 }
 
 void SetInsertMediaPrompt(TInsertMediaPrompt* prompt) { g_prompt = prompt; }

@@ -25,7 +25,9 @@ std::optional<QString> MediumPath(const QString& base, QByteArrayView catalogPat
 std::optional<QString> DiskRootFolder(const TDrive& drive, const TDiskRec& disk);
 
 // The folder holding the root of the disk that `node` is in, when its medium is present
-// (FindMedia; with `interactive` the user is asked to insert it). nullopt when not found.
+// (FindMedia), else the image file the disk was last read from while it is still there;
+// with `interactive` the user is asked to insert the medium or to select a folder or an
+// image file (Manual Select). An image file is given as its path. nullopt when not found.
 std::optional<QString> FindDiskRootFolder(DBNode* node, bool interactive);
 
 }  // namespace media

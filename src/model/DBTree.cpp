@@ -20,6 +20,7 @@ DBTree::DBTree() { root_.tree_ = this; }
 
 DBTree::~DBTree() {
   while (!root_.children_.empty()) Delete(root_.children_.back());
+  CompactItemLists();  // the entries of the records freed here are dropped, not left empty
 }
 
 DBNode* DBTree::AddChild(DBNode* parent, const QByteArray& text, TItemHeader* data) {
@@ -51,6 +52,27 @@ void DBTree::Delete(DBNode* node) {
   p->children_.erase(p->children_.begin() + row);
   destroySubtree(node);
   for (auto* o : observers_) o->nodeRemoved(p == &root_ ? nullptr : p, row);
+}
+
+void DBTree::adoptSubtree(DBNode* node) {
+  node->tree_ = this;
+  for (DBNode* c : node->children_) adoptSubtree(c);
+}
+
+DBNode* DBTree::TakeIn(DBNode* parent, DBTree& from, DBNode* node) {
+  auto& roots = from.root_.children_;
+  const int fromRow = node->index();
+  for (auto* o : from.observers_) o->nodeAboutToBeRemoved(node);
+  roots.erase(roots.begin() + fromRow);
+  for (auto* o : from.observers_) o->nodeRemoved(nullptr, fromRow);
+  DBNode* p = parent ? parent : &root_;
+  const int row = p->childCount();
+  for (auto* o : observers_) o->nodesAboutToBeAdded(parent, row, row);
+  node->parent_ = p;
+  adoptSubtree(node);
+  p->children_.push_back(node);
+  for (auto* o : observers_) o->nodesAdded(parent, row, row);
+  return node;
 }
 
 void DBTree::Reorder(DBNode* parent, std::vector<DBNode*> order) {

@@ -75,6 +75,10 @@ class DBTree {
   // Removes a node with its whole subtree; every removed node's record is freed through
   // the deletion event (ReleaseItems) before the node goes.
   void Delete(DBNode* node);
+  // Moves `node`, a root of `from`, with its subtree to the end of `parent`'s children: a
+  // subtree built apart (a disk being scanned, on a worker thread) joins this tree in one
+  // step, the observers told of one new node. Returns the node.
+  DBNode* TakeIn(DBNode* parent, DBTree& from, DBNode* node);
   // Re-orders `parent`'s children; `order` is a permutation of them.
   void Reorder(DBNode* parent, std::vector<DBNode*> order);
   void NotifyChanged(DBNode* node);
@@ -84,6 +88,7 @@ class DBTree {
 
  private:
   void destroySubtree(DBNode* node);
+  void adoptSubtree(DBNode* node);
   DBNode root_;  // invisible; its children are the catalogs
   std::vector<DBTreeObserver*> observers_;
 };

@@ -81,7 +81,6 @@ TItemList& ItemList(TItemListId id) {
 }
 
 void ReleaseListSlots(TItemHeader* rec) {
-  if (g_shuttingDown) return;
   if (ItemIs(rec->Kind, ikCatalog)) {
     ItemList(ilUserList).ReleaseSlot(rec);
     return;
@@ -94,7 +93,6 @@ void HandOverListSlots(TItemHeader* from, TItemHeader* to) {
 }
 
 void CompactItemLists() {
-  if (g_shuttingDown) return;
   for (int k = 0; k < 3; ++k) ItemList(static_cast<TItemListId>(k)).CompactIfChanged();
 }
 

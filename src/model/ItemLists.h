@@ -50,6 +50,7 @@ void HandOverListSlots(TItemHeader* from, TItemHeader* to);
 // After a deletion: compacts each list that lost entries.
 void CompactItemLists();
 
-// While the program shuts down no slots are released and no list is touched.
+// While the program shuts down the windows skip their refreshes. Freed records leave the
+// lists all the same: a list that is not emptied first never keeps a freed record.
 void SetShuttingDown(bool on);
 bool ShuttingDown();

@@ -1,9 +1,12 @@
 #include "model/Model.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "util/DateTime.h"
 #include "util/Text.h"
@@ -11,6 +14,7 @@
 namespace {
 std::function<void(DBNode*)> g_catalogStateHook;
 std::function<bool(DBNode*)> g_nodeShownHook;
+std::multiset<const DBNode*> g_heldDisks;
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -67,11 +71,21 @@ DBNode* AddCatalogNode(DBTree& tree, const QByteArray& name, TCatalogRec* rec) {
   return n;
 }
 
-DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
-  DBNode* n = catalogNode->tree()->AddChild(catalogNode, name, rec);
+namespace {
+DBNode* AddDiskNodeIn(DBTree& tree, DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
+  DBNode* n = tree.AddChild(catalogNode, name, rec);
   rec->Node = n;
   n->ImageIndex = n->SelectedIndex = DiskIcon(rec);
   return n;
+}
+}  // namespace
+
+DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec) {
+  return AddDiskNodeIn(*catalogNode->tree(), catalogNode, name, rec);
+}
+
+DBNode* AddDetachedDiskNode(DBTree& apart, const QByteArray& name, TDiskRec* rec) {
+  return AddDiskNodeIn(apart, nullptr, name, rec);
 }
 
 DBNode* AddFolderNode(DBNode* parent, const QByteArray& name, TFolderRec* rec) {
@@ -105,8 +119,8 @@ TFileEntryRec* AppendFileEntry(DBNode* holder, TFileEntryRec* entry, TFileEntryR
 }
 
 bool ChainLoaded(TItemHeader* rec) {
-  if (auto* f = AsFolder(rec)) return f->FilesLoaded;
-  if (auto* d = AsDisk(rec)) return d->FilesLoaded;
+  if (auto* f = AsFolder(rec)) return f->FilesInMemory;
+  if (auto* d = AsDisk(rec)) return d->FilesInMemory;
   return true;
 }
 
@@ -153,7 +167,7 @@ void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry) {
 
 // ---------------------------------------------------------------- queries
 
-Currency DiskSize(const TDiskRec* disk, int selector) {
+ScaledBytes DiskSize(const TDiskRec* disk, int selector) {
   // 64-bit so that damaged counts cannot overflow; equal to the 32-bit result otherwise.
   const int64_t total = disk->TotalClusters, free = disk->FreeClusters, other = disk->OtherClusters;
   const bool virt = disk->Kind & ifVirtualRoot;
@@ -171,12 +185,15 @@ Currency DiskSize(const TDiskRec* disk, int selector) {
     case dsOther:
       clusters = other;
       break;
+    case dsVolumeFree:
+      clusters = free;
+      break;
     default:
       return 0;
   }
   long double v = static_cast<long double>(clusters) * 10000.0L * disk->SectorsPerCluster *
                   disk->BytesPerSector;
-  return static_cast<Currency>(std::llroundl(v));
+  return static_cast<ScaledBytes>(std::llroundl(v));
 }
 
 DBNode* ItemDiskNode(TItemHeader* rec) {
@@ -190,6 +207,15 @@ DBNode* ItemDiskNode(TItemHeader* rec) {
   return nullptr;
 }
 
+std::vector<DBNode*> ItemDiskNodes(const std::vector<TItemHeader*>& items) {
+  std::vector<DBNode*> disks;
+  for (TItemHeader* rec : items)
+    if (DBNode* disk = ItemDiskNode(rec);
+        disk && std::find(disks.begin(), disks.end(), disk) == disks.end())
+      disks.push_back(disk);
+  return disks;
+}
+
 TDiskRec* ItemDisk(TItemHeader* rec) {
   DBNode* n = ItemDiskNode(rec);
   return n ? AsDisk(n->Data) : nullptr;
@@ -197,6 +223,24 @@ TDiskRec* ItemDisk(TItemHeader* rec) {
 
 TCatalogRec* NodeCatalog(DBNode* node) {
   return node ? AsCatalog(node->rootNode()->Data) : nullptr;
+}
+
+util::TProblems TakeReadProblems(DBNode* node) {
+  TCatalogRec* cat = NodeCatalog(node);
+  return cat ? std::exchange(cat->ReadProblems, {}) : util::TProblems();
+}
+
+util::TProblems TakeReadProblems(DBTree& tree) {
+  util::TProblems all;
+  for (DBNode* cat : tree.roots()) all += TakeReadProblems(cat);
+  return all;
+}
+
+bool HasReadProblems(const DBTree& tree) {
+  for (DBNode* node : tree.roots())
+    if (const TCatalogRec* cat = AsCatalog(node->Data); cat && !cat->ReadProblems.isEmpty())
+      return true;
+  return false;
 }
 
 // A file entry yields the path of the folder that holds it; a folder its own path (or,
@@ -208,12 +252,16 @@ QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot) {
   QByteArray path;
   DBNode* diskNode = n;
   if (auto* f = n ? AsFolder(n->Data) : nullptr) {
-    if (f->PathCache) {
-      path = QByteArray(f->PathCache);
+    // A background job may ask at the same moment as the window: the first path made stays.
+    std::atomic_ref<char*> cache(f->PathCache);
+    if (const char* cached = cache.load(std::memory_order_acquire)) {
+      path = QByteArray(cached);
     } else {
       for (DBNode* p = n; p && AsFolder(p->Data); p = p->parent())
         path.prepend(p->Text).prepend('\\');
-      f->PathCache = NewPText(path);
+      char* made = NewPText(path);
+      char* none = nullptr;
+      if (!cache.compare_exchange_strong(none, made, std::memory_order_acq_rel)) FreePText(made);
     }
     if (!withOwnName) path.chop(n->Text.size());
     diskNode = f->DiskNode;
@@ -226,8 +274,8 @@ QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot) {
   return path;
 }
 
-Currency RootFilesTotal(TDiskRec* disk) {
-  Currency sum = 0;
+ScaledBytes RootFilesTotal(TDiskRec* disk) {
+  ScaledBytes sum = 0;
   for (TFileEntryRec* e = disk->Next; e; e = e->Next) sum += e->Size * 10000;
   return sum;
 }
@@ -238,6 +286,14 @@ void SetCatalogStateHook(std::function<void(DBNode*)> hook) {
   g_catalogStateHook = std::move(hook);
 }
 void SetNodeShownHook(std::function<bool(DBNode*)> hook) { g_nodeShownHook = std::move(hook); }
+
+TChainHold::TChainHold(std::vector<DBNode*> disks) : disks_(std::move(disks)) {
+  g_heldDisks.insert(disks_.begin(), disks_.end());
+}
+
+TChainHold::~TChainHold() {
+  for (const DBNode* disk : disks_) g_heldDisks.erase(g_heldDisks.find(disk));
+}
 
 void MarkCatalogModified(DBNode* node, bool modified) {
   if (!node) return;
@@ -266,6 +322,7 @@ bool ChainNeeded(DBNode* node, TItemHeader* holder) {
   TCatalogRec* cat = NodeCatalog(node);
   if (!disk || disk->Modified || disk->FileOffset < 1 || !cat || !cat->Stream) return true;
   if (g_nodeShownHook && g_nodeShownHook(node)) return true;
+  if (g_heldDisks.count(ItemDiskNode(holder))) return true;
   for (TFileEntryRec* e = holder->Next; e; e = e->Next)
     if (e->ListSlot[0] >= 0 || e->ListSlot[1] >= 0 || e->ListSlot[2] >= 0) return true;
   return false;
@@ -303,8 +360,8 @@ void ReleaseItems(DBNode* node, bool freeRecords, bool keepListSlots) {
   const bool holder = AsFolder(rec) || AsDisk(rec);
   if (holder && !freeRecords && ChainNeeded(node, rec)) return;
   if (holder) {
-    if (auto* f = AsFolder(rec)) f->FilesLoaded = 0;
-    if (auto* d = AsDisk(rec)) d->FilesLoaded = 0;
+    if (auto* f = AsFolder(rec)) f->FilesInMemory = false;
+    if (auto* d = AsDisk(rec)) d->FilesInMemory = false;
     FreeChain(rec, keepListSlots);
   }
   if (!keepListSlots) ReleaseListSlots(rec);

@@ -25,6 +25,9 @@ TFileEntryRec* NewFileEntry(QByteArrayView name);
 // Nodes for records, with the icons and bold state the tree shows.
 DBNode* AddCatalogNode(DBTree& tree, const QByteArray& name, TCatalogRec* rec);
 DBNode* AddDiskNode(DBNode* catalogNode, const QByteArray& name, TDiskRec* rec);
+// A disk node as a root of a tree of its own, built apart and taken into the catalog's
+// tree when complete (DBTree::TakeIn).
+DBNode* AddDetachedDiskNode(DBTree& apart, const QByteArray& name, TDiskRec* rec);
 DBNode* AddFolderNode(DBNode* parent, const QByteArray& name, TFolderRec* rec);
 TTreeIcon DiskIcon(const TDiskRec* disk);
 
@@ -46,20 +49,39 @@ void PackChain(TItemHeader* holder);
 void FreeFileEntry(TItemHeader* holder, TFileEntryRec* entry);
 
 // --- queries
-Currency DiskSize(const TDiskRec* disk, int selector);
+ScaledBytes DiskSize(const TDiskRec* disk, int selector);
 // The location of an item inside its disk: see the comment in Model.cpp.
 QByteArray ItemPath(TItemHeader* rec, bool withOwnName, bool withRoot);
 DBNode* ItemDiskNode(TItemHeader* rec);
+// The disks of the items, each once, in the order met.
+std::vector<DBNode*> ItemDiskNodes(const std::vector<TItemHeader*>& items);
 TDiskRec* ItemDisk(TItemHeader* rec);
 TCatalogRec* NodeCatalog(DBNode* node);
+// The read problems of the catalog of `node` (or of every catalog of `tree`), taken: the
+// caller tells the user.
+util::TProblems TakeReadProblems(DBNode* node);
+util::TProblems TakeReadProblems(DBTree& tree);
+bool HasReadProblems(const DBTree& tree);
 // Bytes of the disk's root files (no stored total exists for them).
-Currency RootFilesTotal(TDiskRec* disk);
+ScaledBytes RootFilesTotal(TDiskRec* disk);
 
 // --- marks
 void MarkCatalogModified(DBNode* node, bool modified);
 void MarkDiskModified(DBNode* node, bool modified);
 // Called after a catalog's modified state changed (the desktop refreshes its commands).
 void SetCatalogStateHook(std::function<void(DBNode* catalogNode)> hook);
+// Keeps the chains of disks in memory for as long as it lives, while work on another
+// thread reads them (a background job); made and ended on the thread that owns the tree.
+class TChainHold {
+ public:
+  explicit TChainHold(std::vector<DBNode*> disks);
+  ~TChainHold();
+  TChainHold(const TChainHold&) = delete;
+  TChainHold& operator=(const TChainHold&) = delete;
+
+ private:
+  std::vector<DBNode*> disks_;
+};
 // Tells whether a node's file chain is on view (the file list); such chains are not unloaded.
 void SetNodeShownHook(std::function<bool(DBNode*)> hook);
 

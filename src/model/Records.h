@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/Types.h"
+#include "util/Problems.h"
 #include "util/ReadAheadStream.h"
 
 class DBNode;
@@ -61,8 +62,10 @@ struct TFileBlock {
   static void Free(TFileBlock* block);
 };
 
+// The flags of folder, disk and catalog records are bytes of the format's records
+// (FilesInMemory, Modified, FileOffsetsValid) kept in memory only.
 struct TFolderRec : TItemHeader {
-  uint8_t FilesLoaded = 1;
+  bool FilesInMemory = true;  // the file chain is read (or never was in the file)
   uint8_t Attributes = 0;
   uint8_t Reserved = 0;
   uint8_t Category = 0;
@@ -74,7 +77,7 @@ struct TFolderRec : TItemHeader {
   DosDateTime CreationTime = 0;
   DosDateTime WriteTime = 0;
   DosDateTime AccessTime = 0;
-  Currency TotalSize = 0;
+  ScaledBytes TotalSize = 0;
   char* PathCache = nullptr;
   DBNode* DiskNode = nullptr;
   char* Description = nullptr;
@@ -82,11 +85,14 @@ struct TFolderRec : TItemHeader {
 };
 
 struct TDiskRec : TItemHeader {
-  uint8_t FilesLoaded = 1;
-  uint8_t Modified = 1;
+  bool FilesInMemory = true;  // the root's file chain is read (or never was in the file)
+  bool Modified = true;       // differs from the disk stored in the file
   uint8_t MediaKind = 255;
   uint8_t ScanFlags = 0;
   uint8_t Reserved = 0;  // the byte after SerialNumber
+  // The description files the disk was last scanned with, so that its next update reads
+  // them again (kept in the second spare byte after ScanFlags, 0 in older catalogs).
+  uint8_t DescSources = 0;
   // Stored with 64-bit file sizes and a 32-bit folder count (files of 4 GiB and more, or
   // more than 65535 folders). Once wide, a disk stays wide.
   bool Wide = false;
@@ -121,8 +127,10 @@ struct TCategory {
 };
 
 struct TCatalogRec : TItemHeader {
-  uint8_t Modified = 0;
-  uint8_t FileIsCurrent = 1;
+  bool Modified = false;
+  // The disks' offsets point into the open catalog file (not after an import, whose
+  // records come from elsewhere).
+  bool FileOffsetsValid = true;
   QByteArray Version = "1.01";  // the four characters of the file's signature
   QByteArray Description;
   std::unique_ptr<TReadAheadStream> Stream;  // the open catalog file, none until saved
@@ -132,6 +140,9 @@ struct TCatalogRec : TItemHeader {
   // The file at FileName as it was read or last saved; none (all zero) for a new catalog
   // and while the catalog lives in a kept temporary file.
   TFileIdentity FileIdentity;
+  // Parts of the file found damaged as they were read, since they were last taken
+  // (TakeReadProblems): the entries before the damage were kept.
+  util::TProblems ReadProblems;
 };
 
 // Heap strings of folder and file records: empty text is nullptr, never "".

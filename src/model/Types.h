@@ -2,8 +2,9 @@
 // Value types and the kind byte shared by every catalog record.
 #include <cstdint>
 
-// Byte count x 10000 (four implied decimals). Every summed size uses it.
-using Currency = int64_t;
+// A size in bytes times 10000 (four implied decimals; the catalog format's ScaledBytes).
+// Every summed size uses it.
+using ScaledBytes = int64_t;
 // Packed local date and time as FAT keeps it (date in the high word); 0 = unknown.
 using DosDateTime = uint32_t;
 
@@ -38,7 +39,9 @@ constexpr uint8_t WithItemKind(uint8_t kind, uint8_t x, bool on) {
 }
 
 // Selectors of DiskSize.
-enum TDiskSizeSel { dsTotal = 0, dsFree = 1, dsUsed = 2, dsOther = 3 };
+// dsVolumeFree: the free space of the volume the disk was read from, a virtual root's
+// volume included (whose dsFree is 0: the folder is the disk).
+enum TDiskSizeSel { dsTotal = 0, dsFree = 1, dsUsed = 2, dsOther = 3, dsVolumeFree = 4 };
 
 // Index of the three long-lived item lists that borrow record pointers.
 enum TItemListId { ilSearchResults = 0, ilUserList = 1, ilDuplicates = 2 };

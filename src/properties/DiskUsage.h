@@ -9,11 +9,12 @@ namespace properties {
 
 struct TUsageChart {
   int usedPercent = 100;  // 100 when the capacity is 0
-  bool freeSlice = false;
+  bool freeSlice = false;  // each part that is not empty has a slice, however small
   bool usedSlice = false;
   QString freeLabel;  // "Free: 1.2 GB"
   QString usedLabel;  // "Used: 3.4 GB"
-  QString footer;     // "Total capacity: 4.6 GB"
+  QString footer;     // "Total capacity: 4.6 GB"; a folder taken as a disk (virtual root) is
+                      // set against the free space of its volume
 };
 
 TUsageChart UsageChart(const TDiskRec* disk);

@@ -19,7 +19,7 @@ namespace {
 const QString kUnknown = QStringLiteral("(unknown)");
 const QString kNotInCatalog = QStringLiteral("(not in catalog yet)");
 
-QString Short(Currency c) { return browse::FormatSize(static_cast<double>(c / 10000)); }
+QString Short(ScaledBytes c) { return browse::FormatSize(static_cast<double>(c / 10000)); }
 
 // "Disk Name:": the disk's name and its media kind.
 QString DiskNameText(DBNode* diskNode) {
@@ -208,8 +208,8 @@ TPage CatalogPage(DBNode* catalog) {
   p.description = util::DisplayText(c->Description);
   enum { CdRom, Hard, Floppy, Removable, Virtual, Other, Classes };
   int count[Classes] = {};
-  Currency capacity[Classes] = {};
-  Currency total = 0, used = 0;
+  ScaledBytes capacity[Classes] = {};
+  ScaledBytes total = 0, used = 0;
   int64_t files = 0, folders = 0, disks = 0;
   for (DBNode* n : catalog->children()) {
     const TDiskRec* d = AsDisk(n->Data);
@@ -243,7 +243,7 @@ TPage CatalogPage(DBNode* catalog) {
       {"total_storage", "Label43", "Total Storage Space:", Short(total)},
       {"total_used", "Label44", "Total Used Space:", Short(used)},
       {"cd_roms", "Label45", "CD-ROMs:", classText(CdRom)},
-      {"hard_disks", "Label46", "Hard disks :", classText(Hard)},
+      {"hard_disks", "Label46", "Hard disks:", classText(Hard)},
       {"floppy_disks", "Label47", "Floppy disks:", classText(Floppy)},
       {"removable", "Label48", "Removable:", classText(Removable)},
       {"virtual_disks", "Label49", "Virtual disks:", classText(Virtual)},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogfile/CatalogReader.h"
+#include "jobs/Job.h"
 
 namespace reports {
 
@@ -34,7 +35,8 @@ TItemHeader* TChainRows::Item(int row) {
     Release();
     readHere_ = !ChainLoaded(c->node->Data);
     current_ = c;
-    EnsureFiles(c->node);
+    // Read in (and let go) on the owner's thread of a job writing the report.
+    jobs::OnOwner([&] { EnsureWholeFiles(c->node); });
     for (TFileEntryRec* e = c->node->Data->Next; e && int(entries_.size()) < c->count; e = e->Next)
       entries_.push_back(e);
   }
@@ -43,7 +45,7 @@ TItemHeader* TChainRows::Item(int row) {
 }
 
 void TChainRows::Release() {
-  if (current_ && readHere_) ReleaseItems(current_->node, false, true);
+  if (current_ && readHere_) jobs::OnOwner([this] { ReleaseItems(current_->node, false, true); });
   current_ = nullptr;
   readHere_ = false;
   entries_.clear();

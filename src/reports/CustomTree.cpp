@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "catalogfile/CatalogReader.h"
+#include "jobs/Job.h"
 #include "util/Text.h"
 
 namespace reports {
@@ -207,11 +208,13 @@ TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNod
       g.items.push_back(rec);
       if (n->state == isIncluded) {
         // Archives below a level never copied are nowhere else in the walk.
-        if (!n->copied) {
-          EnsureSubfolders(n->source, false, false);
-          for (DBNode* c : n->source->children())
-            if (IsArchiveFolder(c)) g.items.push_back(c->Data);
-        }
+        // Folders and chains are read in on the owner's thread of a job gathering.
+        if (!n->copied)
+          jobs::OnOwner([&] {
+            EnsureSubfolders(n->source, false, false);
+            for (DBNode* c : n->source->children())
+              if (IsArchiveFolder(c)) g.items.push_back(c->Data);
+          });
         const bool wasLoaded = ChainLoaded(rec);
         // Only a chain whose section looks sound is left on file: its count is believable.
         if (!wasLoaded && leaveOnFile && ChainSection(n->source).file) {
@@ -220,7 +223,7 @@ TGathered TCustomTree::Gather(const std::function<bool()>& cancelled, TCustomNod
           g.onFile->Add(n->source, static_cast<int>(g.items.size()), count);
           g.items.resize(g.items.size() + count, nullptr);
         } else {
-          EnsureFiles(n->source);
+          jobs::OnOwner([&] { EnsureWholeFiles(n->source); });
           if (!wasLoaded && ChainLoaded(rec)) g.loaded.push_back(n->source);
           for (TFileEntryRec* f = rec->Next; f; f = f->Next) g.items.push_back(f);
         }

@@ -13,18 +13,19 @@ namespace reports {
 
 namespace {
 
-QString SizeOf(Currency size, bool formatted) {
+QString SizeOf(ScaledBytes size, bool formatted) {
   return browse::SizeText(size / 10000, formatted);
 }
 
-// Cell texts lose what would only pad a printed row: trailing blanks, tabs, line breaks
-// and end-of-file characters (ASCII, so the UTF-8 bytes are cut).
+// Cell texts lose what would only break a printed row: trailing tabs, line breaks and
+// end-of-file characters (ASCII, so the UTF-8 bytes are cut). Blanks stay: a name may
+// end in one, and a list exported as CSV keeps the name as it is.
 void TrimCell(QByteArray& utf8, qsizetype from) {
   const char* bytes = utf8.constData();
   qsizetype n = utf8.size();
   while (n > from) {
     const char c = bytes[n - 1];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1A') break;
+    if (c != '\t' && c != '\r' && c != '\n' && c != '\x1A') break;
     --n;
   }
   if (n < utf8.size()) utf8.truncate(n);
@@ -43,7 +44,7 @@ QString Folded(const QByteArray& bytes) { return util::DisplayText(bytes).toCase
 
 QString SummaryText(const TSectionTotals& t, bool formattedSizes) {
   QStringList parts;
-  auto part = [&](int64_t count, const char* noun, Currency size) {
+  auto part = [&](int64_t count, const char* noun, ScaledBytes size) {
     parts << QStringLiteral("%1 %2%3 (%4)")
                  .arg(count)
                  .arg(QLatin1String(noun))

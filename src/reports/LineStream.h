@@ -68,7 +68,7 @@ struct TReportLine {
 // (bytes x 10000, as every summed size).
 struct TSectionTotals {
   int64_t disks = 0, folders = 0, files = 0;
-  Currency diskSize = 0, folderSize = 0, fileSize = 0;
+  ScaledBytes diskSize = 0, folderSize = 0, fileSize = 0;
   bool operator==(const TSectionTotals&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "reports/ReportRun.h"
 
+#include "reports/UserListColumns.h"
 #include "uiservices/UiServices.h"
 #include "util/StreamErrors.h"
 #include "util/Text.h"
@@ -83,6 +84,40 @@ TExportResult ExportWithWait(TLineStream& stream, const TExportOptions& options,
                   QStringLiteral("The report could not be written to \"%1\".\r%2").arg(fileName, error),
                   ui::mbOK, ui::MsgIcon::Error);
   return result;
+}
+
+void ExportCustomReport(TCustomTree& layout, const TStreamOptions& options,
+                        const TExportOptions& exportOptions, const QString& fileName,
+                        bool formattedSizes, const jobs::TRun& run, std::function<void()> done) {
+  struct TState {
+    TGathered gathered;
+    QString error;
+  };
+  auto state = std::make_shared<TState>();
+  run(
+      [&layout, state, options, exportOptions, fileName, formattedSizes] {
+        ui::UiServices& ui = ui::Ui();
+        ui.ShowWait(QStringLiteral("Generating list of selected items..."), false, true);
+        try {
+          state->gathered = layout.Gather([&ui] { return ui.WaitCancelled(); }, nullptr, true);
+        } catch (const EStreamError& e) {
+          ui.CloseWait();
+          state->error = e.message();
+          return;
+        }
+        ui.CloseWait();
+        if (state->gathered.cancelled) return;
+        const TReportList list = UserListReportList(std::move(state->gathered.items),
+                                                    formattedSizes, state->gathered.onFile);
+        TLineStream stream(list, options);
+        ExportWithWait(stream, exportOptions, fileName);
+      },
+      [state, done = std::move(done)] {
+        ReleaseGathered(state->gathered);
+        if (!state->error.isEmpty())
+          ui::Ui().MessageBox(QStringLiteral("Error"), state->error, ui::mbOK, ui::MsgIcon::Error);
+        if (done) done();
+      });
 }
 
 }  // namespace reports

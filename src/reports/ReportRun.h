@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "jobs/Run.h"
+#include "reports/CustomTree.h"
 #include "reports/LineStream.h"
 #include "reports/TextExport.h"
 
@@ -24,5 +26,15 @@ void SortWithWait(TLineStream& stream, const std::function<bool()>& stop = {});
 // a failure (a write, or a chain read as the report reaches it) is shown with its reason
 // and leaves no file under that name. The stream is sorted first when its options ask.
 TExportResult ExportWithWait(TLineStream& stream, const TExportOptions& options, const QString& fileName);
+
+// The custom report of `layout` exported to `fileName`: its items gathered under the wait
+// window (chains on file read as the report reaches them), then written as ExportWithWait
+// writes. The gathering and writing are the long part `run` runs (at once, or as a
+// background job); `done` follows with what was read let go, after a read error is told.
+// Refused while a search runs is the caller's to check.
+void ExportCustomReport(TCustomTree& layout, const TStreamOptions& options,
+                        const TExportOptions& exportOptions, const QString& fileName,
+                        bool formattedSizes, const jobs::TRun& run = jobs::RunHere,
+                        std::function<void()> done = {});
 
 }  // namespace reports

@@ -60,6 +60,10 @@ void SplitLines(QByteArrayView text, std::vector<QByteArrayView>& lines) {
 }
 
 bool NeedsCsvQuotes(QByteArrayView text) {
+  // Readers trim blanks around a field that is not quoted: a name's own blanks are kept.
+  if (!text.isEmpty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
+                          text.back() == '\t'))
+    return true;
   for (char c : text)
     if (c == '"' || c == ',' || c == '\r' || c == '\n') return true;
   return false;

@@ -2,18 +2,21 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
 #include <new>
 
 #include "archives/ArcErrors.h"
+#include "archives/ArcFormats.h"
 #include "archives/ArchiveReader.h"
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "descfiles/DescText.h"
 #include "descfiles/DescriptIon.h"
 #include "descfiles/DosText.h"
 #include "descfiles/FileIdDiz.h"
 #include "descfiles/FilesBbs.h"
+#include "jobs/Job.h"
 #include "scan/Clusters.h"
 #include "scan/TidyName.h"
 #include "util/Text.h"
@@ -57,6 +60,14 @@ QSet<QByteArray> MemberNames(DBNode* folder) {
 
 QString Shown(const QByteArray& path) { return util::DisplayText(path); }
 
+// The path line while an archive that must be read whole is listed.
+QString ReadingLine(const QByteArray& path, qint64 read, qint64 total) {
+  const QLocale locale;
+  return QStringLiteral("%1 (%2 of %3 read)")
+      .arg(Shown(path), locale.formattedDataSize(read, 1, QLocale::DataSizeTraditionalFormat),
+           locale.formattedDataSize(total, 1, QLocale::DataSizeTraditionalFormat));
+}
+
 }  // namespace
 
 void TArchiveListing::BeginScan(const TScanRequest& request, TScanProgress& progress) {
@@ -76,13 +87,17 @@ bool TArchiveListing::ListArchive(TScanDirectory& dir, const TArchiveFile& file,
   dir.pendingDizText.clear();
   progress_->SetPathLine(Shown(file.path));
   const QString dirLine = Shown(dir.path) + '/';
-  if (options_->archiveQuickScan && oldNode && reused_.TakeOver(dir, file, oldNode)) {
+  // Taking over moves records of the old image, which the owner's thread alone touches.
+  bool takenOver = false;
+  if (options_->archiveQuickScan && oldNode)
+    jobs::OnOwner([&] { takenOver = reused_.TakeOver(dir, file, oldNode); });
+  if (takenOver) {
     progress_->SetPathLine(dirLine);
     return true;
   }
-  const int code = archives::ArchiveTypeOf(util::DisplayText(file.name));
+  const int code = settings::ArchiveTypeOf(util::DisplayText(file.name));
   const bool enabled = code > 0 && options_->archiveTypes[code - 1];
-  const bool commentWanted = enabled && archives::ArchiveHasComment(code) &&
+  const bool commentWanted = enabled && settings::ArchiveHasComment(code) &&
                              options_->descriptions.Imports(settings::dsArchiveComment);
   TRead read = Read(dir, file, commentWanted);
   if (!read.ok || read.members == 0) {
@@ -102,7 +117,7 @@ bool TArchiveListing::ListArchive(TScanDirectory& dir, const TArchiveFile& file,
       if (dir.folder) dir.folder->TotalSize += rec->TotalSize;
     }
   }
-  if (enabled && archives::ArchiveCanExtract(code)) ImportDescriptions(dir, file, read);
+  if (enabled && settings::ArchiveCanExtract(code)) ImportDescriptions(dir, file, read);
   return result;
 }
 
@@ -113,8 +128,8 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
   reader.SetArchiveFile(QFile::decodeName(file.path));
   reader.SetFileSpec(QStringLiteral("*.*"));
   read.type = reader.ArcType();
-  const archives::TArcFormat format = archives::ArcFormatOf(read.type);
-  const bool keepCase = format == archives::afTAR || format == archives::afGZip;
+  const archives::TArcFormatRow* format = archives::FormatRowOf(read.type);
+  const bool keepCase = format && format->keepsNameCase;
   DBNode* current = nullptr;
   QString currentVolume;
   TFileEntryRec* tail = nullptr;
@@ -142,7 +157,7 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
             dir.entryOf(QFile::encodeName(QFileInfo(m.volume).fileName()));
         if (!next) throw archives::EArchiveError(archives::aeReadError, m.volume);
         progress_->SetPathLine(Shown(next->path));
-        if (format == archives::afCAB) previousNames = MemberNames(current);
+        if (format->repeatsSpanningMembers) previousNames = MemberNames(current);
         current = AddVolumeFolder(dir, *next);
       } else {
         current = AddVolumeFolder(dir, file);
@@ -164,10 +179,15 @@ TArchiveListing::TRead TArchiveListing::Read(TScanDirectory& dir, const TArchive
             entry, descfiles::ConvertDosChars(descfiles::NormalizeDescription(m.comment)));
         SetItemKind(current->Data, ifDescribedFiles, true);
       }
-      if (options_->keepCurrent) CarryOverDescription(entry, current);
+      if (options_->keepCurrent) CarryOverDescription(entry, current, nullptr);
     } catch (const std::bad_alloc&) {
       // The member is dropped; the rest of the archive is still listed.
     }
+  };
+  // A compressed archive is read whole: the user sees how far, and can stop it.
+  reader.OnPoll = [&](qint64 bytesRead, qint64 total) {
+    progress_->SetPathLine(ReadingLine(file.path, bytesRead, total));
+    return progress_->CancelRequested();
   };
   read.ok = reader.Activate();
   return read;
@@ -180,10 +200,10 @@ DBNode* TArchiveListing::AddVolumeFolder(TScanDirectory& dir, const TArchiveFile
   rec->CreationTime = volume.creationTime;
   rec->WriteTime = volume.writeTime;
   rec->AccessTime = volume.accessTime;
-  rec->TotalSize = Currency(volume.size) * 10000;
+  rec->TotalSize = ScaledBytes(volume.size) * 10000;
   DBNode* node = AddFolderNode(dir.node, volume.name, rec);
   dir.listedVolumes.push_back(volume.path);
-  if (options_->keepCurrent) CarryOverDescription(rec, node);
+  if (options_->keepCurrent) CarryOverDescription(rec, node, nullptr);
   return node;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "settings/ArchiveTypeCodes.h"
 #include "catalogfile/CatalogReader.h"
 #include "scan/Clusters.h"
+#include "util/Text.h"
 
 namespace scan {
 
@@ -37,6 +39,15 @@ DBNode* OldChild(TScanDirectory& dir, DBNode* oldNode, const QByteArray& name) {
   return it != dir.oldChildren.end() && (*it)->Text == name ? *it : nullptr;
 }
 
+// A GZIP file holding a tar was once listed as its one member, the tar; it is read again
+// to list the tar's members.
+bool ListedAsOneTar(const QByteArray& name, TFolderRec* rec) {
+  if (settings::ArchiveTypeOf(util::DisplayText(name)) != settings::acGZ || rec->FileCount != 1)
+    return false;
+  const QByteArrayView only = rec->Next ? rec->Next->name() : QByteArrayView();
+  return only.size() >= 4 && only.last(4).compare(".tar", Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 bool TReusedArchives::TakeOver(TScanDirectory& dir, const TArchiveFile& file, DBNode* oldNode) {
@@ -44,9 +55,9 @@ bool TReusedArchives::TakeOver(TScanDirectory& dir, const TArchiveFile& file, DB
   TFolderRec* rec = old ? AsFolder(old->Data) : nullptr;
   // A record already taken over (its node is another) is not taken twice.
   if (!rec || !ItemIs(rec, ifArchive) || rec->Node != old || rec->WriteTime != file.writeTime ||
-      rec->TotalSize != Currency(file.size) * 10000)
+      rec->TotalSize != ScaledBytes(file.size) * 10000)
     return false;
-  if (!EnsureFiles(old)) return false;
+  if (!EnsureFiles(old) || ListedAsOneTar(file.name, rec)) return false;
   DBNode* node = dir.node->tree()->AddChild(dir.node, old->Text, rec);
   node->ImageIndex = old->ImageIndex;
   node->SelectedIndex = old->SelectedIndex;

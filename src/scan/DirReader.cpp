@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kBufferBytes = 32768;
 constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME | STATX_MNT_ID;
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_ATIME | STATX_MTIME | STATX_BTIME |
+    STATX_MNT_ID;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 struct linux_dirent64 {
@@ -100,6 +101,7 @@ bool TDirReader::Examine(const char* name, TDirEntry& entry) {
        ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
         (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT)));
   entry.size = static_cast<int64_t>(sx.stx_size);
+  entry.allocated = (sx.stx_mask & STATX_BLOCKS) ? static_cast<int64_t>(sx.stx_blocks) * 512 : -1;
   entry.creationTime = (sx.stx_mask & STATX_BTIME) ? clock_.Pack(sx.stx_btime.tv_sec) : 0;
   entry.writeTime = clock_.Pack(sx.stx_mtime.tv_sec);
   entry.accessTime = clock_.Pack(sx.stx_atime.tv_sec);

@@ -7,15 +7,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "archives/VolumeFiles.h"
+#include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
 #include "descfiles/DescSources.h"
+#include "jobs/Job.h"
 #include "media/BootSerial.h"
 #include "media/DriveCaptions.h"
 #include "media/DriveReady.h"
 #include "media/Eject.h"
 #include "media/ImageVolume.h"
+#include "media/LastSeen.h"
 #include "media/MediaInfo.h"
 #include "model/DiskNames.h"
 #include "scan/ImageFolderReader.h"
@@ -31,9 +34,6 @@ namespace {
 QString Shown(const QByteArray& path) {
   return util::DisplayText(path.endsWith('/') ? path : path + '/');
 }
-
-// How often the walk lets the progress window breathe (it processes pending events).
-constexpr int kPollMilliseconds = 25;
 
 // A sub-directory met by the listing, walked once the listing is done.
 struct TKeptFolder {
@@ -65,11 +65,27 @@ QString UnreadableMessage(int count) {
                     : QString("%1 folders could not be read. ").arg(count);
 }
 
+QString CutMessage(int count, const QByteArray& first) {
+  const QString which = count == 1 ? QString("1 folder lies")
+                                   : QString("%1 folders lie").arg(count);
+  return which + QString(" deeper than the %1 levels a catalog holds and %2 left out with "
+                         "everything below, the first at \"%3\". ")
+                     .arg(catalogformat::kMaxDepth)
+                     .arg(count == 1 ? "was" : "were")
+                     .arg(util::DisplayText(first));
+}
+
 }  // namespace
+
+QString IgnoredItemsText(int64_t count) {
+  if (count <= 0) return QString();
+  return (count == 1 ? QString("1 item") : QString("%1 items").arg(count)) +
+         " left out by the ignore rules (Settings > Disk Scan)";
+}
 
 bool TDiskScanner::ListedAsArchive(const QByteArray& itemName) const {
   const TScanOptions& options = request_->options;
-  const int code = archives::ArchiveTypeOf(util::DisplayText(itemName));
+  const int code = settings::ArchiveTypeOf(util::DisplayText(itemName));
   return code > 0 && options.archiveTypes[code - 1] && options.browseArchives;
 }
 
@@ -78,12 +94,6 @@ QByteArray TDiskScanner::ItemName(const QByteArray& fsName) const {
 }
 
 bool TDiskScanner::Cancelled() {
-  if (!cancelled_ && (++polls_ % 64 == 0 || polls_ == 1)) {
-    if (!sincePoll_.isValid() || sincePoll_.elapsed() >= kPollMilliseconds) {
-      progress_.ProcessEvents();
-      sincePoll_.start();
-    }
-  }
   if (progress_.CancelRequested()) cancelled_ = true;
   return cancelled_;
 }
@@ -103,7 +113,10 @@ void TDiskScanner::SortChildren(DBNode* node) {
 }
 
 void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag,
-                              TFolderReader* reader, const QByteArray& path) {
+                              TFolderReader* reader, const QByteArray& path, int depth) {
+  // Folders below the deepest level a catalog holds are left out (an archive listed as a
+  // folder would be one of them).
+  const bool lowest = depth >= catalogformat::kMaxDepth;
   const TScanOptions& options = request_->options;
   ++disk_->FolderCount;
   TScanDirectory dir;
@@ -128,7 +141,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   auto catalogue = [&](const TDirEntry& e, bool mayWait) {
     const QByteArray fsName = e.name.toByteArray();
     const QByteArray itemName = ItemName(fsName);
-    if (e.isRegular && ListedAsArchive(itemName)) {
+    if (e.isRegular && !lowest && ListedAsArchive(itemName)) {
       const TArchiveFile file = ArchiveFileOf(path, fsName, e, itemName);
       // A later volume of a set is listed with its first one, met first or not.
       if (mayWait && archives::IsLaterVolume(QFile::decodeName(file.path))) return false;
@@ -142,7 +155,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     entry->AccessTime = e.accessTime;
     entry->Size = e.size;
     tail = AppendFileEntry(node, entry, tail);
-    if (options.keepCurrent) hooks_.CarryOverDescription(entry, node);
+    if (options.keepCurrent) hooks_.CarryOverDescription(entry, node, nullptr);
     if (!dir.pendingDizText.isEmpty()) {
       if (!entry->Description) {
         SetEntryDescription(entry, dir.pendingDizText);
@@ -151,7 +164,9 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
       dir.pendingDizText.clear();
     }
     if (dir.folder) dir.folder->TotalSize += e.size * 10000;
-    dir.clusters += ClustersOf(e.size, clusterSize_);
+    // The clusters a file takes are those the volume gave it: a sparse file takes fewer
+    // than its size, and the volume's own figures stay right.
+    dir.clusters += ClustersOf(e.allocated >= 0 ? e.allocated : e.size, clusterSize_);
     ++files_;
     bytes_ += e.size;
     if (e.isRegular) listed.Note(e.name);
@@ -162,10 +177,16 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   while (opened && !Cancelled() && reader->Next(e)) {
     if (rules_.Ignored(e)) {
       disk_->ScanFlags |= 1;
+      ++ignored_;
       continue;
     }
     if (e.isDirectory) {
       const QByteArray fsName = e.name.toByteArray();
+      if (lowest) {
+        if (cut_++ == 0) firstCut_ = ItemPath(node->Data, true, false) + '\\' + ItemName(fsName);
+        disk_->ScanFlags |= 1;
+        continue;
+      }
       kept.push_back({fsName, ItemName(fsName), e.attributes,
                       e.creationTime, e.writeTime, e.accessTime, e.otherVolume});
       continue;
@@ -184,6 +205,14 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
   if (opened) reader->EndListing();
   PackChain(node->Data);
 
+  // The old image's folders of this directory (read in on the owner's thread, which alone
+  // changes the live tree).
+  std::vector<DBNode*> oldChildren;
+  if (oldNode && !kept.empty())
+    jobs::OnOwner([&] {
+      EnsureSubfolders(oldNode, false, false);
+      oldChildren = oldNode->children();
+    });
   for (auto k = kept.rbegin(); k != kept.rend() && !Cancelled(); ++k) {
     TFolderRec* folder = NewFolderRec(diskNode_);
     folder->Attributes = k->attributes;
@@ -191,16 +220,13 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     folder->WriteTime = k->writeTime;
     folder->AccessTime = k->accessTime;
     DBNode* child = AddFolderNode(node, k->name, folder);
-    if (options.keepCurrent) hooks_.CarryOverDescription(folder, child);
     DBNode* oldChild = nullptr;
-    if (oldNode) {
-      EnsureSubfolders(oldNode, false, false);
-      for (DBNode* c : oldNode->children())
-        if (c->Text == k->name) {
-          oldChild = c;
-          break;
-        }
-    }
+    for (DBNode* c : oldChildren)
+      if (c->Text == k->name) {
+        oldChild = c;
+        break;
+      }
+    if (options.keepCurrent) hooks_.CarryOverDescription(folder, child, oldChild);
     const QByteArray childPath = (path.endsWith('/') ? path : path + '/') + k->fsName;
     if (k->otherVolume) {
       // Another volume is mounted here: the folder is catalogued, its contents are not.
@@ -209,7 +235,7 @@ void TDiskScanner::ScanFolder(DBNode* node, DBNode* oldNode, bool& parentDizFlag
     } else {
       const std::unique_ptr<TFolderReader> sub =
           opened ? reader->OpenFolder(k->fsName.constData()) : nullptr;
-      ScanFolder(child, oldChild, dir.subfolderDizFlag, sub.get(), childPath);
+      ScanFolder(child, oldChild, dir.subfolderDizFlag, sub.get(), childPath, depth + 1);
     }
     if (dir.folder) dir.folder->TotalSize += folder->TotalSize;
   }
@@ -233,7 +259,7 @@ void TDiskScanner::Walk(DBNode* oldDisk) {
     volume_ = TDirReader::VolumeOf(root->Fd());
   else
     root.reset();
-  ScanFolder(diskNode_, oldDisk, nobodyReads, root.get(), path);
+  ScanFolder(diskNode_, oldDisk, nobodyReads, root.get(), path, 0);
 }
 
 void TDiskScanner::WalkImage(DBNode* oldDisk) {
@@ -263,7 +289,7 @@ void TDiskScanner::WalkImage(DBNode* oldDisk) {
   shown_.ShowBelow(util::DisplayText(tree.RootPath()), image);
   bool nobodyReads = false;
   TImageFolderReader root(tree, TImageTree::kRoot);
-  ScanFolder(diskNode_, oldDisk, nobodyReads, &root, tree.RootPath());
+  ScanFolder(diskNode_, oldDisk, nobodyReads, &root, tree.RootPath(), 0);
   shown_.ShowBelow({}, {});
 }
 
@@ -276,15 +302,21 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
   request_ = &request;
   cancelled_ = false;
   unreadable_ = 0;
+  ignored_ = 0;
+  cut_ = 0;
+  firstCut_.clear();
   files_ = bytes_ = 0;
-  polls_ = 0;
   failure_.clear();
   ui::Ui().SetStatus("Scanning disk for data...", true);
   progress_.SetTopLine("Initializing catalog update...");
   QByteArray name = request.diskName;
+  if (name.isEmpty()) name = RootFolderName(request.rootPath);
   if (name.isEmpty()) name = "Disk " + media::DriveCaption(request.drive).toUtf8();
-  name = request.updateDisk ? UniqueDiskName(name, request.updateDisk->parent(), request.updateDisk)
-                            : UniqueDiskName(name, request.catalog);
+  jobs::OnOwner([&] {
+    name = request.updateDisk
+               ? UniqueDiskName(name, request.updateDisk->parent(), request.updateDisk)
+               : UniqueDiskName(name, request.catalog);
+  });
   try {
     if (request.changeSerial)
       media::SetMediaSerial(request.drive, QRandomGenerator::global()->generate());
@@ -295,16 +327,20 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
 
   TDiskRec* disk = NewDiskRec(0);
   media::ReadMediaInfo(request.drive, *disk);
+  disk->DescSources = descfiles::DiskSourcesByte(request.options.descriptions.enabled);
+  // Where the medium is (an image: which file), so that it can be read or named later.
+  media::NoteMediumSeen(*disk, {request.drive.mountPoint, request.drive.image});
   if (request.updateDisk) disk->Description = AsDisk(request.updateDisk->Data)->Description;
   if (!request.rootPath.isEmpty()) {
     disk->Kind |= ifVirtualRoot;
     disk->RootPath = request.rootPath;
   }
   disk_ = disk;
-  diskNode_ = AddDiskNode(request.catalog, name, disk);
+  DBTree apart;
+  diskNode_ = AddDetachedDiskNode(apart, name, disk);
   clusterSize_ = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
   meter_ = TClusterMeter(int64_t(disk->TotalClusters) - disk->FreeClusters);
-  rules_ = MediumRulesOf(request.drive.fsType, request.options);
+  rules_ = MediumRulesOf(request.drive, request.options);
   try {
     if (!Cancelled()) {
       if (request.options.keepCurrent) {
@@ -321,19 +357,30 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
       progress_.SetProgress(100, files_, bytes_);
       if (disk->FolderCount > 0) --disk->FolderCount;
       ReconcileClusters(*disk, meter_.Counted());
-      MarkCatalogModified(request.catalog, true);
-      hooks_.EndScan(true);
-      if (request.updateDisk) DeleteItemNode(request.updateDisk);
+      jobs::OnOwner([&] {
+        request.catalog->tree()->TakeIn(request.catalog, apart, diskNode_);
+        MarkCatalogModified(request.catalog, true);
+        hooks_.WalkComplete(diskNode_, request.updateDisk);
+        hooks_.EndScan(true);
+        if (request.updateDisk) DeleteItemNode(request.updateDisk);
+      });
       outcome.succeeded = true;
       outcome.disk = diskNode_;
       outcome.unreadableFolders = unreadable_;
+      outcome.ignoredItems = ignored_;
+      outcome.cutFolders = cut_;
+      outcome.firstCut = firstCut_;
     }
   } catch (...) {
     outcome.succeeded = false;
   }
   if (!outcome.succeeded) {
-    hooks_.EndScan(false);
-    DeleteItemNode(diskNode_);
+    // The hooks give back what they borrowed from the old image; the lists the records
+    // might be in are the owner's.
+    jobs::OnOwner([&] {
+      hooks_.EndScan(false);
+      DeleteItemNode(diskNode_);
+    });
     outcome.cancelled = cancelled_;
     outcome.failure = failure_;
   }
@@ -344,11 +391,15 @@ TScanOutcome TDiskScanner::ScanDisk(const TScanRequest& request) {
     progress_.SetTopLine("Finished, ejecting media...");
     media::EjectMedia(request.drive);
   }
-  ui::Ui().SetStatus(QString(), false);
-  if (outcome.succeeded && unreadable_ > 0)
+  // What the ignore rules left out stays told in the status bar.
+  ui::Ui().SetStatus(outcome.succeeded ? IgnoredItemsText(ignored_) : QString(), false);
+  if (outcome.succeeded && (unreadable_ > 0 || cut_ > 0))
     ui::Ui().MessageBox("Disk Scan",
-                        UnreadableMessage(unreadable_) +
-                            "The disk holds the entries of those folders that could be read.",
+                        (unreadable_ > 0 ? UnreadableMessage(unreadable_) : QString()) +
+                            (cut_ > 0 ? CutMessage(cut_, firstCut_) : QString()) +
+                            (unreadable_ > 0
+                                 ? "The disk holds the entries of those folders that could be read."
+                                 : "The disk holds everything above them."),
                         ui::mbOK, ui::MsgIcon::Warning);
   return outcome;
 }

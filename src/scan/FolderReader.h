@@ -19,6 +19,7 @@ struct TDirEntry {
   bool otherVolume = false;  // a directory where another volume is mounted
   uint8_t attributes = 0;
   int64_t size = 0;
+  int64_t allocated = -1;  // bytes the file occupies on the volume; -1 when not told
   DosDateTime creationTime = 0, writeTime = 0, accessTime = 0;
 };
 

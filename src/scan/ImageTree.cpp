@@ -1,8 +1,5 @@
 #include "scan/ImageTree.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archives/LibArchive.h"
+#include "media/IsoTreeBounds.h"
 #include "scan/FolderReader.h"
 
 namespace scan {
@@ -21,7 +20,6 @@ namespace {
 // The smallest directory record an entry needs: no image holds more entries than this
 // many bytes of it allow.
 constexpr qint64 kMinRecordBytes = 34;
-constexpr size_t kMaxDepth = 128;
 constexpr qsizetype kMaxPathBytes = 4000;
 constexpr qsizetype kMaxNameBytes = 255;
 // Copies of one file and of all files of an image: larger archives stay plain files.
@@ -30,10 +28,6 @@ constexpr int64_t kMaxAllCopiesBytes = int64_t(4) << 30;
 // Entries read between polls: often enough for a moving bar and a prompt cancel.
 constexpr int kPollEntries = 16;
 
-struct TArchiveFree {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-
 // The path's names; empty when there is none, or it holds ".." or breaks a limit.
 std::vector<QByteArray> PartsOf(const char* path, bool& acceptable) {
   std::vector<QByteArray> parts;
@@ -41,7 +35,7 @@ std::vector<QByteArray> PartsOf(const char* path, bool& acceptable) {
   if (!acceptable) return parts;
   for (const QByteArray& part : QByteArray(path).split('/')) {
     if (part.isEmpty() || part == ".") continue;
-    if (part == ".." || part.size() > kMaxNameBytes || parts.size() >= kMaxDepth) {
+    if (part == ".." || part.size() > kMaxNameBytes) {
       acceptable = false;
       return {};
     }
@@ -49,38 +43,6 @@ std::vector<QByteArray> PartsOf(const char* path, bool& acceptable) {
   }
   return parts;
 }
-
-// The entry's path; nullptr when it has none that can be told.
-const char* PathOf(archive_entry* e) {
-  // Joliet names come as UTF-16 and are converted; Rock Ridge names are bytes, as the
-  // kernel shows them.
-  const char* utf8 = archive_entry_pathname_utf8(e);
-  return utf8 ? utf8 : archive_entry_pathname(e);
-}
-
-// libarchive converts Joliet's UTF-16 names into the character set of the thread's
-// locale, which fails for every name outside ASCII in the C locale: while an image is
-// read, the thread's characters are UTF-8, as the kernel shows such names.
-class TUtf8Names {
- public:
-  TUtf8Names() {
-    const locale_t base = ::duplocale(LC_GLOBAL_LOCALE);
-    utf8_ = base ? ::newlocale(LC_CTYPE_MASK, "C.UTF-8", base) : locale_t(nullptr);
-    if (!utf8_ && base) ::freelocale(base);
-    if (utf8_) previous_ = ::uselocale(utf8_);
-  }
-  ~TUtf8Names() {
-    if (!utf8_) return;
-    ::uselocale(previous_);
-    ::freelocale(utf8_);
-  }
-  TUtf8Names(const TUtf8Names&) = delete;
-  TUtf8Names& operator=(const TUtf8Names&) = delete;
-
- private:
-  locale_t utf8_ = nullptr;
-  locale_t previous_ = nullptr;
-};
 
 }  // namespace
 
@@ -150,8 +112,12 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TPoll& p
   if (!copies_->isValid()) return Fail("No temporary folder could be made for its files.");
   rootPath_ = QFile::encodeName(copies_->path());
 
-  const TUtf8Names names;
-  std::unique_ptr<archive, TArchiveFree> a(archive_read_new());
+  // libarchive sizes its read-ahead from the folder records: none may reach past the image.
+  if (const QString damage = media::IsoTreeDamage(path); !damage.isEmpty()) return Fail(damage);
+  // Joliet names come as UTF-16 and are converted; Rock Ridge names are bytes, as the
+  // kernel shows them.
+  const archives::TUtf8ThreadLocale names;
+  archives::TArchivePtr a(archive_read_new());
   archive_read_support_format_iso9660(a.get());
   if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 65536) !=
       ARCHIVE_OK)
@@ -172,7 +138,7 @@ bool TImageTree::Read(const QString& path, const TWanted& wanted, const TPoll& p
       if (++entries > maxEntries) return Fail("It lists more entries than it can hold.");
       if (entries % kPollEntries == 0 && stopped()) return false;
       bool acceptable = true;
-      const std::vector<QByteArray> parts = PartsOf(PathOf(e), acceptable);
+      const std::vector<QByteArray> parts = PartsOf(archives::EntryPath(e), acceptable);
       if (!acceptable) {
         ++skipped_;
         continue;

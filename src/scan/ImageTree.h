@@ -5,8 +5,9 @@
 // folders known only from the paths below them are folders all the same. The contents of
 // the files a walk reads (archives, description files) are copied out into a private
 // folder that mirrors the tree, within limits. What the image costs is bounded by its own
-// size: entries beyond what its bytes can describe, paths too deep or names too long for
-// a file system end or shorten the reading.
+// size: folders whose records reach past its end refuse it before it is read, entries
+// beyond what its bytes can describe, paths or names too long for a file system end or
+// shorten the reading.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -46,7 +47,7 @@ class TImageTree {
   // image cannot be read in full.
   bool Read(const QString& path, const TWanted& wanted, const TPoll& poll);
   const QString& Error() const { return error_; }
-  // Entries were left out (paths too deep or too long, names clashing).
+  // Entries were left out (paths or names too long, names clashing).
   bool Incomplete() const { return skipped_ > 0; }
 
   const TImageNode& Node(int index) const { return nodes_[size_t(index)]; }

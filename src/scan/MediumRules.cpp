@@ -16,12 +16,13 @@ bool TMediumRules::Ignored(const TDirEntry& e) const {
   return hidden && ignoreHiddenFiles;
 }
 
-TMediumRules MediumRulesOf(const QString& fsType, const TScanOptions& options) {
+TMediumRules MediumRulesOf(const media::TDrive& drive, const TScanOptions& options) {
+  const QString& fsType = drive.fsType;
   TMediumRules r;
   r.ignoreHiddenFolders = options.ignoreHiddenFolders;
   r.ignoreHiddenFiles = options.ignoreHiddenFiles;
   r.ignoreRecycled = options.ignoreRecycled;
-  r.tidyNames = NamesIgnoreCase(fsType);
+  r.tidyNames = NamesIgnoreCase(drive);
   r.attributes = fsType == "vfat" || fsType == "msdos" ? TAttributeSource::Fat
                                                        : TAttributeSource::Derived;
   return r;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "media/Drive.h"
 #include "scan/DirReader.h"
 #include "scan/ScanOptions.h"
 
@@ -14,7 +15,7 @@ struct TMediumRules {
   bool ignoreHiddenFolders = true;
   bool ignoreHiddenFiles = true;
   bool ignoreRecycled = true;
-  bool tidyNames = false;
+  bool tidyNames = false;  // the medium's lookups ignore case
   TAttributeSource attributes = TAttributeSource::Derived;
 
   // A file or folder name as the catalog keeps it.
@@ -23,7 +24,7 @@ struct TMediumRules {
   bool Ignored(const TDirEntry& entry) const;
 };
 
-// The rules of a walk of a volume of type `fsType` with the scan options `options`.
-TMediumRules MediumRulesOf(const QString& fsType, const TScanOptions& options);
+// The rules of a walk of the drive's volume with the scan options `options`.
+TMediumRules MediumRulesOf(const media::TDrive& drive, const TScanOptions& options);
 
 }  // namespace scan

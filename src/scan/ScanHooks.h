@@ -52,13 +52,17 @@ class TScanHooks {
   virtual void CollectOldDescriptions(const TScanRequest&, TScanProgress&) {}
   // The walk is about to start (after the old descriptions were collected).
   virtual void BeginScan(const TScanRequest&, TScanProgress&) {}
-  // A new file entry or folder record without description, with its holding node.
-  virtual void CarryOverDescription(TItemHeader*, DBNode*) {}
+  // A new file entry or folder record without description, with its holding node and,
+  // for a folder of an update, the old image's folder at the same path (else nullptr).
+  virtual void CarryOverDescription(TItemHeader*, DBNode*, DBNode* /*oldSamePath*/) {}
   // True when the archive was catalogued as a pseudo-folder (counted in the directory and
   // the disk); false catalogues it as a plain file.
   virtual bool ListArchive(TScanDirectory&, const TArchiveFile&, DBNode* /*oldNode*/) {
     return false;
   }
+  // The walk is complete and the new disk whole; an updated disk's old image is still in
+  // the tree (none for a new disk).
+  virtual void WalkComplete(DBNode* /*newDisk*/, DBNode* /*oldDisk*/) {}
   // The scan ended; `succeeded` false when its disk is about to be removed again.
   virtual void EndScan(bool /*succeeded*/) {}
 };

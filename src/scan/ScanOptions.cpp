@@ -24,6 +24,12 @@ TScanOptions ScanOptionsFromSettings(const settings::TSettings& s) {
   return o;
 }
 
+QByteArray RootFolderName(const QByteArray& rootPath) {
+  QByteArray path = rootPath;
+  while (path.endsWith('\\')) path.chop(1);
+  return path.mid(path.lastIndexOf('\\') + 1);
+}
+
 std::optional<media::TDrive> DriveOf(const QString& path) {
   const QString folder = QFileInfo(path).canonicalFilePath();
   if (folder.isEmpty()) return std::nullopt;

@@ -39,12 +39,16 @@ struct TScanRequest {
   // A folder of the volume as virtual root: its path inside the volume, with backslashes,
   // beginning and ending with one ("\PHOTOS\1999\"); empty for the whole volume.
   QByteArray rootPath;
-  QByteArray diskName;           // empty: "Disk " and the drive's caption
+  QByteArray diskName;  // empty: the virtual root's folder name, else "Disk " and the drive's caption
   DBNode* catalog = nullptr;     // the target catalog's node
   DBNode* updateDisk = nullptr;  // the disk the scan replaces, or none
   bool changeSerial = false;     // give the medium a new serial number first
   TScanOptions options;
 };
+
+// The name of the folder a virtual root path stands for ("\A\B\" gives "B"); empty for
+// none.
+QByteArray RootFolderName(const QByteArray& rootPath);
 
 // The drive whose volume holds the folder at `path` (the deepest mount point above it).
 std::optional<media::TDrive> DriveOf(const QString& path);

@@ -1,6 +1,7 @@
 #pragma once
 // What a scan shows while it runs: the desktop's scan progress window, a progress line on
-// the cli's terminal, or a recorder in tests. Every member does nothing unless overridden,
+// the cli's terminal, or a recorder in tests. A scan run as a background job calls it on
+// the owner's thread (TScanJobProgress). Every member does nothing unless overridden,
 // so this class itself is a scan that shows nothing and is never cancelled.
 #include <QString>
 #include <cstdint>
@@ -19,8 +20,6 @@ class TScanProgress {
   virtual void ShowBar(bool /*shown*/) {}
   // The bar in percent, with the files and bytes catalogued so far.
   virtual void SetProgress(int /*percent*/, int64_t /*files*/, int64_t /*bytes*/) {}
-  // Lets the user act (the window's Cancel button, Ctrl+C on the terminal).
-  virtual void ProcessEvents() {}
   // The user asked to abort the scan (and confirmed it).
   virtual bool CancelRequested() const { return false; }
 };

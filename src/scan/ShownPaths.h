@@ -29,7 +29,6 @@ class TShownPaths final : public TScanProgress {
   void SetProgress(int percent, int64_t files, int64_t bytes) override {
     shown_.SetProgress(percent, files, bytes);
   }
-  void ProcessEvents() override { shown_.ProcessEvents(); }
   bool CancelRequested() const override { return shown_.CancelRequested(); }
 
  private:

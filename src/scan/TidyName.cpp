@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "media/ImageVolume.h"
 #include "util/Text.h"
 
 namespace scan {
@@ -16,9 +17,17 @@ QByteArray TidyName(const QByteArray& name) {
   return text.toUtf8();
 }
 
-bool NamesIgnoreCase(const QString& fsType) {
-  static const QStringList kinds = {"vfat", "msdos", "exfat", "iso9660", "cifs", "smb3", "smbfs"};
-  return kinds.contains(fsType);
+bool NamesIgnoreCase(const media::TDrive& drive) {
+  static const QStringList kinds = {"vfat", "msdos", "exfat", "cifs", "smb3", "smbfs"};
+  if (kinds.contains(drive.fsType)) return true;
+  if (drive.fsType != "iso9660") return false;
+  // The kernel takes Rock Ridge and Joliet names unless mounted without them.
+  const bool rockRidge = !drive.options.contains("norock");
+  const bool joliet = !drive.options.contains("nojoliet");
+  if (!rockRidge && !joliet) return true;
+  // A device that cannot be read keeps its names as they are shown: never wrong.
+  const std::optional<media::TIsoNames> names = media::ReadIsoNames(drive.device);
+  return names && !(rockRidge && names->rockRidge) && !(joliet && names->joliet);
 }
 
 }  // namespace scan

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "media/Drive.h"
+
 namespace scan {
 
 // A name without lower-case letters is stored lower-cased except its first character and
@@ -11,8 +13,10 @@ namespace scan {
 // are not UTF-8 stay as they are.
 QByteArray TidyName(const QByteArray& name);
 
-// Whether lookups on a file system of this kind ignore case. Only there may the scanner
-// tidy names: elsewhere a tidied name would name a file that does not exist.
-bool NamesIgnoreCase(const QString& fsType);
+// Whether lookups on the drive's file system ignore case. Only there may the scanner tidy
+// names: elsewhere a tidied name would name a file that does not exist. An ISO 9660 volume
+// ignores case only with its own names: Rock Ridge and Joliet names are looked up exactly,
+// mounted or read from an image.
+bool NamesIgnoreCase(const media::TDrive& drive);
 
 }  // namespace scan

@@ -50,7 +50,7 @@ int CompareKeys(const TDupCandidate& a, const TDupCandidate& b, const TDupKeys& 
 
 struct TListedGroup {
   uint8_t bucket, kindClass;
-  Currency size;
+  ScaledBytes size;
   uint32_t first;
   std::vector<TItemHeader*> members;
 };

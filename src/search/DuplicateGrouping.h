@@ -24,7 +24,7 @@ uint8_t NameBucket(QByteArrayView name);
 struct TDupCandidate {
   TItemHeader* rec = nullptr;  // a file entry, or a folder (its name is its node's text)
   uint64_t nameHash = 0;       // NameHash(); 0 unless compared by name
-  Currency size = 0;  // a file's size x 10000, so that files meet archive folders
+  ScaledBytes size = 0;  // a file's size x 10000, so that files meet archive folders
   DosDateTime date = 0;
   uint32_t order = 0;  // collection order
   uint8_t bucket = 0;
@@ -38,7 +38,7 @@ uint64_t NameHash(QByteArrayView name);
 struct TDupDisk {
   TItemHeader* rec = nullptr;
   QByteArray label;
-  Currency size = 0;
+  ScaledBytes size = 0;
   uint32_t serial = 0;
   uint32_t order = 0;
   uint8_t bucket = 0;

@@ -18,14 +18,13 @@ TDuplicateWalk::TDuplicateWalk(TDuplicateCriteria criteria, TSearchScope scope,
 
 void TDuplicateWalk::Run() {
   if (!c_.AnyKey()) return;
-  try {
+  // A failure or a cancel ends the search; groups already reported stay.
+  Guarded([&] {
     host_.Phase(true);
     Collect();
     if (cancelled_) return;
     Group();
-  } catch (...) {
-    // A failure or a cancel ends the search; groups already reported stay.
-  }
+  });
 }
 
 void TDuplicateWalk::Collect() {
@@ -66,6 +65,7 @@ void TDuplicateWalk::Collect() {
 void TDuplicateWalk::WalkNode(DBNode* node) {
   const TSearchCriteria& f = c_.Filter;
   const TNodeVisit v = host_.Enter(node, f, TChainUse::Load, {});
+  NoteUnreadable(v.unreadable);
   if (!v.rec) return;
   const bool isFolder = ItemKind(v.kind) == ikFolder;
   const bool archive = isFolder && (v.kind & ifArchive);
@@ -91,7 +91,7 @@ void TDuplicateWalk::WalkNode(DBNode* node) {
   }
 }
 
-void TDuplicateWalk::AddItem(TItemHeader* rec, QByteArrayView name, Currency size,
+void TDuplicateWalk::AddItem(TItemHeader* rec, QByteArrayView name, ScaledBytes size,
                              DosDateTime date, uint8_t attributes, uint8_t kindClass) {
   if (listed_.contains(rec)) return;
   if (c_.Filter.ByName && !NameMatches(c_.Filter, name)) return;

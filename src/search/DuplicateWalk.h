@@ -34,7 +34,7 @@ class TDuplicateWalk : public TWalk {
  private:
   void Collect();
   void WalkNode(DBNode* node);
-  void AddItem(TItemHeader* rec, QByteArrayView name, Currency size, DosDateTime date,
+  void AddItem(TItemHeader* rec, QByteArrayView name, ScaledBytes size, DosDateTime date,
                uint8_t attributes, uint8_t kindClass);
   void Advance(int64_t n);
   void Group();

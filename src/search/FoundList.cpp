@@ -54,10 +54,35 @@ int AppendHits(TFoundListState& s, const std::vector<TItemHeader*>& hits) {
   return added;
 }
 
-void ClearFoundList(TFoundListState& s) { s.list.Clear(); }
+void ClearFoundList(TFoundListState& s) {
+  s.list.Clear();
+  s.GroupStarts.clear();
+}
+
+bool InShadedGroup(const TFoundListState& s, int row, std::vector<bool>& bands) {
+  if (s.GroupStarts.isEmpty() || s.SortColumn != kUnsorted || row < 0 || row >= s.count()) return false;
+  if (bands.size() != size_t(s.count())) {
+    bands.assign(s.count(), false);
+    bool odd = true;  // the first group is not shaded
+    for (int r = 0; r < s.count(); ++r) {
+      if (s.GroupStarts.contains(s.at(r))) odd = !odd;
+      bands[r] = odd;
+    }
+  }
+  return bands[row];
+}
+
+void PruneGroupStarts(TFoundListState& s) {
+  if (s.GroupStarts.isEmpty()) return;
+  QSet<const TItemHeader*> kept;
+  for (TItemHeader* rec : s.list.items())
+    if (s.GroupStarts.contains(rec)) kept.insert(rec);
+  s.GroupStarts = std::move(kept);
+}
 
 int RemoveFoundRows(TFoundListState& s, std::vector<int> rows, int focusRow) {
   s.list.RemoveRows(rows);
+  PruneGroupStarts(s);
   if (s.count() == 0) return -1;
   return std::clamp(focusRow, 0, s.count() - 1);
 }

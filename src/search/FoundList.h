@@ -47,6 +47,9 @@ struct TFoundListState {
   bool Descending = false;
   bool Maximized = false;
   bool ListShown = false;
+  // The duplicate list's first member of each group (the groups are shaded in turn). Only
+  // compared with listed records, never read.
+  QSet<const TItemHeader*> GroupStarts;
 
   int count() const { return list.count(); }
   TItemHeader* at(int row) const { return list.at(row); }
@@ -54,6 +57,11 @@ struct TFoundListState {
 
 // The items listed now (the walk never reports them again).
 QSet<const TItemHeader*> ListedItems(const TFoundListState& s);
+// Whether the line at `row` belongs to an odd group (every other group is set apart);
+// `bands` is refilled when it does not cover the list.
+bool InShadedGroup(const TFoundListState& s, int row, std::vector<bool>& bands);
+// Drops the group starts no longer listed (records freed or removed).
+void PruneGroupStarts(TFoundListState& s);
 // Appends the hits not listed yet; returns how many were added.
 int AppendHits(TFoundListState& s, const std::vector<TItemHeader*>& hits);
 void ClearFoundList(TFoundListState& s);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "util/DateTime.h"
+#include "util/Text.h"
 
 namespace search {
 
@@ -35,7 +36,7 @@ QByteArray ExtensionPattern(const QString& list) {
   for (const QString& piece : list.split(',', Qt::SkipEmptyParts)) {
     const QString ext = piece.trimmed();
     if (ext.isEmpty()) continue;
-    out += '.' + ext.toUpper().toUtf8() + '\x01';
+    out += '.' + util::CaselessText(ext).toUtf8() + '\x01';
   }
   return out;
 }
@@ -43,7 +44,7 @@ QByteArray ExtensionPattern(const QString& list) {
 QByteArray NamePattern(int mode, const QString& text, bool caseSensitive) {
   if (mode == nmExtension) return ExtensionPattern(text);
   const bool upper = !caseSensitive || mode == nmMask || mode == nmFileType;
-  return (upper ? text.toUpper() : text).toUtf8();
+  return (upper ? util::CaselessText(text) : text).toUtf8();
 }
 
 QString TidyExtensionList(const QString& list) {
@@ -58,7 +59,7 @@ QString TidyExtensionList(const QString& list) {
 }
 
 QByteArray DescriptionPattern(const QString& text, bool caseSensitive) {
-  QString s = caseSensitive ? text : text.toUpper();
+  QString s = caseSensitive ? text : util::CaselessText(text);
   QString out;
   out.reserve(s.size());
   for (QChar ch : s)
@@ -143,10 +144,14 @@ void SetTimeBounds(TSearchCriteria& c, int field, int mode, QTime t1, QTime t2,
   c.TimeMode = mode;
   const int tol = toleranceMinutes * 60;
   const int s1 = t1.msecsSinceStartOfDay() / 1000;
-  const int s2 = t2.msecsSinceStartOfDay() / 1000;
   const bool range = mode == rmBetween || mode == rmNotBetween;
+  // A time named without seconds stands for its whole minute, one with seconds for its
+  // two-second stamp ("at 12:34" holds 12:34:30, as "on" a day holds all of it).
+  const QTime last = range ? t2 : t1;
+  const int end = last.msecsSinceStartOfDay() / 1000 + (last.second() == 0 ? 59 : 1);
   c.TimeLow = s1 - tol;
-  c.TimeHigh = (range ? s2 : s1) + tol;
+  // "Before" stops short of the time's first second.
+  c.TimeHigh = (mode == rmBefore ? s1 : end) + tol;
 }
 
 }  // namespace search

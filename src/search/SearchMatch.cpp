@@ -222,7 +222,7 @@ QByteArrayView ComparableName(QByteArrayView name, bool caseSensitive, QByteArra
     return buffer;
   }
   const QString text = util::DisplayText(name.data(), name.size());
-  buffer = (caseSensitive ? text : text.toUpper()).toUtf8();
+  buffer = (caseSensitive ? text : util::CaselessText(text)).toUtf8();
   return buffer;
 }
 
@@ -311,6 +311,8 @@ bool ItemMatches(const TSearchCriteria& c, const TItemValues& v) {
   };
   const bool disk = ItemIs(v.kind, ikDisk);
   if (c.ByName) {
+    // A disk has no attributes: it never meets a condition on them.
+    if (disk && c.AttrActive) add(false);
     if (!disk && c.AttrActive) {
       const TTriState states[4] = {c.AttrArchive, c.AttrHidden, c.AttrSystem, c.AttrReadOnly};
       const uint8_t bits[4] = {0x20, 0x02, 0x04, 0x01};

@@ -1,7 +1,5 @@
 #include "search/SearchRun.h"
 
-#include <QCoreApplication>
-
 namespace search {
 
 TSearchRun::TSearchRun(TSearchCriteria criteria, TSearchScope scope,
@@ -14,75 +12,37 @@ TSearchRun::TSearchRun(TDuplicateCriteria criteria, TSearchScope scope,
                        QSet<const TItemHeader*> listed, QObject* parent)
     : QObject(parent),
       walk_(std::make_unique<TDuplicateWalk>(std::move(criteria), std::move(scope),
-                                             std::move(listed), Host())) {}
+                                             std::move(listed), Host())) {
+  // A group's members go out after it in the same hits.
+  static_cast<TDuplicateWalk&>(*walk_).OnGroup = [this](const std::vector<TItemHeader*>& group) {
+    if (!group.empty()) groupFirsts_.push_back(group.front());
+  };
+}
 
 TSearchRun::~TSearchRun() {
   OnHits = nullptr;
+  OnGroups = nullptr;
   OnProgress = nullptr;
   OnFinished = nullptr;
   OnPhase = nullptr;
-  if (!thread_.joinable()) return;
   walk_->Cancel();
-  // The walk may be waiting for a main-thread call: keep answering until it ends.
-  while (!walkEnded_) {
-    RunTasks();
-    std::unique_lock lock(mutex_);
-    done_.wait_for(lock, std::chrono::milliseconds(5), [this] { return !tasks_.empty(); });
-  }
-  if (thread_.joinable()) thread_.join();
-  RunTasks();
+  job_.Stop();
 }
 
 void TSearchRun::Start() {
-  running_ = true;
-  thread_ = std::thread([this] {
+  job_.OnFinished = [this] {
+    if (OnFinished) OnFinished();
+  };
+  job_.Start([this] {
     walk_->Run();
     HandOverPending(true);
-    Post([this] { Finish(); });
-    walkEnded_ = true;
   });
-}
-
-void TSearchRun::Post(std::function<void()> task) {
-  {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
-  done_.notify_all();
-  QMetaObject::invokeMethod(this, "RunTasks", Qt::QueuedConnection);
-}
-
-void TSearchRun::Call(const std::function<void()>& task) {
-  bool finished = false;
-  Post([&] {
-    task();
-    std::lock_guard lock(mutex_);
-    finished = true;
-    done_.notify_all();
-  });
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return finished; });
-}
-
-void TSearchRun::RunTasks() {
-  std::deque<std::function<void()>> tasks;
-  {
-    std::lock_guard lock(mutex_);
-    tasks.swap(tasks_);
-  }
-  for (auto& task : tasks) task();
-}
-
-void TSearchRun::Finish() {
-  if (thread_.joinable()) thread_.join();
-  running_ = false;
-  if (OnFinished) OnFinished();
 }
 
 TNodeVisit TSearchRun::Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
                              QByteArrayView section) {
   TNodeVisit v;
-  Call([&] { v = VisitNode(node, c, use, section); });
+  job_.Call([&] { v = VisitNode(node, c, use, section); });
   return v;
 }
 
@@ -90,7 +50,7 @@ std::vector<TNodeVisit> TSearchRun::EnterAll(const std::vector<DBNode*>& nodes,
                                              const TSearchCriteria& c, TChainUse use) {
   std::vector<TNodeVisit> visits;
   visits.reserve(nodes.size());
-  Call([&] {
+  job_.Call([&] {
     for (DBNode* node : nodes) visits.push_back(VisitNode(node, c, use, {}));
   });
   return visits;
@@ -99,7 +59,7 @@ std::vector<TNodeVisit> TSearchRun::EnterAll(const std::vector<DBNode*>& nodes,
 std::vector<TNodeVisit> TSearchRun::EnterFound(DBNode* node, const TSectionLook& look,
                                                const TSearchCriteria& c) {
   std::vector<TNodeVisit> visits;
-  Call([&] {
+  job_.Call([&] {
     visits = VisitFound(node, look, [&](DBNode* n, TChainUse use, QByteArrayView section) {
       return VisitNode(n, c, use, section);
     });
@@ -108,14 +68,16 @@ std::vector<TNodeVisit> TSearchRun::EnterFound(DBNode* node, const TSectionLook&
 }
 
 void TSearchRun::Release(DBNode* node) {
-  Call([node] { ReleaseVisited(node); });
+  job_.Call([node] { ReleaseVisited(node); });
 }
 
 void TSearchRun::Hits(std::vector<TItemHeader*> hits) {
   {
     std::lock_guard lock(mutex_);
     pendingHits_.insert(pendingHits_.end(), hits.begin(), hits.end());
+    pendingFirsts_.insert(pendingFirsts_.end(), groupFirsts_.begin(), groupFirsts_.end());
   }
+  groupFirsts_.clear();
   HandOverPending(false);
 }
 
@@ -137,25 +99,28 @@ void TSearchRun::HandOverPending(bool now) {
     handOverPosted_ = true;
     lastHandOver_ = time;
   }
-  Post([this] {
-    std::vector<TItemHeader*> hits;
+  job_.Post([this] {
+    std::vector<TItemHeader*> hits, firsts;
     std::optional<TProgress> progress;
     {
       std::lock_guard lock(mutex_);
       hits.swap(pendingHits_);
+      firsts.swap(pendingFirsts_);
       progress.swap(pendingProgress_);
       handOverPosted_ = false;
     }
+    if (!firsts.empty() && OnGroups) OnGroups(std::move(firsts));
     if (!hits.empty() && OnHits) OnHits(std::move(hits));
     if (progress && OnProgress) OnProgress(progress->position, progress->total, progress->found);
   });
 }
 
 void TSearchRun::Phase(bool collecting) {
-  Post([this, collecting] {
+  // What was found before goes out first.
+  HandOverPending(true);
+  job_.Post([this, collecting] {
     if (OnPhase) OnPhase(collecting);
   });
 }
 
 }  // namespace search
-

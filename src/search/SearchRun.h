@@ -1,21 +1,16 @@
 #pragma once
-// A search on its own thread. The walk asks the main thread (this object's thread) for
-// every loading and unloading of catalog data and waits for the answer; hits and
-// progress come back as queued calls, so the main thread alone touches the result list
-// and the windows. Requests pass through a queue of our own (a standard mutex), and a
-// queued call without arguments only wakes the main thread: the hand-over stays visible
-// to ThreadSanitizer (Qt's own locks are not).
+// A search on its own thread (a background job). The walk asks the main thread (the
+// job's owner) for every loading and unloading of catalog data and waits for the answer;
+// hits and progress come back as posted tasks, so the main thread alone touches the
+// result list and the windows.
 #include <QObject>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
+#include "jobs/Job.h"
 #include "search/DuplicateWalk.h"
 #include "search/SearchWalk.h"
 
@@ -34,6 +29,8 @@ class TSearchRun : public QObject, private TSearchHost {
 
   // Called on the main thread.
   std::function<void(std::vector<TItemHeader*> hits)> OnHits;
+  // A duplicate search: the first member of each group among the hits that follow.
+  std::function<void(std::vector<TItemHeader*> firsts)> OnGroups;
   std::function<void(int64_t position, int64_t total, int found)> OnProgress;
   // The duplicate search moves from collecting to grouping.
   std::function<void(bool collecting)> OnPhase;
@@ -42,10 +39,12 @@ class TSearchRun : public QObject, private TSearchHost {
 
   void Start();
   void Cancel() { walk_->Cancel(); }
-  bool Running() const { return running_; }
+  bool Running() const { return job_.Running(); }
   // Cancelled by the user (reaching the hit limit is no cancel).
   bool Cancelled() const { return walk_->Cancelled() && !walk_->LimitReached(); }
   int FoundCount() const { return walk_->FoundCount(); }
+  // Once finished: the parts of the scope that could not be read (TWalk::Unreadable).
+  const QStringList& Unreadable() const { return walk_->Unreadable(); }
 
  private:
   TNodeVisit Enter(DBNode* node, const TSearchCriteria& c, TChainUse use,
@@ -59,24 +58,17 @@ class TSearchRun : public QObject, private TSearchHost {
   void Progress(int64_t position, int64_t total, int found) override;
   void Phase(bool collecting) override;
   TSearchHost& Host() { return *this; }
-  // Runs `task` on the main thread later (Post) or now, waiting for it (Call).
-  void Post(std::function<void()> task);
-  void Call(const std::function<void()>& task);
-  Q_INVOKABLE void RunTasks();
-  void Finish();
+
+  std::vector<TItemHeader*> groupFirsts_;  // on the walk's thread until its hits go out
 
   std::unique_ptr<TWalk> walk_;
-  std::thread thread_;  // a standard thread: its end is visible to ThreadSanitizer
-  std::atomic<bool> walkEnded_{false};
-  bool running_ = false;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::deque<std::function<void()>> tasks_;
+  std::mutex mutex_;  // guards what is pending
   // Hits and progress go to the main thread a few dozen times a second at most: while a
   // hand-over waits to be run, or one went lately, later ones join the pending one
   // instead of waking the main thread again. The walk's end hands over what is left.
   void HandOverPending(bool now);
   std::vector<TItemHeader*> pendingHits_;
+  std::vector<TItemHeader*> pendingFirsts_;  // the groups' first members among them
   struct TProgress {
     int64_t position = 0, total = 0;
     int found = 0;
@@ -84,6 +76,7 @@ class TSearchRun : public QObject, private TSearchHost {
   std::optional<TProgress> pendingProgress_;
   bool handOverPosted_ = false;
   std::chrono::steady_clock::time_point lastHandOver_;
+  jobs::TJob job_;
 };
 
 }  // namespace search

@@ -4,8 +4,10 @@
 
 #include "catalogfile/CatalogFormat.h"
 #include "catalogfile/CatalogReader.h"
+#include "util/Abort.h"
 #include "util/SharedFile.h"
 #include "util/StreamErrors.h"
+#include "util/Text.h"
 
 namespace search {
 
@@ -25,23 +27,33 @@ TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
   TDiskRec* disk = rec ? AsDisk(rec) : nullptr;
   if (!folder && !disk) return v;
   const TCatalogRec* cat = NodeCatalog(node);
-  v.skipsUndescribed = c.DescriptionOnly && cat && cat->FileIsCurrent;
+  v.skipsUndescribed = c.DescriptionOnly && cat && cat->FileOffsetsValid;
   v.examineFiles = ExaminesFiles(c, rec->Kind, v.skipsUndescribed);
   const bool chain = use != TChainUse::Level && v.examineFiles;
   const bool loaded = ChainLoaded(rec);
+  // Only a read failure needs the path, for its message.
+  const auto path = [rec] { return util::DisplayText(ItemPath(rec, true, true)); };
   if (chain && !loaded && use == TChainUse::Look) v.section = ChainSection(node);
   if (chain && !loaded && !v.section.file) {
+    bool damaged = false;
     try {
-      EnsureFiles(node, section);
-    } catch (...) {
+      EnsureFiles(node, section, &damaged);
+    } catch (const EStreamError& e) {
+      v.unreadable = e.message();
     }
+    if (damaged && v.unreadable.isEmpty())
+      v.unreadable = "The files of \"" + path() + "\" could not all be read: the catalog file may be damaged.";
+    // The search tells the damage in its own words: the window does not tell it again.
+    if (damaged) TakeReadProblems(node);
     v.loadedBySearch = ChainLoaded(rec);
   }
   if (use == TChainUse::Look) v.subtree = SubtreeSection(node);
   if (use != TChainUse::Files && !v.subtree.file) {
     try {
       EnsureSubfolders(node, false, false);
-    } catch (...) {
+    } catch (const EStreamError& e) {
+      v.unreadable += QString(v.unreadable.isEmpty() ? "" : "\n") + "The sub-folders of \"" +
+                      path() + "\" could not be read: " + e.message();
     }
   }
   v.rec = rec;
@@ -72,7 +84,16 @@ std::vector<TNodeVisit> VisitFound(DBNode* node, const TSectionLook& look, const
     path.assign(steps, steps + depth + 1);
     DBNode* at = node;
     for (size_t d = 0; d <= depth && at; ++d) {
-      if (levels.size() <= d) levels.push_back(enter(at, TChainUse::Level, {}).children);
+      if (levels.size() <= d) {
+        TNodeVisit level = enter(at, TChainUse::Level, {});
+        // A level that could not all be read is told as a visit without a record.
+        if (!level.unreadable.isEmpty()) {
+          TNodeVisit told;
+          told.unreadable = std::move(level.unreadable);
+          visits.push_back(std::move(told));
+        }
+        levels.push_back(std::move(level.children));
+      }
       const std::vector<DBNode*>& level = levels[d];
       // A level that is not what the look saw (the file changed since): nothing to take.
       at = size_t(path[d]) < level.size() ? level[size_t(path[d])] : nullptr;
@@ -85,6 +106,26 @@ std::vector<TNodeVisit> VisitFound(DBNode* node, const TSectionLook& look, const
 }
 
 void ReleaseVisited(DBNode* node) { ReleaseItems(node, false, true); }
+
+QString IncompleteSearchText() {
+  return "The search could not read all of the catalog: items that match may be missing.";
+}
+
+void TWalk::NoteUnreadable(const QString& why) {
+  if (!why.isEmpty() && !unreadable_.contains(why)) unreadable_ << why;
+}
+
+void TWalk::Guarded(const std::function<void()>& walk) {
+  try {
+    walk();
+  } catch (const EAbort&) {
+    // A cancel: what was found stays, nothing was left unread for a fault.
+  } catch (const EStreamError& e) {
+    NoteUnreadable(e.message());
+  } catch (const std::exception& e) {
+    NoteUnreadable("The search ended early: " + QString::fromLocal8Bit(e.what()));
+  }
+}
 
 int64_t ScopeTotal(const TSearchScope& scope, const TSearchCriteria& c) {
   int64_t total = 0;
@@ -108,7 +149,7 @@ TSearchWalk::TSearchWalk(TSearchCriteria criteria, TSearchScope scope,
 void TSearchWalk::Run() {
   total_ = ScopeTotal(scope_, c_);
   TSectionLooker looker(c_, cancelled_);
-  try {
+  Guarded([&] {
     for (const TScopeCatalog& cat : scope_) {
       if (cancelled_) break;
       for (const TScopeDisk& d : cat.disks) {
@@ -127,8 +168,7 @@ void TSearchWalk::Run() {
         Advance(share);
       }
     }
-  } catch (...) {
-  }
+  });
   Flush();
 }
 
@@ -159,6 +199,7 @@ void TSearchWalk::WalkTree(DBNode* root, const TScopeCatalog& cat, TSectionLooke
       TEntered at = std::move(toLook.back());
       toLook.pop_back();
       const TNodeVisit& v = at.visit;
+      NoteUnreadable(v.unreadable);
       if (!v.rec) continue;
       if (!v.children.empty()) {
         std::vector<TNodeVisit> visits = host_.EnterAll(v.children, c_, TChainUse::Look);
@@ -241,7 +282,9 @@ void TSearchWalk::FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCa
   if (cancelled_) return;
   if (look.irregular) {
     // The level reading is the judge of such a subtree: walked as records, level by level.
-    for (DBNode* child : host_.Enter(node, c_, TChainUse::Level, {}).children) {
+    const TNodeVisit level = host_.Enter(node, c_, TChainUse::Level, {});
+    NoteUnreadable(level.unreadable);
+    for (DBNode* child : level.children) {
       if (cancelled_) break;
       WalkTree(child, cat, looker);
     }
@@ -251,6 +294,7 @@ void TSearchWalk::FinishSubtree(DBNode* node, TSectionLook& look, const TScopeCa
   if (look.found.empty()) return;
   const int64_t start = position_;
   for (TNodeVisit& v : host_.EnterFound(node, look, c_)) {
+    NoteUnreadable(v.unreadable);
     if (!v.rec) continue;
     TEntered at{v.rec->Node, std::move(v), nullptr, -1, nullptr};
     if (!cancelled_)
@@ -270,6 +314,7 @@ void TSearchWalk::FinishSection(DBNode* node, TNodeVisit& v, const TSectionLook&
   // A whole section read here is not read again for its records.
   const QByteArrayView read = part.damaged ? QByteArrayView(look.bytes.data(), 0) : look.Bytes(part);
   const TNodeVisit loaded = host_.Enter(node, c_, TChainUse::Files, read);
+  NoteUnreadable(loaded.unreadable);
   v.loadedBySearch = loaded.loadedBySearch;
   if (part.damaged) {
     position_ = start;

@@ -4,6 +4,7 @@
 // loaded, and snapshots of each node (kind, name, children) taken by the host on the
 // main thread, which also does every loading and unloading of catalog data.
 #include <QSet>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -32,6 +33,8 @@ struct TNodeVisit {
   TSubtreeSection subtree;
   bool skipsUndescribed = false;  // a description-only search over a current file
   std::vector<DBNode*> children;
+  // Why part of the node (its files, its sub-folders) could not be read; empty when all was.
+  QString unreadable;
 };
 
 // What the walk wants of the node: its chain's records and its next level of sub-folders
@@ -43,7 +46,8 @@ enum class TChainUse { Load, Look, Level, Files };
 // Main thread: reads the node's chain when the search needs it and it is not loaded (or
 // with Look tells where its section lies in the file, when it can; `section`: the bytes
 // of it the walk has read), reads its next level of sub-folders, and describes the node,
-// as `use` asks. Read failures are swallowed (the node is walked with what is there).
+// as `use` asks. A read failure leaves the node with what could be read and says why in
+// `unreadable`.
 TNodeVisit VisitNode(DBNode* node, const TSearchCriteria& c, TChainUse use,
                      QByteArrayView section = {});
 // The visits of EnterFound, made through `enter`.
@@ -70,7 +74,8 @@ class TSearchHost {
   }
   // The folders a look at `node`'s subtree found something in (TSectionLook::found):
   // their levels read, their chains loaded; one visit for each, in order (without a
-  // record where the tree is not what the look saw).
+  // record where the tree is not what the look saw, or to tell why a level on the way
+  // could not all be read).
   virtual std::vector<TNodeVisit> EnterFound(DBNode* node, const TSectionLook& look,
                                              const TSearchCriteria& c) {
     return VisitFound(node, look, [&](DBNode* n, TChainUse use, QByteArrayView section) {
@@ -116,18 +121,30 @@ class TDirectHost : public TSearchHost {
 class TWalk {
  public:
   virtual ~TWalk() = default;
-  // Runs the whole walk on the calling thread. Failures end it quietly.
+  // Runs the whole walk on the calling thread. A failure ends it, noted in Unreadable().
   virtual void Run() = 0;
   // Any thread.
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
   virtual bool LimitReached() const { return false; }
   int FoundCount() const { return found_; }
+  // Once the walk has ended: why parts of the scope could not be read, one text each. A
+  // walk with any is incomplete: items in those parts may match and were not found.
+  const QStringList& Unreadable() const { return unreadable_; }
 
  protected:
+  void NoteUnreadable(const QString& why);
+  // Runs `walk`, noting a failure that ends it.
+  void Guarded(const std::function<void()>& walk);
   std::atomic<bool> cancelled_{false};
   std::atomic<int> found_{0};
+
+ private:
+  QStringList unreadable_;
 };
+
+// The closing line of an incomplete search, after the texts of Unreadable().
+QString IncompleteSearchText();
 
 class TSearchWalk : public TWalk {
  public:

@@ -11,7 +11,9 @@ namespace settings {
 constexpr quint32 kSettingsFallback = 0x315CAEA2;
 constexpr quint32 kAdvSettingsFallback = 0x0005078F;
 constexpr quint32 kSettings2Fallback = 0x00000001;
-constexpr quint32 kArchiveSupportFallback = 0x0000FFFF;
+// Every archive type on, those added after the first fourteen too (the word they were
+// stored in before had bits set for types to come).
+constexpr quint32 kArchiveSupportFallback = 0xFFFFFFFF;
 
 // DescWaitBar goes up to 20, its field holds 0-15: a longer delay is kept in a further
 // one-byte value, and the field says 15.

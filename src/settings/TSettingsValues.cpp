@@ -15,33 +15,10 @@ const DescSourceInfo kDescSourceInfo[kDescSources] = {
     {"Compressed file's comment if available", "Compressed"},
 };
 
-struct ArchiveBoxInfo {
-  const char* name;
-  const char* caption;
-};
-const ArchiveBoxInfo kArchiveBoxes[kArchiveTypes] = {
-    {"ArcARC", "ARC"},
-    {"ArcARJ", "ARJ"},
-    {"ArcCAB", "CAB"},
-    {"ArcHA", "HA"},
-    {"ArcLHA", "LHA"},
-    {"ArcLZH", "LZH"},
-    {"ArcPAK", "PAK"},
-    {"ArcRAR", "RAR"},
-    {"ArcZIP", "ZIP"},
-    {"ArcZOO", "ZOO"},
-    {"ArcEXE", "EXE (self-extract)"},
-    {"ArcTAR", "TAR"},
-    {"ArcGZIP", "GZIP"},
-    {"ArcZ", "Z"},
-};
-
 }  // namespace
 
 QString DescSourceText(int code) { return kDescSourceInfo[code].text; }
 QString DescSourcePrefix(int code) { return kDescSourceInfo[code].prefix; }
-QString ArchiveBoxName(int code) { return kArchiveBoxes[code - 1].name; }
-QString ArchiveBoxCaption(int code) { return kArchiveBoxes[code - 1].caption; }
 
 QStringList FileDoubleClickItems() {
   return {"Nothing",   "Display File's Properties", "Open File in File Manager", "Launch File",

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 
+#include "settings/ArchiveTypeCodes.h"
 #include "settings/Folders.h"
 #include "settings/FontData.h"
 
@@ -29,11 +30,8 @@ int DescSourceOfItem(const QString& text);
 enum TToolbarDock : int { Toolbar1 = 0, Toolbar2 = 1, Toolbar3 = 2, Toolbar4 = 3 };
 enum TTempRemoval : int { AskRemoveTemp = 0, AlwaysRemoveTemp = 1, AlwaysLeaveTemp = 2 };
 
-// Archive type codes 1-14, in the order of their boxes.
-constexpr int kArchiveTypes = 14;
-// The name of the box of archive type `code` ("ArcARC" ... "ArcZ") and its caption.
-QString ArchiveBoxName(int code);
-QString ArchiveBoxCaption(int code);
+// Archive type codes 1-24, in the order of their boxes.
+constexpr int kArchiveTypes = kArchiveTypeCodes;
 
 constexpr int kMaxAutoload = 99;
 constexpr int kMaxToolbarEntries = 256;

@@ -33,6 +33,7 @@ class SilentUi final : public UiServices {
 
 SilentUi g_silent;
 UiServices* g_current = &g_silent;
+thread_local UiServices* t_thread = nullptr;
 
 }  // namespace
 
@@ -42,7 +43,12 @@ MsgButton DismissedAnswer(MsgButtons buttons) {
   return mbNone;
 }
 
-UiServices& Ui() { return *g_current; }
+UiServices& Ui() { return t_thread ? *t_thread : *g_current; }
 void SetUi(UiServices* services) { g_current = services ? services : &g_silent; }
+void SetThreadUi(UiServices* services) { t_thread = services; }
+
+void ShowProblems(const util::TProblems& problems) {
+  for (const util::TProblem& p : problems) Ui().MessageBox(p.title, p.text, mbOK, MsgIcon::Error);
+}
 
 }  // namespace ui

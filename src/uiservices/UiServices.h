@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "util/Problems.h"
+
 namespace ui {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
@@ -90,5 +92,12 @@ MsgButton DismissedAnswer(MsgButtons buttons);
 
 UiServices& Ui();
 void SetUi(UiServices* services);
+// The services of the calling thread alone, in place of the process's (nullptr: the
+// process's again). A background job's worker thread answers through its owner's thread.
+void SetThreadUi(UiServices* services);
+
+// Tells the problems a piece of work handed back, each in an error box: for the windows
+// and the cli, never for the core that met them.
+void ShowProblems(const util::TProblems& problems);
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // to a byte limit without splitting a character.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <cstring>
 
 namespace util {
@@ -32,5 +33,21 @@ QByteArray CutUtf8(const QByteArray& bytes, qsizetype maxBytes);
 qsizetype Utf16CutAt(QStringView text, qsizetype at);
 
 bool IsValidUtf8(const char* data, qsizetype size);
+
+// The character of a byte of the DOS code page (437), and such bytes as UTF-8, each byte
+// its own character (names written by DOS and Windows tools).
+char16_t Cp437Char(unsigned char byte);
+QByteArray Cp437ToUtf8(QByteArrayView dosText);
+// A name that a DOS or Windows tool wrote with no mark of its characters, as UTF-8: kept
+// when it is valid UTF-8 (a later tool that marked nothing), else read in code page 437.
+QByteArray DosNameToUtf8(const QByteArray& stored);
+
+// The text as comparisons without regard to case see it: case-folded, then upper-cased,
+// so that every spelling Unicode folds alike compares alike (the Kelvin sign as K, the
+// long s as S, ß as SS), and ASCII is plain upper case.
+inline QString CaselessText(const QString& text) { return text.toCaseFolded().toUpper(); }
+
+// "1 disk", "3 disks": a count with its English noun (plural by a trailing "s").
+QString CountText(int64_t n, const char* noun);
 
 }  // namespace util

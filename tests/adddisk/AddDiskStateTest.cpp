@@ -4,6 +4,7 @@
 
 #include "adddisk/AddDiskRun.h"
 #include "adddisk/AddDiskState.h"
+#include "descfiles/DescSources.h"
 #include "media/FakeMachine.h"
 #include "media/MediaInfo.h"
 #include "media/MountTable.h"
@@ -239,7 +240,8 @@ TEST_F(AddDiskStateTest, TwoFolderDisksOfOneDriveAreToldApartByTheirRoots) {
     state.SetVirtualRoot(c.root);
     EXPECT_EQ(state.TargetDisk(), c.target);
     EXPECT_EQ(state.MatchingDisks().size(), c.target ? 1u : 0u);
-    EXPECT_EQ(state.DiskName(), c.target ? c.target->Text : QByteArray("Stick"));
+    // A new one is named after its folder, not after the volume.
+    EXPECT_EQ(state.DiskName(), c.target ? c.target->Text : QByteArray("THIRD"));
     EXPECT_TRUE(state.StatusLine().endsWith(c.target ? ", already exists in catalog"
                                                      : ", not found in catalog"));
     if (c.target) ui.answer(ui::mbCancel);
@@ -381,6 +383,35 @@ TEST_F(AddDiskStateTest, OptionRulesAndDefaults) {
   EXPECT_EQ(ui.messages().at(0).caption, "Drive Not Ready");
 }
 
+// An update offers the description files its disk was scanned with, whatever the settings
+// check; a disk of an older catalog, which does not know them, takes the settings'.
+TEST_F(AddDiskStateTest, AnUpdateReadsTheDescriptionFilesItsDiskWasScannedWith) {
+  settings.SetDescSourceChecked(settings::dsFileIdDiz, true);
+  settings.InsideZipCheck = false;
+  DBNode* known = catalogue(catalog, "Known");
+  AsDisk(known->Data)->DescSources = descfiles::DiskSourcesByte({false, true, true, true});
+  DBNode* older = catalogue(catalog, "Older");
+  using Sources = std::array<bool, settings::kDescSources>;
+  // The comment needs archives listed as folders, which the settings turned off.
+  const std::pair<DBNode*, Sources> cases[] = {{known, {false, true, true, false}},
+                                               {older, {true, false, false, false}}};
+  for (const auto& [disk, sources] : cases) {
+    SCOPED_TRACE(disk->Text.constData());
+    state.Prepare(TAddDiskMode::amUpdateDisk, disk, catalog);
+    EXPECT_EQ(state.Options().importSources, sources);
+  }
+  // Recognised and updated through "Update Old Data?": the disk's sources join those checked.
+  AsDisk(older->Data)->DescSources = descfiles::DiskSourcesByte({false, false, true, false});
+  DBNode* only = older;
+  DeleteItemNode(known);
+  state.Prepare(TAddDiskMode::amNewDisk, nullptr, catalog);
+  ASSERT_TRUE(state.SelectDrive(stickDrive(), {}));
+  ASSERT_EQ(state.TargetDisk(), only);
+  ui.answer(ui::mbYes);
+  ASSERT_EQ(ok(), TOkStep::okClose);
+  EXPECT_EQ(state.Request(false).options.descriptions.enabled, (Sources{true, false, true, false}));
+}
+
 TEST_F(AddDiskStateTest, AFailedSerialWriteEndsTheScanWithTheErrorAndAddsNothing) {
   // A FAT16 boot sector on the stick, whose writing fails.
   QByteArray boot(512, '\0');
@@ -410,7 +441,7 @@ TEST_F(AddDiskStateTest, AFailedSerialWriteEndsTheScanWithTheErrorAndAddsNothing
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_FALSE(outcome.cancelled);
   EXPECT_TRUE(ui.messages().empty());  // shown once the progress window is gone
-  ReportFailedScan(outcome);
+  ReportScanEnd(outcome);
   const auto shown = ui.messages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Error");

@@ -2,6 +2,8 @@
 // and scanned again as an update (or a new disk) with the add/update-disk hooks.
 #include <QDateTime>
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "adddisk/CarryOver.h"
 #include "catalogfile/CatalogFileTestUtil.h"
@@ -99,6 +101,42 @@ TEST_F(CarryOverTest, UnchangedAndMovedItemsKeepTheirDescriptionsChangedFilesLos
   EXPECT_EQ(PText(newPhotos->Description), "Holiday");
   EXPECT_EQ(newPhotos->Reserved, 5);
   EXPECT_EQ(newPhotos->Category, 4);
+}
+
+// Writing a file into a folder (exporting its descriptions does) changes the folder's time:
+// the folder at the same path keeps its description all the same, while one of the same
+// name elsewhere still needs an equal time. What is still on the medium and lost its
+// description is counted.
+TEST_F(CarryOverTest, AFolderKeepsItsDescriptionByPathAndLostDescriptionsAreCounted) {
+  file("A/Docs/x.txt", "x");
+  file("A/Docs/kept.txt", "k");
+  file("B/y.txt", "y");
+  DBNode* old = scanned();
+  SetFolderDescription(AsFolder(folderAt(old, "A/Docs")->Data), "Docs of A");
+  AsFolder(folderAt(old, "A/Docs")->Data)->Category = 3;
+  describe(folderAt(old, "A/Docs"), "x.txt", "X");
+  describe(folderAt(old, "A/Docs"), "kept.txt", "Kept");
+  describe(folderAt(old, "B"), "y.txt", "Y");
+
+  file("A/Docs/x.txt", "bigger");  // changed: its description is lost
+  ASSERT_TRUE(QFile::remove(root + "/B/y.txt"));  // gone: nothing to count
+  mkdir("B/Docs");
+  auto setFolderTime = [&](const QString& rel, int secondsAgo) {
+    const timespec t = {QDateTime::currentSecsSinceEpoch() - secondsAgo, 0};
+    const timespec times[2] = {t, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root + '/' + rel).constData(), times, 0), 0);
+  };
+  setFolderTime("A/Docs", 3600);
+  setFolderTime("B/Docs", 7200);
+  const scan::TScanOutcome out = carryScan(old);
+  ASSERT_TRUE(out.succeeded);
+
+  const TFolderRec* docs = AsFolder(folderAt(out.disk, "A/Docs")->Data);
+  EXPECT_EQ(PText(docs->Description), "Docs of A");
+  EXPECT_EQ(docs->Category, 3);
+  EXPECT_TRUE(PText(AsFolder(folderAt(out.disk, "B/Docs")->Data)->Description).isEmpty());
+  EXPECT_EQ(PText(fileIn(folderAt(out.disk, "A/Docs"), "kept.txt")->Description), "Kept");
+  EXPECT_EQ(hooks.Lost(), 1);
 }
 
 TEST_F(CarryOverTest, AFileAndAFolderOfTheSameNameTakeEachOthersDescription) {
@@ -212,7 +250,7 @@ TEST_F(CarryOverTest, FolderChainsAreReadWhenCategoriesOrFlagNamesExist) {
     list.Collect({lazyDisk}, found);
     DBNode* plain = folderAt(lazyDisk, "Plain");
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(AsFolder(plain->Data)->FilesLoaded != 0, c.plainRead);
+    EXPECT_EQ(AsFolder(plain->Data)->FilesInMemory != 0, c.plainRead);
     EXPECT_EQ(list.size(), c.plainRead ? 2u : 1u);
     EXPECT_EQ(found.paths, QStringList({"D"}));
     EXPECT_EQ(found.found,
@@ -231,7 +269,7 @@ TEST_F(CarryOverTest, ACancelledUpdateKeepsTheOldDiskAndEmptiesTheList) {
     TFileEntryRec* e = NewFileEntry("a.txt");
     e->Size = a->Size;
     e->WriteTime = a->WriteTime;
-    hooks.CarryOverDescription(e, old);
+    hooks.CarryOverDescription(e, old, nullptr);
     const QByteArray description = PText(e->Description).toByteArray();
     FreeFileEntry(old->Data, e);
     return description;

@@ -7,7 +7,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "support/ZipMaker.h"
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "archives/ExtractFeedback.h"
 #include "archives/Extractors.h"
 #include "archives/TypeDetection.h"
@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 
 using namespace archives;
+using namespace settings;
 using archivetest::Fixture;
 
 namespace {
@@ -146,11 +147,22 @@ TEST(ArchiveTypeCodes, ExtensionsAndTables) {
       {"a.tar.gz", acGZ, true, false},  {"a.zoo", acZOO, true, true},
       {"a.arc", acARC, true, false},    {"a.a0x", acNone, false, false},
       {"a.zip2", acNone, false, false}, {"README", acNone, false, false},
+      {"a.tgz", acGZ, true, false},     {"a.TAZ", acGZ, true, false},
+      {"a.7z", ac7Z, true, false},      {"a.7Z.001", ac7Z, true, false},
+      {"a.7z.002", acNone, false, false}, {"a.001", acNone, false, false},
+      {"a.tar.bz2", acBZ2, true, false}, {"a.tbz2", acBZ2, true, false},
+      {"a.tbz", acBZ2, true, false},    {"a.tar.xz", acXZ, true, false},
+      {"a.txz", acXZ, true, false},     {"a.tar.zst", acZST, true, false},
+      {"a.tzst", acZST, true, false},   {"a.tar.lz4", acLZ4, true, false},
+      {"a.tar.lz", acLZ, true, false},  {"a.cpio", acCPIO, true, false},
+      {"a.deb", acDEB, true, false},    {"a.udeb", acDEB, true, false},
+      {"a.rpm", acRPM, true, false},    {"a.xar", acXAR, true, false},
+      {"a.pkg", acXAR, true, false},    {"a.xz2", acNone, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ArchiveTypeOf(c.name), c.code) << c.name;
     EXPECT_EQ(IsExtractableName(c.name), c.extract) << c.name;
     EXPECT_EQ(ArchiveHasComment(ArchiveTypeOf(c.name)), c.comment) << c.name;
-    EXPECT_EQ(MakeExtractorForCode(c.code) != nullptr, c.extract) << c.name;
+    EXPECT_EQ(MakeExtractorForCode(c.code, c.name) != nullptr, c.extract) << c.name;
   }
 }

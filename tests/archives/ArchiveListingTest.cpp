@@ -1,13 +1,17 @@
 // Listing real archives of every format, and the cases their readers must get right.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include "ArchiveTestSupport.h"
 #include "archives/ArcErrors.h"
 #include "archives/ArchiveReader.h"
 #include "support/TestSupport.h"
+#include "support/ZipMaker.h"
 
 using namespace archives;
 using archivetest::Fixture;
@@ -276,6 +280,182 @@ TEST(ArchiveListing, RarNamesAndFailures) {
       ListFile(Fixture("libarchive_test_read_format_rar_encryption_header.rar"));
   EXPECT_FALSE(locked.ok);
   EXPECT_EQ(locked.errors, std::vector<int>{aePasswordProtected});
+}
+
+TEST(ArchiveListing, ZipNamesWithoutTheUtf8FlagAreInTheDosCodePage) {
+  // Info-ZIP's Unicode Path field: version 1, the CRC of the stored name, the UTF-8 name.
+  auto unicodePath = [](const QByteArray& stored, const QByteArray& utf8) {
+    QByteArray field(9, '\0');
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(stored.constData()), uInt(stored.size())));
+    qToLittleEndian(quint16(0x7075), field.data());
+    qToLittleEndian(quint16(5 + utf8.size()), field.data() + 2);
+    field[4] = 1;
+    qToLittleEndian(crc, field.data() + 5);
+    return field + utf8;
+  };
+  const struct {
+    const char* what;
+    testsupport::ZipMember member;
+    const char* name;
+  } cases[] = {
+      {"code page 437", {"caf\x82.txt", "x"}, "caf\u00E9.txt"},
+      {"code page 437, capitals", {"GR\x99SSE.TXT", "x"}, "GR\u00D6SSE.TXT"},
+      {"the UTF-8 flag", {"caf\xC3\xA9.txt", "x", 0x0800}, "caf\u00E9.txt"},
+      {"UTF-8 without the flag", {"na\xC3\xAFve.txt", "x"}, "na\u00EFve.txt"},
+      {"a Unicode Path field", {"?.txt", "x", 0, unicodePath("?.txt", "\u00C5.txt")}, "\u00C5.txt"},
+      {"a Unicode Path field of another name", {"\x8F.txt", "x", 0, unicodePath("old", "new")},
+       "\u00C5.txt"},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = dir.filePath("names.zip");
+    testsupport::writeFile(file, testsupport::MakeZipOf({c.member}));
+    const archivetest::Listing listing = ListFile(file);
+    ASSERT_EQ(listing.members.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(listing.members[0].name), QString::fromUtf8(c.name));
+  }
+}
+
+namespace {
+
+// The checksums the DOS archivers keep of a header, made good again after a name was
+// patched: ARJ's CRC-32 of the basic header, LHA's byte sum of a level 0 or 1 header and
+// its CRC-16 (of the header with the CRC zeroed) of a level 2 one.
+void FixArjHeader(QByteArray& a, qsizetype header) {
+  const int size = qFromLittleEndian<quint16>(a.constData() + header + 2);
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(a.constData() + header + 4), uInt(size));
+  qToLittleEndian(quint32(crc), a.data() + header + 4 + size);
+}
+void FixLhaHeader(QByteArray& a, qsizetype header) {
+  if (a[header + 20] != 2) {
+    quint8 sum = 0;
+    for (int i = 0; i < quint8(a[header]); ++i) sum = quint8(sum + quint8(a[header + 2 + i]));
+    a[header + 1] = char(sum);
+    return;
+  }
+  constexpr int kCrcAt = 27;  // in the first extended header, the common one
+  a[header + kCrcAt] = a[header + kCrcAt + 1] = 0;
+  quint16 crc = 0;
+  for (int i = 0; i < qFromLittleEndian<quint16>(a.constData() + header); ++i) {
+    crc ^= quint8(a[header + i]);
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? quint16(crc >> 1 ^ 0xA001) : quint16(crc >> 1);
+  }
+  qToLittleEndian(crc, a.data() + header + kCrcAt);
+}
+
+// An LHA archive of one stored member "x" with a level 2 header whose extended headers
+// are `extended` (type, data), written on system `system`.
+QByteArray MakeLha2(char system, const std::vector<std::pair<int, QByteArray>>& extended) {
+  QByteArray chain;
+  for (size_t i = 0; i < extended.size(); ++i) {
+    chain += char(extended[i].first) + extended[i].second;
+    const int next = i + 1 < extended.size() ? 3 + int(extended[i + 1].second.size()) : 0;
+    chain += char(next & 0xFF) + QByteArray(1, char(next >> 8));
+  }
+  QByteArray h(26, '\0');
+  qToLittleEndian(quint16(26 + chain.size()), h.data());
+  h.replace(2, 5, "-lh0-");
+  qToLittleEndian(quint32(1), h.data() + 7);
+  qToLittleEndian(quint32(1), h.data() + 11);
+  h[19] = 0x20;
+  h[20] = 2;
+  h[23] = system;
+  qToLittleEndian(quint16(extended.empty() ? 0 : 3 + extended[0].second.size()), h.data() + 24);
+  return h + chain + "x" + QByteArray(1, '\0');
+}
+
+QByteArray Utf16Le(const QString& text) {
+  QByteArray out;
+  for (QChar c : text) out += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+  return out;
+}
+
+}  // namespace
+
+TEST(ArchiveListing, DosEraNamesAreInTheDosCodePageUnlessTheirSystemSaysOtherwise) {
+  // Real archives whose member name had bytes replaced in place by code page 437's
+  // é (0x82) and Ö (0x99), the system the header names set where the format keeps one.
+  enum Fix { fixNone, fixArj, fixLha };
+  struct Case {
+    const char* what;
+    const char* fixture;
+    QByteArray from, to;
+    Fix fix;
+    int systemAt;  // from the header's start; -1: left as made
+    char system;
+    QByteArray name;
+  };
+  const Case cases[] = {
+      {"ARJ made on DOS", "made_arj_dos2d.arj", "DEEP.BIN", "D\x82\x99P.BIN", fixArj, -1, 0,
+       "SUBDIR\\DEEPER\\D\u00E9\u00D6P.BIN"},
+      {"ARJ made on DOS, in UTF-8", "made_arj_dos2d.arj", "DEEP.BIN", "D\xC3\xA9P.BIN", fixArj, -1,
+       0, "SUBDIR\\DEEPER\\D\u00E9P.BIN"},
+      {"ARJ made on Windows", "made_arj_dos2d.arj", "DEEP.BIN", "D\x82\x99P.BIN", fixArj, 7, 11,
+       "SUBDIR\\DEEPER\\D\u00E9\u00D6P.BIN"},
+      {"ARJ made on Unix", "made_arj_dos2d.arj", "DEEP.BIN", "D\x82\x99P.BIN", fixArj, 7, 2,
+       "SUBDIR\\DEEPER\\D\x82\x99P.BIN"},
+      {"LHA level 0", "made_jlha_h0.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, -1, 0,
+       "RE\u00E9\u00D6ME.TXT"},
+      {"LHA level 1 made on Unix", "made_jlha_h1.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, 34,
+       'U', "RE\x82\x99ME.TXT"},
+      {"LHA level 2", "made_jlha_h2.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, 23, 'M',
+       "RE\u00E9\u00D6ME.TXT"},
+      {"LHA level 2 made on Unix", "made_jlha_h2.lzh", "README.TXT", "RE\x82\x99ME.TXT", fixLha, 23,
+       'U', "RE\x82\x99ME.TXT"},
+      {"ARC", "made_arc521.arc", "A_Very_Long_", "A_V\x82ry_L\x99ng_", fixNone, -1, 0,
+       "A_V\u00E9ry_L\u00D6ng_"},
+      {"HA", "made_ha0999_hsc_dirs.ha", "A_Very_Long_", "A_V\x82ry_L\x99ng_", fixNone, -1, 0,
+       "A_V\u00E9ry_L\u00D6ng_File_Name_For_Directory_Reader_Testing.txt"},
+      {"ZOO made on Unix", "unarc-rs_store.zoo", "license", "lic\x82ns\x99", fixNone, -1, 0,
+       "..\\lic\x82ns\x99"},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = testsupport::readFile(Fixture(c.fixture));
+    const qsizetype at = bytes.indexOf(c.from);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(c.from.size(), c.to.size());
+    bytes.replace(at, c.to.size(), c.to);
+    const qsizetype header = c.fix == fixArj   ? bytes.lastIndexOf("\x60\xEA", at)
+                             : c.fix == fixLha ? bytes.lastIndexOf("-lh", at) - 2
+                                               : 0;
+    if (c.systemAt >= 0) bytes[header + c.systemAt] = c.system;
+    if (c.fix == fixArj) FixArjHeader(bytes, header);
+    if (c.fix == fixLha) FixLhaHeader(bytes, header);
+    const archivetest::Listing listing =
+        ListFile(archivetest::WriteTemp(dir.path(), QString::fromLatin1(c.fixture), bytes));
+    ASSERT_TRUE(listing.ok);
+    ASSERT_FALSE(listing.members.empty());
+    EXPECT_EQ(listing.members[0].name, c.name);
+  }
+
+  // ZOO: the system id in the variable part of the entry (0 Unix, 1 DOS).
+  QByteArray zoo = testsupport::readFile(Fixture("unarc-rs_store.zoo"));
+  zoo.replace(zoo.indexOf("license"), 7, "lic\x82ns\x99");
+  const qsizetype entry = qFromLittleEndian<quint32>(zoo.constData() + 24);
+  const int nameLength = quint8(zoo[entry + 56]), dirLength = quint8(zoo[entry + 57]);
+  zoo[entry + 58 + nameLength + dirLength] = 1;
+  archivetest::Listing listing = ListFile(archivetest::WriteTemp(dir.path(), "dos.zoo", zoo));
+  ASSERT_EQ(listing.members.size(), 1u);
+  EXPECT_EQ(listing.members[0].name, QByteArray("..\\lic\u00E9ns\u00D6"));
+
+  // UNLHA32's UTF-16 names win over the stored ones.
+  const QByteArray lha = MakeLha2('w', {{0x00, QByteArray(2, '\0')},
+                                        {0x01, "?.TXT"},
+                                        {0x02, "D?\xFF"},
+                                        {0x44, Utf16Le(QString::fromUtf8("\u00D6\u0141.TXT"))},
+                                        {0x45, Utf16Le(QString::fromUtf8("D\u00E4\uFFFFsub"))}});
+  listing = ListFile(archivetest::WriteTemp(dir.path(), "unicode.lzh", lha));
+  ASSERT_EQ(listing.members.size(), 1u);
+  EXPECT_EQ(listing.members[0].name, QByteArray("D\u00E4\\sub\\\u00D6\u0141.TXT"));
+  // Without them the stored names count, in the DOS code page.
+  listing = ListFile(archivetest::WriteTemp(
+      dir.path(), "stored.lzh", MakeLha2('w', {{0x01, "\x8E.TXT"}, {0x02, "D\x84\xFFsub"}})));
+  ASSERT_EQ(listing.members.size(), 1u);
+  EXPECT_EQ(listing.members[0].name, QByteArray("D\u00E4\\sub\\\u00C4.TXT"));
 }
 
 TEST(ArchiveListing, OneFileFormats) {

@@ -35,6 +35,7 @@ class CatalogFileTest : public ::testing::Test {
     DBNode* d1 = b.disk("Disk one", 10);
     AsDisk(d1->Data)->Description = "First disk";
     AsDisk(d1->Data)->ScanFlags = 1;
+    AsDisk(d1->Data)->DescSources = 0x85;  // scanned with FILE_ID.DIZ and DESCRIPT.ION
     b.file(d1, "readme.txt", 1234, "Read me\r\nfirst");
     b.file(d1, "setup.exe", 99999);
     DBNode* docs = b.folder(d1, "Docs", "Documents");
@@ -67,7 +68,7 @@ TEST_F(CatalogFileTest, RoundTripKeepsEveryRecordAndResavesByteForByte) {
 
   DBNode* read = ReadCatalogFile(tree, path("a.ctf"));
   EXPECT_EQ(AsCatalog(read->Data)->Modified, 0);
-  EXPECT_EQ(AsCatalog(read->Data)->FileIsCurrent, 1);
+  EXPECT_EQ(AsCatalog(read->Data)->FileOffsetsValid, 1);
   EXPECT_EQ(Dump(read), before);
 
   // Unchanged: every disk is copied; the files are equal byte for byte.
@@ -75,7 +76,7 @@ TEST_F(CatalogFileTest, RoundTripKeepsEveryRecordAndResavesByteForByte) {
   EXPECT_EQ(readFile(path("a.ctf")), readFile(path("b.ctf")));
   // Written in full from the loaded model: still the same bytes.
   LoadAll(read);
-  for (DBNode* d : read->children()) AsDisk(d->Data)->Modified = 1;
+  for (DBNode* d : read->children()) AsDisk(d->Data)->Modified = true;
   Save(read, path("c.ctf"));
   EXPECT_EQ(readFile(path("a.ctf")), readFile(path("c.ctf")));
   ui.clear();
@@ -162,7 +163,7 @@ TEST_F(CatalogFileTest, OpeningReadsOneLevelAndExpandingReadsTheNext) {
   EXPECT_GT(fTop->SubfoldersOffset, 0);
   EXPECT_FALSE(rLeaf->HasChildren);
   EXPECT_EQ(AsFolder(rLeaf->Data)->SubfoldersOffset, 0);
-  EXPECT_EQ(fTop->FilesLoaded, 0);
+  EXPECT_EQ(fTop->FilesInMemory, 0);
   EXPECT_EQ(+rTop->Data->Next, nullptr);
 
   EnsureSubfolders(rTop, false, false);
@@ -184,10 +185,10 @@ TEST_F(CatalogFileTest, OpeningReadsOneLevelAndExpandingReadsTheNext) {
   // A chain read from the file can be unloaded and read again, but not while listed.
   ItemList(ilSearchResults).Add(rTop->Data->Next);
   ReleaseItems(rTop, false, true);
-  EXPECT_EQ(fTop->FilesLoaded, 1);
+  EXPECT_EQ(fTop->FilesInMemory, 1);
   ItemList(ilSearchResults).Clear();
   ReleaseItems(rTop, false, true);
-  EXPECT_EQ(fTop->FilesLoaded, 0);
+  EXPECT_EQ(fTop->FilesInMemory, 0);
   EXPECT_EQ(+rTop->Data->Next, nullptr);
   EnsureFiles(rTop);
   EXPECT_EQ(rTop->Data->Next->name(), "t");
@@ -225,7 +226,7 @@ TEST_F(CatalogFileTest, CommitMovesRecordsToTheNewFile) {
   // Chains built in memory are never dropped: the file would not give them back unchanged
   // only if they were not written, so they stay.
   ReleaseItems(docs, false, true);
-  EXPECT_EQ(AsFolder(docs->Data)->FilesLoaded, 1);
+  EXPECT_EQ(AsFolder(docs->Data)->FilesInMemory, 1);
   Save(cat, path("b.ctf"));
   EXPECT_EQ(readFile(path("a.ctf")), readFile(path("b.ctf")));
   EXPECT_EQ(Dump(cat), before);
@@ -240,12 +241,12 @@ TEST_F(CatalogFileTest, OldVersionOpensModifiedAndIsRewrittenInFull) {
   DBNode* read = ReadCatalogFile(tree, path("old.ctf"));
   TCatalogRec* c = AsCatalog(read->Data);
   EXPECT_EQ(c->Modified, 1);
-  EXPECT_EQ(c->FileIsCurrent, 0);
+  EXPECT_EQ(c->FileOffsetsValid, 0);
   TSaveShadow s = Save(read, path("new.ctf"));
   for (const auto& d : s.Disks) EXPECT_TRUE(d.WrittenInFull);
   EXPECT_EQ(readFile(path("new.ctf")), readFile(path("a.ctf")));
   CommitSave(s);
-  EXPECT_EQ(c->FileIsCurrent, 1);
+  EXPECT_EQ(c->FileOffsetsValid, 1);
 }
 
 TEST_F(CatalogFileTest, WideDiskRoundTrip) {
@@ -381,18 +382,21 @@ TEST_F(CatalogFileTest, DamagedChainKeepsCompleteEntriesAndSaysSoOnce) {
   DBNode* music = read->child(0)->child(0);
   EnsureFiles(music);
   EnsureFiles(music);
-  ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].caption, "Error Loading Catalog");
-  EXPECT_EQ(ui.messages()[0].text,
+  // Told by whoever asked for the files, not by the reader.
+  EXPECT_TRUE(ui.messages().empty());
+  const util::TProblems problems = TakeReadProblems(music);
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_EQ(problems[0].title, "Error Loading Catalog");
+  EXPECT_EQ(problems[0].text,
             "Program detected an error while trying to load files in folder \"\\Music\". "
             "Catalog file may be damaged.\r\nProgram will try to recover by skipping the rest "
             "of files in this folder.");
-  EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Error);
+  EXPECT_TRUE(TakeReadProblems(tree).isEmpty()) << "taken once";
   QStringList names;
   for (TFileEntryRec* e = music->Data->Next; e; e = e->Next)
     names << QString(e->name().toByteArray());
   EXPECT_EQ(names, QStringList({"one", "two"}));
-  EXPECT_EQ(AsFolder(music->Data)->FilesLoaded, 1);
+  EXPECT_TRUE(AsFolder(music->Data)->FilesInMemory);
 }
 
 TEST_F(CatalogFileTest, EveryTruncationLoadsOrFailsCleanly) {

@@ -52,7 +52,7 @@ TEST_F(CloseTest, ResultTellsWhatHappened) {
   ASSERT_EQ(ui.messages().size(), 1u);
   const UiCall q = ui.messages()[0];
   EXPECT_EQ(q.caption, "Confirm");
-  EXPECT_EQ(q.text, "Save changes to catalog \"B\" ?");
+  EXPECT_EQ(q.text, "Save changes to catalog \"B\"?");
   EXPECT_EQ(q.buttons, ui::mbYes | ui::mbNo | ui::mbCancel);
   EXPECT_EQ(q.icon, ui::MsgIcon::Question);
 
@@ -92,7 +92,7 @@ TEST_F(CloseTest, CloseAllGoesFromTheLastAndStopsAtCancel) {
   EXPECT_EQ(ui.messages()[0].text, "About to close all opened catalogs. Please confirm.");
   EXPECT_EQ(ui.messages()[0].buttons, ui::mbOK | ui::mbCancel);
   EXPECT_EQ(SaveQuestions(),
-            QStringList({"Save changes to catalog \"C3\" ?", "Save changes to catalog \"C2\" ?"}));
+            QStringList({"Save changes to catalog \"C3\"?", "Save changes to catalog \"C2\"?"}));
   ASSERT_EQ(tree.roots().size(), 2u);
   EXPECT_EQ(tree.roots()[0]->Text, "C1");
   EXPECT_EQ(tree.roots()[1]->Text, "C2");

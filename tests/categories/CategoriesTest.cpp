@@ -137,8 +137,8 @@ TEST_F(CategoriesTest, UnchangedChainsReadForTheRemovalAreReleasedAgain) {
   ASSERT_TRUE(setup.Delete(setup.IndexOfNumber(6)));  // no item has category 6
   setup.Accept();
   EXPECT_FALSE(AsDisk(disk->Data)->Modified);
-  EXPECT_FALSE(AsFolder(ChildNamed(disk, "Music")->Data)->FilesLoaded);
-  EXPECT_FALSE(AsDisk(disk->Data)->FilesLoaded);
+  EXPECT_FALSE(AsFolder(ChildNamed(disk, "Music")->Data)->FilesInMemory);
+  EXPECT_FALSE(AsDisk(disk->Data)->FilesInMemory);
 }
 
 TEST_F(CategoriesTest, FlagsRenamedClearedOrRemoved) {
@@ -208,8 +208,8 @@ TEST_F(CategoriesTest, CancelRestoresEveryCatalogTouched) {
   DBNode* shelf = OpenShelf();
   testsupport::CatalogBuilder box(tree, "Box");
   box.rec()->Categories.append({"Old", 1});
-  box.rec()->Modified = 1;
-  AsCatalog(shelf->Data)->Modified = 0;
+  box.rec()->Modified = true;
+  AsCatalog(shelf->Data)->Modified = false;
   TCategorySetup setup(tree, box.catalog());
   setup.Add("New");
   setup.SetFlagText(2, "Three");
@@ -237,7 +237,7 @@ TEST_F(CategoriesTest, CancelRestoresEveryCatalogTouched) {
 
 TEST_F(CategoriesTest, NothingChangedClosesWithoutQuestionsOrModifiedMarks) {
   DBNode* shelf = OpenShelf();
-  AsCatalog(shelf->Data)->Modified = 0;
+  AsCatalog(shelf->Data)->Modified = false;
   {
     TCategorySetup setup(tree, shelf);
     EXPECT_TRUE(setup.Cancel());
@@ -308,7 +308,7 @@ TEST_F(AssignTest, UntouchedListChangesNothing) {
   TFileEntryRec* y = one.file(d, "y", 1);
   DBNode* f = one.folder(d, "F");
   x->Category = y->Category = 1;
-  AsDisk(d->Data)->Modified = 0;
+  AsDisk(d->Data)->Modified = false;
   TCategoryAssign assign({x, y, f->Data});
   EXPECT_EQ(assign.CheckedCategory(), -1);  // A, A and none differ
   EXPECT_EQ(assign.Apply(assign.CheckedCategory(), {}), 0);

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "support/ArchiveMaker.h"
 #include "support/TestSupport.h"
 #include "support/ZipMaker.h"
 
@@ -78,6 +82,52 @@ TEST_F(ArchiveScanCliTest, NoArchivesKeepsThemPlainFiles) {
   r = cli({"ls", catalog(), "Medium", "\\Docs"});
   EXPECT_TRUE(r.out.startsWith("backup.zip\t")) << r.out.toStdString();
   EXPECT_EQ(cli({"scan", catalog(), medium(), "--archives", "--no-archives"}).exitCode, 2);
+}
+
+// Archives of today's disks, made by their own tools: ls goes into them, archive list
+// tells their type, extract (from the catalog) and archive extract give their files back.
+TEST(ModernArchiveCli, TarXzSevenZipAndDebianPackageAreFoldersToListAndExtract) {
+  QTemporaryDir dir;
+  const QString tree = testsupport::MakeSourceTree(dir.path());
+  const QString medium = dir.filePath("medium");
+  QDir().mkpath(medium);
+  for (const char* kind : {"tar.xz", "7z", "deb"}) {
+    QString why;
+    const QString made = testsupport::MakeArchive(kind, tree, dir.path(), &why);
+    ASSERT_FALSE(made.isEmpty()) << why.toStdString();
+    ASSERT_TRUE(QFile::rename(made, medium + "/" + QFileInfo(made).fileName()));
+  }
+  const QString home = dir.filePath("home"), catalog = dir.filePath("shelf.ctf");
+  auto r = runCli({"scan", catalog, medium, "--name", "Medium", "--archives"}, home);
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "Medium\t3 files\t0 folders\n");
+
+  r = runCli({"ls", catalog, "Medium", "\\demo.7z\\sub"}, home);
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  // Names below the folder, size, no packed size nor CRC (7-Zip keeps them to itself).
+  const QList<QByteArray> lines = r.out.split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("deeper\\Mixed_Case.TXT\t10\t0\t00000000\t")) << lines[0].data();
+  EXPECT_TRUE(lines[1].startsWith("nested.txt\t570\t0\t00000000\t")) << lines[1].data();
+
+  r = runCli({"archive", "list", "--json", medium + "/demo.deb"}, home);
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonObject listing = QJsonDocument::fromJson(r.out).object();
+  EXPECT_EQ(listing["type_name"].toString(), "DEB");
+  EXPECT_EQ(listing["members"].toArray().size(), 7);
+
+  const QString out = dir.filePath("out");
+  r = runCli({"extract", catalog, "Medium", "\\demo.tar.xz", "sub\\nested.txt", "hard.txt", out},
+             home);
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/sub/nested.txt"),
+            testsupport::readFile(tree + "/sub/nested.txt"));
+  EXPECT_EQ(testsupport::readFile(out + "/hard.txt"), testsupport::readFile(tree + "/readme.txt"));
+
+  r = runCli({"archive", "extract", medium + "/demo.deb", out + "/deb"}, home);
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/deb/usr/share/demo/data.bin"),
+            testsupport::readFile(tree + "/data.bin"));
 }
 
 }  // namespace

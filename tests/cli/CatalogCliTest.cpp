@@ -62,6 +62,50 @@ TEST_F(CatalogCliTest, InfoAndLs) {
   EXPECT_EQ(runCli({"ls", path(), "CD 1", "\\Nope"}).exitCode, 1);
 }
 
+TEST_F(CatalogCliTest, EveryOutputTellsOddNamesApartAndKeepsThemOnOneLine) {
+  DBTree tree;
+  testsupport::CatalogBuilder b(tree, "Odd");
+  DBNode* d = b.disk("D");
+  b.file(d, "caf\xe9", 1);  // not UTF-8: read as Windows-1252
+  b.file(d, "caf\xc3\xa9", 2);
+  b.file(d, "two\nlines", 3);
+  b.file(d, "tab\there", 4);
+  b.file(d, "bell\x07", 5);
+  b.file(d, " blanks ", 6);
+  const QString file = dir.filePath("odd.ctf");
+  TWriteStream out(file);
+  WriteCatalog(b.catalog(), out);
+  out.close();
+
+  // dump --json: the bytes of a name that is not UTF-8 come along.
+  const auto dump = runCli({"dump", "--json", file});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err.constData();
+  QMap<QString, QJsonObject> byName;
+  const QJsonObject disk = QJsonDocument::fromJson(dump.out).object()["disks"].toArray()[0].toObject();
+  for (const QJsonValue& f : disk["files"].toArray()) byName.insert(f["name"].toString() + QString::number(f["size"].toInt()), f.toObject());
+  EXPECT_EQ(byName.value(QString::fromUtf8("caf\xc3\xa9") + "1")["name_bytes"].toString(), "636166e9");
+  EXPECT_FALSE(byName.value(QString::fromUtf8("caf\xc3\xa9") + "2").contains("name_bytes"));
+
+  // ls and search: one line per item, control characters blank as in every cell.
+  const auto ls = runCli({"ls", file, "D"});
+  const auto search = runCli({"search", file, "--files", "--mask", "*"});
+  for (const auto* r : {&ls, &search}) {
+    QList<QByteArray> lines = r->out.split('\n');
+    lines.removeAll(QByteArray());
+    EXPECT_EQ(lines.size(), 6) << r->out.constData();
+    for (const char* shown : {"two lines", "tab here", "bell "})
+      EXPECT_TRUE(r->out.contains(shown)) << shown;
+    for (const QByteArray& line : lines)
+      EXPECT_EQ(line.count('\t'), r == &ls ? 4 : 5) << line.constData();
+  }
+
+  // CSV: a name's own blanks are kept by quoting.
+  const QString csv = dir.filePath("odd.csv");
+  const auto report = runCli({"report", file, "D", "--format", "csv", csv});
+  ASSERT_EQ(report.exitCode, 0) << report.err.constData();
+  EXPECT_TRUE(testsupport::readFile(csv).contains("\n\" blanks \",")) << testsupport::readFile(csv).toHex().constData();
+}
+
 TEST_F(CatalogCliTest, DumpIsTheWholeCatalogAsJson) {
   auto r = runCli({"dump", "--json", path()});
   ASSERT_EQ(r.exitCode, 0) << r.err.constData();

@@ -92,9 +92,10 @@ TEST_F(FileCliTest, MediumNotMountedIsAnErrorNamingTheDisk) {
   const QString moved = dir.filePath("elsewhere");
   ASSERT_TRUE(QDir().rename(medium(), moved));
   auto r = cli({"copy", catalog(), "Medium", "\\Docs\\a.txt", out()});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.err.contains("\"Medium\" is not mounted")) << r.err.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(out() + "/a.txt"));
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(r.err.startsWith("Disk \"Medium\"")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("is not mounted.")) << r.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out()));  // nothing made for a copy that cannot start
   // Given by hand, the folder that holds the disk's root serves.
   r = cli({"copy", catalog(), "Medium", "\\Docs\\a.txt", out(), "--medium", moved});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -32,8 +32,12 @@ TEST(HelpCliTest, EveryCommandHasHelpAndTheOptionsOfItsUsageLine) {
     const cli::CommandHelp* help = cli::HelpOf(c.name);
     ASSERT_NE(help, nullptr) << c.name.toStdString() << " has no help";
     const QStringList inUsage = cli::OptionsInUsage(c.usage);
-    EXPECT_EQ(QSet<QString>(inUsage.begin(), inUsage.end()), Documented(*help))
-        << c.name.toStdString() << ": the usage line and the documented options differ";
+    const QSet<QString> usage(inUsage.begin(), inUsage.end());
+    const QSet<QString> documented = Documented(*help);
+    EXPECT_EQ(usage, documented) << c.name.toStdString() << ": in the usage line only: "
+                                 << QStringList((usage - documented).values()).join(' ').toStdString()
+                                 << "; documented only: "
+                                 << QStringList((documented - usage).values()).join(' ').toStdString();
     EXPECT_FALSE(help->example.isEmpty()) << c.name.toStdString();
     EXPECT_TRUE(help->example.startsWith("ondrak-cli " + c.name)) << c.name.toStdString();
   }

@@ -1,14 +1,18 @@
 // ondrak-cli with disk images: an ISO 9660 image catalogued as a disk, recognised and
 // updated as its disc would be, compared as the medium of its disk, and refused whole when
-// it is truncated.
+// it is truncated or its records claim more than it holds.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "scan/IsoMaker.h"
 #include "support/TestSupport.h"
+#include "support/ZipMaker.h"
 
 using testsupport::runCli;
 
@@ -27,6 +31,21 @@ class ImageCliTest : public ::testing::Test {
   QString image(const QString& name = "disc.iso") const { return dir.filePath(name); }
   testsupport::CliResult cli(const QStringList& args) const {
     return runCli(args, dir.filePath("home"));
+  }
+  // ondrak-cli with at most `bytes` of address space: what it reserves beyond fails.
+  testsupport::CliResult cliWithin(qint64 bytes, const QStringList& args) const {
+    QProcess p;
+    p.setChildProcessModifier([bytes] {
+      const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+    p.setProcessEnvironment(env);
+    p.start(testsupport::cliPath(), args);
+    p.closeWriteChannel();
+    return testsupport::finishCli(p);
   }
 
   QTemporaryDir dir;
@@ -83,6 +102,79 @@ TEST_F(ImageCliTest, ATruncatedImageIsRefusedAndTheCatalogStaysAsItWas) {
   r = cli({"compare", catalog(), "Tree", "--medium", image("cut.iso")});
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_TRUE(r.err.contains("truncated")) << r.err.toStdString();
+}
+
+TEST_F(ImageCliTest, ADiskCataloguedFromAnImageIsCopiedAndExtractedFromItWhileItIsThere) {
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  ASSERT_TRUE(QFile::link("b.txt", tree() + "/Docs/same.txt"));
+  testsupport::writeFile(tree() + "/Docs/pack.zip", testsupport::MakeZip({{"m.txt", "member"}}));
+  ASSERT_TRUE(testsupport::MakeIso(tree(), image(), "Photos"));
+  auto r = cli({"scan", catalog(), image(), "--archives"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QString out = dir.filePath("out");
+  r = cli({"copy", catalog(), "Photos", "\\Docs", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/Docs/b.txt"), "world!");
+  EXPECT_EQ(QFileInfo(out + "/Docs/same.txt").symLinkTarget(), out + "/Docs/b.txt");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/x"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/x/m.txt"), "member");
+  EXPECT_EQ(r.err.trimmed(), "1 file extracted into " + out + "/x.");
+  // The same again: kept, as there is no one to ask.
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/x"});
+  EXPECT_EQ(r.err.trimmed(), "0 files extracted into " + out + "/x, 1 existing file kept.");
+  testsupport::writeFile(out + "/x/m.txt", "mine");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/x", "--overwrite", "yes"});
+  EXPECT_EQ(r.err.trimmed(), "1 file extracted into " + out + "/x.");
+  EXPECT_EQ(testsupport::readFile(out + "/x/m.txt"), "member");
+  EXPECT_EQ(cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out, "--overwrite", "maybe"}).exitCode, 2);
+
+  // Moved away, the disk is missing and said to be so; named by hand, the image serves.
+  const QString moved = dir.filePath("moved.iso");
+  ASSERT_TRUE(QFile::rename(image(), moved));
+  r = cli({"copy", catalog(), "Photos", "\\a.txt", out});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.err.trimmed(), "Disk \"Photos\" (label Photos, last seen at " + image() + ") is not mounted.");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/y"});
+  EXPECT_EQ(r.exitCode, 3);
+  r = cli({"copy", catalog(), "Photos", "\\a.txt", out, "--medium", moved});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/a.txt"), "hello");
+  r = cli({"extract", catalog(), "Photos", "\\Docs\\pack.zip", out + "/y", "--medium", moved});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(out + "/y/m.txt"), "member");
+}
+
+TEST_F(ImageCliTest, AnImageWhoseFolderClaimsGigabytesFailsCleanlyWithinAFewHundredMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  ONDRAK_REQUIRE_GENISOIMAGE();
+  ASSERT_TRUE(testsupport::MakeIso(tree(), image(), "Photos"));
+  constexpr qint64 kLimit = qint64(1) << 30;
+  auto r = cliWithin(kLimit, {"scan", catalog(), image()});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QByteArray before = testsupport::readFile(catalog());
+  // The root folder's record in the primary volume descriptor claims 4 GiB less 4 KiB.
+  QByteArray forged = testsupport::readFile(image());
+  constexpr qint64 kRootSize = 16 * 2048 + 156 + 10;
+  constexpr quint32 kHuge = 0xFFFFF000;  // in both byte orders
+  for (int k = 0; k < 4; ++k)
+    forged[kRootSize + k] = forged[kRootSize + 7 - k] = char(kHuge >> (8 * k));
+  testsupport::writeFile(image("forged.iso"), forged);
+  const QByteArray told =
+      "cannot be read. The image is damaged: the folder \"/\" claims 4294963200 bytes";
+
+  r = cliWithin(kLimit, {"scan", catalog(), image("forged.iso")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains(told)) << r.err.toStdString();
+  EXPECT_EQ(testsupport::readFile(catalog()), before);
+  r = cliWithin(kLimit, {"compare", catalog(), "Photos", "--medium", image("forged.iso")});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(r.err.contains(told)) << r.err.toStdString();
+  // The image as made compares and scans within the same limit.
+  r = cliWithin(kLimit, {"compare", catalog(), "Photos", "--medium", image()});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -54,6 +56,24 @@ TEST_F(ScanCliTest, ScansIntoANewCatalogAndUpdates) {
   EXPECT_EQ(r.exitCode, 1);
 }
 
+TEST_F(ScanCliTest, WhatTheIgnoreRulesLeftOutIsToldAndCounted) {
+  testsupport::writeFile(medium() + "/.profile", "p");
+  auto r = cli({"scan", catalog(), medium(), "--name", "Medium"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, "1 item left out by the ignore rules (Settings > Disk Scan).\n");
+  QDir().mkpath(medium() + "/.cache");
+  testsupport::writeFile(medium() + "/.cache/x", "x");
+  r = cli({"scan", catalog(), medium(), "--name", "Again", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("2 items left out")) << r.err.constData();
+  const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+  EXPECT_EQ(o["disk"].toString(), "Again");
+  EXPECT_EQ(o["files"].toInt(), 3);
+  EXPECT_EQ(o["folders"].toInt(), 1);
+  EXPECT_EQ(o["ignored_items"].toInt(), 2);
+  EXPECT_EQ(o["unreadable_folders"].toInt(), 0);
+}
+
 TEST_F(ScanCliTest, UpdatesCarryDescriptionsOverAndRecogniseTheMedium) {
   ASSERT_EQ(cli({"scan", catalog(), medium(), "--name", "Medium", "--description-sources",
                  "DESCRIPT.ION"})
@@ -89,6 +109,39 @@ TEST_F(ScanCliTest, UpdatesCarryDescriptionsOverAndRecogniseTheMedium) {
   EXPECT_EQ(cli({"scan", catalog(), medium(), "--carry", "disk"}).exitCode, 2);
 }
 
+// Descriptions typed in the program and written to the medium come back from it in an
+// update with the defaults, for changed files and for folders whose time the writing
+// changed; one that is still lost is counted on stderr.
+TEST_F(ScanCliTest, DescriptionsExportedToTheMediumSurviveAnUpdate) {
+  QFile::remove(medium() + "/Docs/DESCRIPT.ION");
+  ASSERT_EQ(cli({"scan", catalog(), medium(), "--name", "Medium"}).exitCode, 0);
+  for (const auto& [path, text] : {std::pair{"a.txt", "First"}, std::pair{"Docs", "Documents"},
+                                   std::pair{"Docs\\b.txt", "Second"}})
+    ASSERT_EQ(cli({"describe", catalog(), "Medium", path, text}).exitCode, 0);
+  auto r = cli({"export-descriptions", catalog(), "Medium", "--format", "descript.ion",
+                "--medium", medium()});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  // Described after the export: only the catalog knows it.
+  testsupport::writeFile(medium() + "/Docs/c.txt", "third");
+  ASSERT_EQ(cli({"scan", catalog(), medium(), "--update", "Medium"}).exitCode, 0);
+  ASSERT_EQ(cli({"describe", catalog(), "Medium", "Docs\\c.txt", "Third"}).exitCode, 0);
+
+  testsupport::writeFile(medium() + "/a.txt", "hello, changed");
+  testsupport::writeFile(medium() + "/Docs/b.txt", "world, changed");
+  testsupport::writeFile(medium() + "/Docs/c.txt", "third, changed");
+  testsupport::writeFile(medium() + "/Docs/new.txt", "changes the folder's time");
+  r = cli({"scan", catalog(), medium(), "--update", "Medium"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QByteArray root = cli({"ls", catalog(), "Medium"}).out;
+  const QByteArray docs = cli({"ls", catalog(), "Medium", "Docs"}).out;
+  EXPECT_TRUE(root.contains("First")) << root.toStdString();
+  EXPECT_TRUE(root.contains("Documents")) << root.toStdString();
+  EXPECT_TRUE(docs.contains("Second")) << docs.toStdString();
+  EXPECT_FALSE(docs.contains("Third")) << docs.toStdString();
+  EXPECT_TRUE(r.err.contains("1 item that is still on the medium lost its description"))
+      << r.err.toStdString();
+}
+
 TEST_F(ScanCliTest, AnotherFolderOfTheSameDriveIsANewDiskEvenWhenUpdatesAreAsked) {
   // medium/ and medium/Docs are two folders of one volume: only the same folder is the
   // catalogued disk, whatever the volume's serial number is.
@@ -98,9 +151,10 @@ TEST_F(ScanCliTest, AnotherFolderOfTheSameDriveIsANewDiskEvenWhenUpdatesAreAsked
   auto r = scan(medium());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QString first = QString::fromUtf8(r.out).section('\t', 0, 0);
+  EXPECT_EQ(first, "medium");  // a folder taken as a disk is named after the folder
   r = scan(medium() + "/Docs");
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_NE(QString::fromUtf8(r.out).section('\t', 0, 0), first);
+  EXPECT_EQ(QString::fromUtf8(r.out).section('\t', 0, 0), "Docs");
   EXPECT_EQ(QString::fromUtf8(r.out).section('\t', 1), "2 files\t0 folders\n");
   EXPECT_TRUE(cli({"info", catalog()}).out.contains("Disks: 2\n"));
   // The first disk still holds the whole folder.

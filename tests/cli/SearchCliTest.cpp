@@ -71,6 +71,11 @@ TEST_F(SearchCliTest, CriteriaOptions) {
       {{"--exact", "docs"}, {"docs"}},
       {{"--attr", "+r", "--files"}, {"readme.txt"}},
       {{"--attr", "-a", "--files"}, {}},
+      // Disks have no attributes; repeated --attr add up.
+      {{"--attr", "+r"}, {"readme.txt"}},
+      {{"--attr", "-r", "--disks"}, {}},
+      {{"--attr", "+r", "--attr", "+a"}, {"readme.txt"}},
+      {{"--attr", "+r", "--attr", "-a"}, {}},
       {{"--desc", "read, ME."}, {"readme.txt"}},
       {{"--any-desc"}, {"readme.txt"}},
       {{"--category", "Music"}, {"letter.TXT"}},
@@ -81,6 +86,15 @@ TEST_F(SearchCliTest, CriteriaOptions) {
       {{"--date", "on:2021-03-31"}, {"readme.txt"}},
       {{"--date", "on:2021-04-01", "--date-tolerance", "1"}, {"readme.txt"}},
       {{"--time", "at:10:20", "--time-tolerance", "1"}, {"readme.txt"}},
+      // A minute named is the whole minute; a second named is that stamp.
+      {{"--name", "readme", "--time", "at:10:20"}, {"readme.txt"}},
+      {{"--name", "readme", "--time", "10:19..10:20"}, {"readme.txt"}},
+      {{"--name", "readme", "--time", "!10:20..10:21"}, {}},
+      {{"--name", "readme", "--time", "at:10:20:30"}, {"readme.txt"}},
+      {{"--name", "readme", "--time", "at:10:20:32"}, {}},
+      {{"--name", "readme", "--time", "before:10:21"}, {"readme.txt"}},
+      {{"--name", "readme", "--time", "before:10:20"}, {}},
+      {{"--name", "readme", "--time", "after:10:20"}, {"readme.txt"}},
       {{"--name", "readme", "--size", ">1G", "--any", "--files"}, {"readme.txt", "letter.TXT"}},
       {{"--name", "s", "--disks"}, {"Spare"}},
       {{"--name", "e", "--disk", "Spare"}, {"Spare"}},
@@ -175,4 +189,19 @@ TEST(SearchCliOutput, CellsAreCleanedAndConvertedToUtf8) {
   EXPECT_EQ(r.out, (file + "\tUSB stick\t\\two lines\tcafé menu.txt\t7\t-\n" + file +
                     "\tUSB stick\t\\two lines\ttab here.txt\t8\t2099-12-31 23:59:58\n")
                        .toUtf8());
+}
+
+// A files section damaged in the file: the search says which folder it could not read and
+// fails, rather than passing the hits of the rest for all of them.
+TEST(SearchCliDamage, AnUnreadableFolderIsNamedAndTheSearchFails) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("shelf.ctf");
+  testsupport::WriteDamagedSection(file);
+  for (const char* command : {"search", "duplicates"}) {
+    SCOPED_TRACE(command);
+    auto r = runCli(QStringList{command, file, "--name", "report"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("\"\\docs\" could not be read")) << r.err.constData();
+    EXPECT_FALSE(r.err.contains("Sorry, no items")) << r.err.constData();
+  }
 }

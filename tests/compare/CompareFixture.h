@@ -25,7 +25,9 @@ class CompareFixture : public ScanFixture {
   static scan::TMediumRules rules(bool ignoreHidden = true) {
     scan::TScanOptions o;
     o.ignoreHiddenFiles = o.ignoreHiddenFolders = o.ignoreRecycled = ignoreHidden;
-    return scan::MediumRulesOf(QStringLiteral("ext4"), o);
+    media::TDrive ext4;
+    ext4.fsType = QStringLiteral("ext4");
+    return scan::MediumRulesOf(ext4, o);
   }
   compare::TCompareResult compareWith(DBNode* node, const QString& folder,
                                       const scan::TMediumRules& r = rules()) {

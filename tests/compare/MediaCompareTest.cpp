@@ -113,16 +113,49 @@ TEST_F(MediaCompareTest, IgnoreRulesApplyToTheMediumAsToTheScan) {
   EXPECT_EQ(names(r.newFiles), QStringList({".hidden", ".cache/c.txt", "Recycled/trash.txt"}));
 }
 
-TEST_F(MediaCompareTest, NamesDifferingInCaseMatch) {
-  file("Readme.txt", "r");
-  file("1st.txt", "digit");
-  file("Ärger.txt", "umlaut");
-  DBNode* disk = scanDisk();
-  QFile::rename(root + "/Readme.txt", root + "/README.TXT");
-  QFile::rename(root + "/Ärger.txt", root + "/äRGER.txt");
-  const compare::TCompareResult r = compareDisk(disk);
-  EXPECT_TRUE(r.Unchanged()) << names(r.newFiles).join(',').toStdString();
-  EXPECT_EQ(r.same.size(), 3u);
+TEST_F(MediaCompareTest, NamesDifferingInCaseArePairedExactlyFirst) {
+  using Files = QList<QPair<QString, int>>;  // name and size, made in this order
+  struct Case {
+    const char* what;
+    bool ignoreCase;  // the medium's lookups ignore case (its names were tidied)
+    Files before, after;
+    QStringList same, newFiles, deleted;
+  } cases[] = {
+      {"case twins made again the other way round", false, {{"A.txt", 1}, {"a.txt", 2}},
+       {{"a.txt", 2}, {"A.txt", 1}}, {"\\A.txt", "\\a.txt"}, {}, {}},
+      {"and the first way round", false, {{"a.txt", 2}, {"A.txt", 1}},
+       {{"A.txt", 1}, {"a.txt", 2}}, {"\\A.txt", "\\a.txt"}, {}, {}},
+      {"a case-only rename", false, {{"Notes.txt", 3}}, {{"notes.txt", 3}}, {}, {"notes.txt"},
+       {"\\Notes.txt"}},
+      {"a name the tidying rule made", false, {{"Readme.txt", 4}}, {{"README.TXT", 4}},
+       {"\\Readme.txt"}, {}, {}},
+      {"a case-insensitive medium", true, {{"\u00C4rger.txt", 5}, {"1st.txt", 6}},
+       {{"\u00E4RGER.txt", 5}, {"1st.txt", 6}}, {"\\1st.txt", "\\\u00C4rger.txt"}, {}, {}},
+  };
+  const struct utimbuf stamp{1600000000, 1600000000};
+  auto make = [&](const Files& files) {
+    for (const auto& [name, size] : files) {
+      file(name, QByteArray(size, 'x'));
+      ASSERT_EQ(::utime(QFile::encodeName(root + '/' + name).constData(), &stamp), 0);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    make(c.before);
+    DBNode* disk = scanDisk();
+    for (const auto& f : c.before) QFile::remove(root + '/' + f.first);
+    make(c.after);
+    scan::TMediumRules r = rules();
+    r.tidyNames = c.ignoreCase;
+    const compare::TCompareResult result = compareWith(disk, root, r);
+    EXPECT_EQ(names(result.same), c.same);
+    EXPECT_TRUE(result.changed.empty()) << names(result.changed).join(',').toStdString();
+    EXPECT_EQ(names(result.newFiles), c.newFiles);
+    EXPECT_EQ(names(result.deleted), c.deleted);
+    DeleteItemNode(disk);
+  }
 }
 
 TEST_F(MediaCompareTest, AFolderOfAVirtualRootDiskIsComparedWithItsOwnFolder) {
@@ -264,10 +297,12 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
   compare::TCompareProgress quiet;
 
   fakeUi.answer(ui::mbOK);
+  fakeUi.answer(ui::mbOK);  // "not mounted": select it yourself
   fakeUi.answerFiles({});  // the image dialog cancelled
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
 
   fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
   fakeUi.answer(ui::mbOK);
   fakeUi.answerFiles({iso});
   const auto run = compare::RunCompareCommand(disk, scan::TScanOptions(), quiet);
@@ -282,10 +317,28 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
   testsupport::writeFile(broken, "not an image");
   fakeUi.clear();
   fakeUi.answer(ui::mbOK);
+  fakeUi.answer(ui::mbOK);
   fakeUi.answerFiles({broken});
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
   ASSERT_FALSE(fakeUi.messages().empty());
   EXPECT_TRUE(fakeUi.messages().back().text.startsWith("The disk image"));
+
+  // An image whose root folder claims 4 GiB is refused before it is read, and says why.
+  QByteArray forged = testsupport::readFile(iso);
+  constexpr qint64 kRootSize = 16 * 2048 + 156 + 10;
+  constexpr quint32 kHuge = 0xFFFFF000;  // in both byte orders
+  for (int k = 0; k < 4; ++k)
+    forged[kRootSize + k] = forged[kRootSize + 7 - k] = char(kHuge >> (8 * k));
+  testsupport::writeFile(broken, forged);
+  fakeUi.clear();
+  fakeUi.answer(ui::mbOK);
+  fakeUi.answer(ui::mbOK);
+  fakeUi.answerFiles({broken});
+  EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
+  ASSERT_FALSE(fakeUi.messages().empty());
+  EXPECT_TRUE(fakeUi.messages().back().text.contains(
+      "cannot be read. The image is damaged: the folder \"/\" claims 4294963200 bytes"))
+      << fakeUi.messages().back().text.toStdString();
 }
 
 TEST_F(MediaCompareTest, CatalogNamesThatAreNoPathsOnTheMediumAreRefused) {

@@ -9,12 +9,18 @@
 #include "model/Model.h"
 #include "support/CatalogBuilder.h"
 #include "support/TestSupport.h"
+#include "util/BelowFolder.h"
 
 class DescFixture : public ::testing::Test {
  protected:
   DescFixture() : cat(tree, "Cat") { disk = cat.disk("Disk"); }
 
   QByteArray dirPath() const { return QFile::encodeName(tmp.path()); }
+  // The folder held open, as the writers take it.
+  int dirFd() {
+    if (!folder) folder = util::OpenFolder(tmp.path(), false);
+    return folder.get();
+  }
   QByteArray path(const char* name) const { return dirPath() + '/' + name; }
   void write(const char* name, const QByteArray& bytes) const {
     testsupport::writeFile(tmp.path() + '/' + name, bytes);
@@ -25,6 +31,7 @@ class DescFixture : public ::testing::Test {
   }
 
   QTemporaryDir tmp;
+  util::TFd folder;
   DBTree tree;
   testsupport::CatalogBuilder cat;
   DBNode* disk;

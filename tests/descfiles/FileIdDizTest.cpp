@@ -40,16 +40,16 @@ TEST_F(FileIdDizTest, RealFiles) {
 
 TEST_F(FileIdDizTest, Writes) {
   using enum TWriteResult;
-  EXPECT_EQ(WriteFileIdDiz(dirPath(), "", false, {}), Unchanged);
+  EXPECT_EQ(WriteFileIdDiz(dirFd(), "", false, {}), Unchanged);
   EXPECT_FALSE(QFile::exists(tmp.path() + "/File_id.diz"));  // no empty file
-  EXPECT_EQ(WriteFileIdDiz(dirPath(), "one line\r\ntwo", false, {}), Written);
+  EXPECT_EQ(WriteFileIdDiz(dirFd(), "one line\r\ntwo", false, {}), Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "one line\r\ntwo\r\n");
-  EXPECT_EQ(WriteFileIdDiz(dirPath(), "other", true, {}), Unchanged);  // kept
+  EXPECT_EQ(WriteFileIdDiz(dirFd(), "other", true, {}), Unchanged);  // kept
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "one line\r\ntwo\r\n");
-  EXPECT_EQ(WriteFileIdDiz(dirPath(), "a long line\r\nsecond", false, {4, 1}), Written);
+  EXPECT_EQ(WriteFileIdDiz(dirFd(), "a long line\r\nsecond", false, {4, 1}), Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "a lo\r\n");
   // An empty description never erases the one the medium has.
-  EXPECT_EQ(WriteFileIdDiz(dirPath(), "", false, {}), Unchanged);
+  EXPECT_EQ(WriteFileIdDiz(dirFd(), "", false, {}), Unchanged);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/File_id.diz"), "a lo\r\n");
 }
 

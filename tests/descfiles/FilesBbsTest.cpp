@@ -77,7 +77,7 @@ TEST_F(FilesBbsTest, ExportKeepsWhatTheFileDescribedAndRepeatsItself) {
         "OLD.TXT      Only in the file\r\n"
         "BOTH.TXT     Old text\r\n");
   auto exportOnce = [&](bool keep) {
-    TDescFileWriter w(dirPath(), TDescFileKind::FilesBbs, {keep, {}});
+    TDescFileWriter w(dirFd(), TDescFileKind::FilesBbs, {keep, {}});
     w.Add("BOTH.TXT", "Catalog text");
     w.Add("A long file name.txt", "Long\r\nname");
     return w.Finish();
@@ -96,7 +96,7 @@ TEST_F(FilesBbsTest, ExportKeepsWhatTheFileDescribedAndRepeatsItself) {
   ASSERT_EQ(exportOnce(true), TWriteResult::Written);
   EXPECT_EQ(testsupport::readFile(tmp.path() + "/FILES.BBS"), first);
 
-  TDescFileWriter empty(dirPath(), TDescFileKind::DescriptIon, {});
+  TDescFileWriter empty(dirFd(), TDescFileKind::DescriptIon, {});
   empty.Add("NONE.TXT", "");
   EXPECT_EQ(empty.Finish(), TWriteResult::Unchanged);
   EXPECT_FALSE(QFile::exists(tmp.path() + "/Descript.ion"));
@@ -104,7 +104,7 @@ TEST_F(FilesBbsTest, ExportKeepsWhatTheFileDescribedAndRepeatsItself) {
 
 TEST_F(FilesBbsTest, ExportOfDescriptIonMergesAndKeeps) {
   write("descript.ion", "KEEP.TXT Old\r\nOTHER.TXT Other\r\n");
-  TDescFileWriter w(dirPath(), TDescFileKind::DescriptIon, {true, {}});
+  TDescFileWriter w(dirFd(), TDescFileKind::DescriptIon, {true, {}});
   w.Add("keep.txt", "New");
   w.Add("OTHER.TXT", "");  // no description: the file's own stays
   ASSERT_EQ(w.Finish(), TWriteResult::Written);

@@ -131,7 +131,7 @@ TEST_F(DescViewTest, LongFilesAreCutAndNulBytesShowAsByte255) {
 
 TEST_F(DescAssistTest, WritingBackCleansUpAndKeepsTheMarksRight) {
   TFileEntryRec* readme = disk->Data->Next->Next;
-  AsDisk(disk->Data)->Modified = 0;
+  AsDisk(disk->Data)->Modified = false;
   EXPECT_FALSE(WriteBackDescription(disk, readme, ""));  // unchanged
   EXPECT_EQ(AsDisk(disk->Data)->Modified, 0);
 
@@ -145,7 +145,7 @@ TEST_F(DescAssistTest, WritingBackCleansUpAndKeepsTheMarksRight) {
 
   ASSERT_TRUE(WriteBackDescription(disk, nullptr, QString(5000, 'd')));
   EXPECT_EQ(AsDisk(disk->Data)->Description, QByteArray(kMaxDescriptionChars, 'd'));
-  AsCatalog(cat.catalog()->Data)->Modified = 0;
+  AsCatalog(cat.catalog()->Data)->Modified = false;
   ASSERT_TRUE(WriteBackDescription(cat.catalog(), nullptr, "My shelf"));
   EXPECT_EQ(ItemDescription(cat.catalog(), nullptr), "My shelf");
   EXPECT_EQ(AsCatalog(cat.catalog()->Data)->Modified, 1);

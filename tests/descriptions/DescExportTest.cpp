@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "descfiles/DescText.h"
 #include "descfiles/DescriptIon.h"
 #include "descfiles/FileIdDiz.h"
 #include "descfiles/FilesBbs.h"
 #include "descriptions/DescExport.h"
+#include "jobs/Job.h"
 #include "model/Model.h"
 #include "support/CatalogBuilder.h"
 #include "support/FakeUi.h"
@@ -249,9 +251,11 @@ TEST_F(DescExportTreeTest, AFolderThatCannotBeWrittenIsReportedAndTheOthersAreWr
   EXPECT_TRUE(read("Descript.ion").contains("Blocked Blocked folder"));
 
   ui.clear();
-  descriptions::ReportFailedFolders(r);
+  descriptions::ReportExport(r);
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_TRUE(ui.messages()[0].text.endsWith(at("Blocked")));
+  EXPECT_TRUE(ui.messages()[0].text.startsWith("3 folders written, 1 failed.")) << ui.messages()[0].text.toStdString();
+  EXPECT_TRUE(ui.messages()[0].text.endsWith(
+      "\"" + at("Blocked") + "\" is a file on the medium where a folder is catalogued."));
 }
 
 TEST_F(DescExportTreeTest, AStartFolderThatCannotBeWrittenRefusesTheExport) {
@@ -278,6 +282,55 @@ TEST_F(DescExportTest, NamesThatLeadOutOfTheFolderAreRefused) {
   const TExportReport r = run(disk, opts(TExportFormat::DescriptIon, false, 0, 0, true));
   EXPECT_EQ(r.failed, QStringList({"\\.."}));
   EXPECT_FALSE(QFile::exists(medium.path() + "/../Descript.ion"));
+}
+
+}  // namespace
+
+// A medium is outside input, and can change after the scan: folders that became links (to
+// a folder outside the medium, to a parent) are never written through, and say so.
+TEST_F(DescExportTreeTest, MediumFoldersThatBecameLinksAreNeverWrittenThrough) {
+  QTemporaryDir outside;
+  writeFile(outside.path() + "/Descript.ion", "victim\r\n");
+  struct Case {
+    const char* name;
+    const char* linkTarget;  // nullptr: the link to `outside`
+  } cases[] = {{"a link to a folder outside", nullptr}, {"a link to a parent", ".."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(at("Docs")).removeRecursively();
+    ASSERT_TRUE(QFile::link(c.linkTarget ? QString(c.linkTarget) : outside.path(), at("Docs")));
+    const TExportReport r = run(disk, opts(TExportFormat::DescriptIon, false, 0, 0, true));
+    EXPECT_EQ(readFile(outside.path() + "/Descript.ion"), "victim\r\n");
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Descript.ion"}));
+    EXPECT_EQ(r.failed, QStringList({at("Docs"), at("Docs/Deep")}));
+    EXPECT_EQ(r.why.value(0), "\"" + at("Docs") + "\" is a symbolic link on the medium: it is not followed.");
+    EXPECT_EQ(r.written, QStringList({medium.path()}));
+    EXPECT_FALSE(QFile::exists(QFileInfo(medium.path()).path() + "/Descript.ion"));
+    QFile::remove(at("Docs"));
+    mkdir("Docs/Deep");
+  }
+}
+
+namespace {
+
+TEST_F(DescExportTreeTest, ExportedAsAJobTheFilesAreThoseExportedHere) {
+  testsupport::EnsureCoreApp();
+  for (TExportFormat f : {TExportFormat::DescriptIon, TExportFormat::FileIdDiz}) {
+    SCOPED_TRACE(int(f));
+    const TExportReport here = run(disk, opts(f, false, 0, 0, true));
+    const QByteArray once = snapshot();
+    AsDisk(disk->Data)->DescSources = 0;
+    TExportReport inJob;
+    std::thread::id worker;
+    jobs::RunAndWait([&] {
+      worker = std::this_thread::get_id();
+      inJob = run(disk, opts(f, false, 0, 0, true));
+    });
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(inJob.written, here.written);
+    EXPECT_EQ(snapshot(), once);
+    EXPECT_NE(AsDisk(disk->Data)->DescSources, 0);  // the next update reads them
+  }
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <thread>
 
 #include "descriptions/QuillboxDatabase.h"
 #include "descriptions/QuillboxImport.h"
 #include "descriptions/QuillboxWriter.h"
+#include "jobs/Job.h"
 #include "media/MediaKinds.h"
 #include "model/Model.h"
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
+#include "support/TreeWatch.h"
 #include "util/DateTime.h"
 
 using namespace quillboxtest;
@@ -36,7 +39,7 @@ class QuillboxImportTest : public ::testing::Test {
       if (e->name() == name) return e;
     return nullptr;
   }
-  static Currency total(DBNode* n) { return AsFolder(n->Data)->TotalSize / 10000; }
+  static ScaledBytes total(DBNode* n) { return AsFolder(n->Data)->TotalSize / 10000; }
 
   QTemporaryDir tmp;
   testsupport::FakeUi fakeUi;
@@ -82,7 +85,7 @@ TEST_F(QuillboxImportTest, BuildsTheTreeWithNamesTotalsAndCounts) {
   EXPECT_EQ(cat->Text, "My Old \xC3\xBC" "ooks");
   TCatalogRec* rec = AsCatalog(cat->Data);
   EXPECT_TRUE(rec->Modified);
-  EXPECT_FALSE(rec->FileIsCurrent);
+  EXPECT_FALSE(rec->FileOffsetsValid);
   EXPECT_TRUE(rec->FileName.isEmpty());
   EXPECT_FALSE(rec->Kind & ifInSearch);
   ASSERT_EQ(cat->childCount(), 2);
@@ -293,7 +296,48 @@ TEST_F(QuillboxImportTest, QuestionBeforeTheDialog) {
   EXPECT_EQ(q.caption, "Quillbox Import");
   EXPECT_EQ(q.buttons, ui::mbYes | ui::mbNo);
   EXPECT_EQ(q.icon, ui::MsgIcon::Question);
-  EXPECT_TRUE(q.text.endsWith("Are you sure you want to import Quillbox database?"));
+  // Breaks only between the paragraph and the question, never inside a sentence.
+  EXPECT_EQ(q.text,
+            "Ondrak can import catalog data from its predecessor, Quillbox 3.5, disk catalog "
+            "program for DOS, but imported catalog will lack some information missing in the old "
+            "database.\r\rAre you sure you want to import Quillbox database?");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuillboxImportTest, AsAJobTheCatalogIsBuiltApartAndJoinsTheTreeInOneStep) {
+  testsupport::EnsureCoreApp();
+  db.disk(1, "WORK");
+  db.dir(1, "DOCS");
+  db.file(1, "A.TXT", 50);
+  const QString dsk = db.write(tmp.path());
+  testsupport::TTreeWatch changes(tree);
+  DBNode* cat = nullptr;
+  std::thread::id worker;
+  jobs::RunAndWait([&] {
+    worker = std::this_thread::get_id();
+    cat = ImportQuillbox(tree, dsk);
+  });
+  EXPECT_NE(worker, std::this_thread::get_id());
+  ASSERT_TRUE(cat);
+  EXPECT_EQ(tree.roots(), std::vector<DBNode*>{cat});
+  ASSERT_EQ(cat->childCount(), 1);
+  DBNode* docs = cat->child(0)->childCount() == 1 ? cat->child(0)->child(0) : nullptr;
+  ASSERT_TRUE(docs);
+  EXPECT_EQ(docs->tree(), &tree);
+  EXPECT_EQ(changes.changes, 1);  // the whole catalog, once
+  EXPECT_FALSE(changes.offOwner);
+  EXPECT_TRUE(AsCatalog(cat->Data)->Modified);
+
+  // A damaged one leaves the tree as it was.
+  db.records.back().size = -1;  // the file's
+  const QString broken = db.write(tmp.path());
+  fakeUi.answer(ui::mbOK);
+  jobs::RunAndWait([&] { EXPECT_EQ(ImportQuillbox(tree, broken), nullptr); });
+  EXPECT_EQ(tree.roots(), std::vector<DBNode*>{cat});
+  EXPECT_EQ(changes.changes, 1);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(TransferTest, CopyIsCompleteAndIndependentOfTheSourceFile) {
   DBNode* box = ReadCatalogFile(tree, path("box.ctf"));
   DBNode* cd = Child(shelf, "CD");
   // Only the first level was read when the catalog opened.
-  ASSERT_FALSE(AsDisk(cd->Data)->FilesLoaded);
+  ASSERT_FALSE(AsDisk(cd->Data)->FilesInMemory);
   ASSERT_EQ(Child(Child(cd, "Music"), "Jazz"), nullptr);
 
   DBNode* copy = TransferDisk(cd, box, TDiskTransfer::Copy);
@@ -216,11 +216,13 @@ TEST_F(TransferTest, DamagedChainStopsTheMoveAndKeepsTheSource) {
   const std::vector<DBNode*> added =
       diskmgmt::TransferDisks({cd, Child(shelf, "Other")}, box, TDiskTransfer::Move);
   EXPECT_TRUE(added.empty());
-  ASSERT_EQ(ui.messages().size(), 2u);  // the reader's notice, then the refusal
-  EXPECT_EQ(ui.messages()[1].text,
+  // The reader's notice is the catalog's read problem, for the window; then the refusal.
+  EXPECT_EQ(TakeReadProblems(shelf).size(), 1);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].text,
             "The disk \"CD\" could not be read completely from its catalog file; it was left "
             "where it is.");
-  EXPECT_EQ(ui.messages()[1].icon, ui::MsgIcon::Error);
+  EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Error);
   // The transfer stopped at the failure: nothing moved, nothing marked.
   EXPECT_EQ(DiskNames(shelf), (std::vector<QByteArray>{"CD", "Other"}));
   EXPECT_EQ(DiskNames(box), (std::vector<QByteArray>{"Kept"}));
@@ -263,7 +265,7 @@ TEST(CatalogManagerOps, RenameKeepsAFreeNameAndDeleteMarksTheCatalog) {
   DBNode* one = b.disk("One");
   b.disk("Two");
   DBNode* three = b.disk("Three");
-  AsCatalog(b.catalog()->Data)->Modified = 0;
+  AsCatalog(b.catalog()->Data)->Modified = false;
   EXPECT_FALSE(diskmgmt::RenameDisk(one, ""));
   EXPECT_EQ(one->Text, "One");
   EXPECT_FALSE(AsCatalog(b.catalog()->Data)->Modified);
@@ -273,7 +275,7 @@ TEST(CatalogManagerOps, RenameKeepsAFreeNameAndDeleteMarksTheCatalog) {
   EXPECT_EQ(one->Text, "Two (2)");
   EXPECT_TRUE(AsCatalog(b.catalog()->Data)->Modified);
 
-  AsCatalog(b.catalog()->Data)->Modified = 0;
+  AsCatalog(b.catalog()->Data)->Modified = false;
   diskmgmt::DeleteDisks({one, three});
   EXPECT_EQ(DiskNames(b.catalog()), (std::vector<QByteArray>{"Two"}));
   EXPECT_TRUE(AsCatalog(b.catalog()->Data)->Modified);
@@ -288,6 +290,8 @@ TEST(CatalogManagerOps, PaneStatusSumsAllAndSelectedDisks) {
             "Left pane: 2 disks, total capacity 7.62 GB (1 selected, 3.81 GB)");
   EXPECT_EQ(diskmgmt::PaneStatusText(false, {}, {}).toStdString(),
             "Right pane: 0 disks, total capacity 0 B (0 selected, 0 B)");
+  EXPECT_EQ(diskmgmt::PaneStatusText(true, {one}, {}).toStdString(),
+            "Left pane: 1 disk, total capacity 3.81 GB (0 selected, 0 B)");
 }
 
 }  // namespace

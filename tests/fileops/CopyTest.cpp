@@ -80,12 +80,14 @@ TEST_F(FileOpsFixture, MediumNotMountedIsAFailureNamingTheDisk) {
   TFileEntryRec* a = file("a.txt", "a");
   TCopyOptions quiet;
   quiet.interactive = false;
-  auto& r = run(quiet);
+  // A destination still to be made is not made for a copy that cannot start.
+  fileops::TCopyRun r(dest + "/new", quiet);
   r.locateMedium = [](DBNode*) { return std::optional<QString>(); };
   copy(r, {a});
   ASSERT_EQ(r.Failures().size(), 1u);
-  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("\"Disk\" is not mounted"));
-  EXPECT_FALSE(QFileInfo::exists(dest + "/a.txt"));
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(),
+              ::testing::MatchesRegex("Disk \"Disk\" .*is not mounted\\."));
+  EXPECT_FALSE(QFileInfo::exists(dest + "/new"));
   // The desktop's lookup returns nothing only when the user gave up: the copy ends.
   auto& gui = run();
   gui.locateMedium = [](DBNode*) { return std::optional<QString>(); };
@@ -121,7 +123,7 @@ TEST_F(FileOpsFixture, EachOverwriteAnswer) {
     o.overwrite = c.mode;
     auto& r = run(o);
     std::deque<TOverwriteReply> replies(c.replies.begin(), c.replies.end());
-    r.askOverwrite = [&](const QString& existing, const QString& incoming) {
+    r.askOverwrite = [&](const QString& existing, const QString& incoming, const QString&) {
       EXPECT_EQ(existing, dest + "/a.txt");
       EXPECT_EQ(incoming, medium + "/a.txt");
       EXPECT_FALSE(replies.empty());
@@ -145,7 +147,7 @@ TEST_F(FileOpsFixture, NoForAllSkipsEveryLaterExistingTargetAfterOneQuestion) {
   for (const char* n : {"/a.txt", "/b.txt"}) testsupport::writeFile(dest + n, "old");
   auto& r = run();
   int asked = 0;
-  r.askOverwrite = [&](const QString&, const QString&) {
+  r.askOverwrite = [&](const QString&, const QString&, const QString&) {
     ++asked;
     return TOverwriteReply{TOverwriteAnswer::No, true};
   };
@@ -193,7 +195,11 @@ TEST_F(FileOpsFixture, SourceAndTargetTheSameFileIsNeverTruncated) {
   r.locateMedium = [this](DBNode*) { return std::optional<QString>(medium); };
   r.Run(fileops::PrepareCopyList({a}, true));
   EXPECT_EQ(text(medium + "/Doc/a.txt"), "precious");
-  EXPECT_TRUE(r.Failures().empty());
+  // Said as it is, never "successfully copied".
+  ASSERT_EQ(r.Failures().size(), 1u);
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("not copied onto itself"));
+  EXPECT_EQ(r.FilesCopied(), 0);
+  EXPECT_NE(r.ResultText(), "All files were successfully copied.");
 }
 
 TEST_F(FileOpsFixture, MissingItemIsReportedAndSkipped) {
@@ -274,7 +280,8 @@ TEST_F(FileOpsFixture, WriteErrorRemovesThePartialFileAndIsReported) {
   std::signal(SIGXFSZ, oldHandler);
   ASSERT_EQ(r.Failures().size(), 1u);
   EXPECT_EQ(r.Failures()[0].path, medium + "/big.bin");
-  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("write error"));
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(),
+              ::testing::HasSubstr("\"" + (dest + "/big.bin").toStdString() + "\" could not be written"));
   EXPECT_EQ(filesBelow(dest), QStringList({"small.txt"}));
 }
 
@@ -295,5 +302,6 @@ TEST_F(FileOpsFixture, FullDestinationIsReportedWithNothingLeftBehind) {
   ::umount(QFile::encodeName(small).constData());
   ASSERT_EQ(r.Failures().size(), 1u);
   EXPECT_EQ(r.Failures()[0].path, medium + "/big.bin");
+  EXPECT_THAT(r.Failures()[0].reason.toStdString(), ::testing::HasSubstr("destination disk is full"));
   EXPECT_EQ(left, QStringList({"fits.txt"}));
 }

@@ -1,87 +1,14 @@
 // Extract To, Launch, View and Open in File Manager on real archives and files of a
 // medium found the way FindMedia finds it, and the removal of extracted files at exit.
-#include "FileOpsFixture.h"
-#include "fileops/Extract.h"
-#include "fileops/ExtractItems.h"
-#include "fileops/LaunchView.h"
-#include "fileops/Shell.h"
-#include "fileops/TempFiles.h"
+#include <thread>
+
+#include "ExtractFixture.h"
 #include "fileops/ViewText.h"
-#include "settings/TSettings.h"
-#include "support/ZipMaker.h"
-
-namespace {
-
-struct Call {
-  QString what, path;
-  QStringList args;
-  bool folder = false;
-};
-
-class FakeShell : public fileops::TShell {
- public:
-  FakeShell() { fileops::SetShell(this); }
-  ~FakeShell() override { fileops::SetShell(nullptr); }
-  bool OpenDocument(const QString& path) override {
-    calls.push_back({"open", path, {}});
-    return result;
-  }
-  bool StartProgram(const QString& program, const QStringList& args, const QString&) override {
-    calls.push_back({"start", program, args});
-    return result;
-  }
-  bool ShowInFileManager(const QString& path, bool isFolder) override {
-    calls.push_back({"show", path, {}, isFolder});
-    return result;
-  }
-  std::vector<Call> calls;
-  bool result = true;
-};
-
-class ExtractFixture : public FileOpsFixture {
- protected:
-  ExtractFixture() {
-    catalogAsVirtualRoot();
-    extractDir = tmp.path() + "/extract";
-    settings::Live().ExtractDir = extractDir;
-    settings::Live().ExternalViewerCheck = false;
-    settings::Live().ShellEdit.clear();
-    zip = archive("Pack/pack.zip", {{"Doc/a.txt", "alpha"},
-                                    {"../../evil.txt", "evil"},
-                                    {"setup.exe", "MZ"},
-                                    {"notes.txt", "notes"}});
-  }
-  ~ExtractFixture() override { fileops::TempFiles() = fileops::TTempFiles(); }
-
-  // A ZIP on the medium and its pseudo-folder with one entry per member, named as the
-  // scanner names them.
-  DBNode* archive(const QString& rel, const std::vector<std::pair<QByteArray, QByteArray>>& members) {
-    const QByteArray bytes = testsupport::MakeZip(members);
-    const QString path = medium + '/' + rel;
-    QDir().mkpath(QFileInfo(path).path());
-    testsupport::writeFile(path, bytes);
-    DBNode* node = cat.archive(folderNode(QFileInfo(rel).path()), QFileInfo(rel).fileName().toUtf8(),
-                               bytes.size());
-    for (const auto& [name, data] : members)
-      cat.file(node, QByteArray(name).replace('/', '\\'), data.size());
-    return node;
-  }
-  TFileEntryRec* member(DBNode* archive, const QByteArray& name) {
-    for (TFileEntryRec* e = archive->Data->Next; e; e = e->Next)
-      if (e->name() == name) return e;
-    return nullptr;
-  }
-
-  QString extractDir;
-  DBNode* zip;
-  FakeShell shell;
-};
-
-}  // namespace
+#include "jobs/Job.h"
 
 TEST_F(ExtractFixture, ExtractToKeepsStoredFoldersAndNeverWritesOutsideTheDestination) {
   const fileops::TExtractItemsResult r =
-      fileops::ExtractItems({zip->Data}, dest, true, false);
+      fileops::ExtractItems({zip->Data}, dest, true, false, overwrite);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(filesBelow(dest), QStringList({"Doc/a.txt", "evil.txt", "notes.txt", "setup.exe"}));
   EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/evil.txt"));
@@ -91,7 +18,8 @@ TEST_F(ExtractFixture, ExtractToKeepsStoredFoldersAndNeverWritesOutsideTheDestin
 
 TEST_F(ExtractFixture, SelectedMembersOfOneArchiveAreExtractedTogether) {
   const fileops::TExtractItemsResult r = fileops::ExtractItems(
-      {member(zip, "Doc\\a.txt"), member(zip, "notes.txt"), disk->Data}, dest, false, false);
+      {member(zip, "Doc\\a.txt"), member(zip, "notes.txt"), disk->Data}, dest, false, false,
+      overwrite);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.archives, 1);
   EXPECT_EQ(filesBelow(dest), QStringList({"a.txt", "notes.txt"}));
@@ -102,7 +30,7 @@ TEST_F(ExtractFixture, ExtractToCommandReportsAStaleCatalog) {
   TFileEntryRec* stale = cat.file(zip, "gone.txt", 1);
   fileops::SetExtractFolderChooser([&](const QString& caption, bool keep, const QString& start) {
     EXPECT_EQ(caption, "Extract \"gone.txt\" to:");
-    EXPECT_EQ(start, extractDir);
+    EXPECT_EQ(start, QDir::homePath());  // never the private folder of temporary files
     return std::optional<fileops::TFolderChoice>({dest, keep});
   });
   fileops::ExtractToCommand(stale, {stale});
@@ -112,6 +40,31 @@ TEST_F(ExtractFixture, ExtractToCommandReportsAStaleCatalog) {
   EXPECT_EQ(boxes[0].caption, "Extract Error");
   EXPECT_EQ(boxes[0].text, fileops::ExtractErrorMessage(25132));
   EXPECT_EQ(boxes[1].text, "Extracting file(s) was NOT completed successfully!");
+}
+
+TEST_F(ExtractFixture, ExtractToEndsWithASummaryAndRemembersTheFolderAndTheFolderOption) {
+  settings::Live().RestoreDirCheck = false;
+  std::vector<std::pair<QString, bool>> proposed;
+  fileops::SetExtractFolderChooser([&](const QString&, bool keep, const QString& start) {
+    proposed.push_back({start, keep});
+    return std::optional<fileops::TFolderChoice>({dest, true});
+  });
+  TFileEntryRec* a = member(zip, "Doc\\a.txt");
+  fileops::ExtractToCommand(a, {a});
+  ASSERT_EQ(fakeUi.messages().size(), 1u);
+  EXPECT_EQ(fakeUi.messages()[0].text, "1 file extracted into " + dest + ".");
+  EXPECT_EQ(text(dest + "/Doc/a.txt"), "alpha");
+  // Again: the folder used last is proposed, with the option as it was chosen; the file
+  // that is there now is asked about.
+  fakeUi.answer(ui::mbNo);
+  fileops::ExtractToCommand(a, {a});
+  fileops::SetExtractFolderChooser({});
+  ASSERT_EQ(proposed.size(), 2u);
+  EXPECT_EQ(proposed[0], std::make_pair(QDir::homePath(), false));
+  EXPECT_EQ(proposed[1], std::make_pair(dest, true));
+  ASSERT_EQ(fakeUi.messages().size(), 3u);
+  EXPECT_EQ(fakeUi.messages()[1].caption, "Replace Item?");
+  EXPECT_EQ(fakeUi.messages()[2].text, "0 files extracted into " + dest + ", 1 existing file kept.");
 }
 
 TEST_F(ExtractFixture, LaunchedMemberGoesToAPrivateFolderAndOnlyItIsRemovedAtExit) {
@@ -128,7 +81,7 @@ TEST_F(ExtractFixture, LaunchedMemberGoesToAPrivateFolderAndOnlyItIsRemovedAtExi
   EXPECT_EQ(fileops::TempFiles().Remaining(), QStringList({launched}));
 
   // Extract To of the same member makes it the user's: never removed.
-  fileops::ExtractItems({member(zip, "notes.txt")}, extractDir, false, false);
+  fileops::ExtractItems({member(zip, "notes.txt")}, extractDir, false, false, overwrite);
   EXPECT_EQ(fileops::TempFiles().Remaining(), QStringList({launched}));
 
   // Asked, "No" keeps it; leave-mode asks nothing; remove-mode removes only ours.
@@ -261,4 +214,55 @@ TEST_F(ExtractFixture, OpenInFileManagerShowsTheItemInItsFolder) {
   fileops::OpenInFileManager(pack);
   ASSERT_EQ(fakeUi.messages().size(), 1u);
   EXPECT_EQ(fakeUi.messages()[0].caption, "Folder not found");
+}
+
+TEST_F(ExtractFixture, ViewAndLaunchNeverHandALinkOfTheMediumToAProgram) {
+  testsupport::writeFile(tmp.path() + "/id_rsa", "secret");
+  ASSERT_TRUE(QFile::link(tmp.path() + "/id_rsa", medium + "/notes.txt"));
+  TFileEntryRec* notes = cat.file(disk, "notes.txt", 6);
+  EXPECT_TRUE(fileops::ViewItem(notes).isEmpty());
+  fileops::LaunchItem(notes);
+  EXPECT_TRUE(shell.calls.empty());
+  ASSERT_EQ(fakeUi.messages().size(), 2u);
+  for (const auto& m : fakeUi.messages())
+    EXPECT_EQ(m.text, "\"" + medium + "/notes.txt\" is a symbolic link on the medium: it is not followed.");
+}
+
+TEST_F(ExtractFixture, ExtractToRunsItsExtractionAsAJobAndAsksOnTheOwnersThread) {
+  testsupport::EnsureCoreApp();
+  fileops::SetExtractFolderChooser([&](const QString&, bool, const QString&) {
+    return std::optional<fileops::TFolderChoice>({dest, true});
+  });
+  TFileEntryRec* a = member(zip, "Doc\\a.txt");
+  const std::thread::id owner = std::this_thread::get_id();
+  // As the desktop runs it: the extraction on a worker, what follows on this thread.
+  auto asJob = [&](jobs::TJob& job, std::thread::id& worker, bool& thenHere) {
+    return [&](std::function<void()> work, std::function<void()> then) {
+      job.OnFinished = [&, then] {
+        thenHere = std::this_thread::get_id() == owner;
+        then();
+      };
+      job.Start([&, work] {
+        worker = std::this_thread::get_id();
+        work();
+      });
+    };
+  };
+  for (const bool again : {false, true}) {
+    fakeUi.clear();
+    if (again) fakeUi.answer(ui::mbNo);  // the file is there now: kept
+    jobs::TJob job;
+    std::thread::id worker;
+    bool thenHere = false;
+    fileops::ExtractToCommand(a, {a}, asJob(job, worker, thenHere));
+    job.Wait();
+    EXPECT_NE(worker, owner);
+    EXPECT_TRUE(thenHere);
+    const auto boxes = fakeUi.messages();
+    ASSERT_EQ(boxes.size(), again ? 2u : 1u);
+    if (again) EXPECT_EQ(boxes[0].caption, "Replace Item?");
+    EXPECT_EQ(boxes.back().caption, "Extract To");
+  }
+  fileops::SetExtractFolderChooser({});
+  EXPECT_EQ(text(dest + "/Doc/a.txt"), "alpha");
 }

@@ -22,6 +22,9 @@
 class FileOpsFixture : public ::testing::Test {
  protected:
   FileOpsFixture() : cat(tree, "Cat") {
+    // The folder proposed next time is remembered in the settings: never the user's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + "/data"));  // where media were seen
     medium = tmp.path() + "/medium";
     dest = tmp.path() + "/dest";
     QDir().mkpath(medium);
@@ -95,6 +98,21 @@ class FileOpsFixture : public ::testing::Test {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mtime;
+  }
+  // Everything below `root` (links too, unfollowed), relative and sorted, each file with its
+  // content: what a run must leave as it was.
+  static QStringList treeState(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      const QFileInfo info(p);
+      out << QDir(root).relativeFilePath(p) + "=" +
+                 (info.isSymLink() ? "->" + info.symLinkTarget() : info.isFile() ? text(p) : "");
+    }
+    out.sort();
+    return out;
   }
   // Every file below `root`, relative, sorted.
   static QStringList filesBelow(const QString& root) {

@@ -12,6 +12,7 @@
 #include "catalogfile/CatalogReader.h"
 #include "media/FakeMachine.h"
 #include "media/forms/TDriveButton.h"
+#include "scan/ScanOptions.h"
 #include "support/TestSupport.h"
 
 using adddisk::forms::TAddDiskForm;
@@ -62,6 +63,7 @@ class AddDisk : public guitest::MainWindowFixture {
       QTest::keyClicks(dialog.DiskName, name);
       QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
     });
+    WaitForJobs();
     return Child(cat, name.toUtf8());
   }
 
@@ -102,6 +104,7 @@ TEST_F(AddDisk, UpdatingTheDiskOnViewCarriesItsDescriptionsOver) {
                   "), media match confirmed, ready to update");
     QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   });
+  WaitForJobs();
   ASSERT_EQ(cat->childCount(), 1);
   DBNode* disk = Child(cat, "Holiday");
   ASSERT_TRUE(disk);
@@ -145,6 +148,7 @@ TEST_F(AddDisk, CancelledUpdateFromAPopupKeepsTheDisk) {
   };
   for (const Case& c : cases) {
     ui.clear();
+    ui.answer(ui::mbOK);  // "Disk ... is not mounted": select it yourself
     c.aim();
     ASSERT_TRUE(form->Action(c.command)->isVisible()) << c.command;
     ASSERT_TRUE(form->Action(c.command)->isEnabled()) << c.command;
@@ -154,12 +158,52 @@ TEST_F(AddDisk, CancelledUpdateFromAPopupKeepsTheDisk) {
       // The catalogued hard disk is nowhere: the user is told so and left to pick the drive.
       EXPECT_FALSE(dialog.SelectedButton());
       ASSERT_EQ(ui.messages().size(), 1u);
-      EXPECT_EQ(ui.messages()[0].caption, "Non-Removable Media");
+      EXPECT_EQ(ui.messages()[0].caption, "Disk Not Mounted");
       dialog.CancelBtn->click();
     });
     EXPECT_EQ(Child(cat, "Old disk"), disk);
     EXPECT_FALSE(AsCatalog(cat->Data)->Modified);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AddDisk, WhileAScanRunsTheWindowBrowsesAndConflictingCommandsSayWhyTheyWait) {
+  DBNode* other = OpenBuilt("Music", [](testsupport::CatalogBuilder& b) {
+    DBNode* d = b.disk("Records");
+    b.file(d, "song.mp3", 10);
+  });
+  DBNode* cat = OpenBuilt("Photos", [](testsupport::CatalogBuilder&) {});
+  AsCatalog(other->Data)->Modified = true;
+  ClickNode(cat);
+  scan::TScanRequest r;
+  r.drive = *scan::DriveOf(volume.filePath("medium"));
+  r.rootPath = scan::RootPathOf(r.drive.mountPoint, volume.filePath("medium"));
+  r.diskName = "Holiday";
+  r.catalog = cat;
+  const QString hint = form->Action("MenuAddDisk")->toolTip();
+  form->RunScan(r);
+  // The job ends only once the window's event loop has run: it runs now.
+  ASSERT_TRUE(form->ScanRunning());
+  const QString reason = "Waits for the disk scan in catalog \"Photos\" to end";
+  EXPECT_FALSE(form->Action("MenuAddDisk")->isEnabled());
+  EXPECT_EQ(form->Action("MenuAddDisk")->toolTip(), reason);
+  EXPECT_FALSE(form->Action("MenuClose")->isEnabled());
+  EXPECT_EQ(form->Action("MenuClose")->toolTip(), reason);
+  // Another catalog is browsed and saved as ever (selected without running the event loop,
+  // which would let the scan end).
+  form->SelectNode(Child(other, "Records"));
+  form->RefreshCommands();
+  EXPECT_EQ(ListNames(), QStringList{"song.mp3"});
+  EXPECT_TRUE(form->Action("MenuClose")->isEnabled());
+  EXPECT_TRUE(form->Action("MenuSave")->isEnabled());
+  EXPECT_EQ(cat->childCount(), 0);  // the disk is built apart
+  WaitForJobs();
+  ASSERT_EQ(cat->childCount(), 1);
+  EXPECT_TRUE(form->Action("MenuAddDisk")->isEnabled());
+  EXPECT_EQ(form->Action("MenuAddDisk")->toolTip(), hint);
 }
 
 }  // namespace

@@ -58,6 +58,26 @@ TEST_F(Browse, SelectingAFolderListsItAndReadsExactlyOneLevel) {
   EXPECT_EQ(inner->child(0)->childCount(), 0);
 }
 
+// A folder whose files section is damaged: the list shows the entries before the damage,
+// and the window tells the damage once, when the command that read it is done.
+TEST_F(Browse, ADamagedFolderIsListedUpToTheDamageAndToldOnce) {
+  const QString path = home.filePath("Damaged.ctf");
+  testsupport::WriteDamagedSection(path);
+  DBNode* damaged = Open(path);
+  DBNode* beta = damaged->child(0);
+  form->TreeView()->expand(IndexOf(damaged));
+  form->TreeView()->expand(IndexOf(beta));
+  ClickNode(Child(beta, "docs"));
+  EXPECT_EQ(ListNames().size(), 1 + 9);  // the up item and the nine whole entries
+  EXPECT_TRUE(ui.messages().empty()) << "not from inside the list's loading";
+  form->RunIdle();
+  form->RunIdle();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].caption, "Error Loading Catalog");
+  EXPECT_TRUE(ui.messages()[0].text.contains("\"\\docs\"")) << ui.messages()[0].text.toStdString();
+  EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Error);
+}
+
 TEST_F(Browse, KeyboardMovesRefreshTheListOnceAfterTheLastKey) {
   form->TreeView()->expand(IndexOf(disk));
   ClickNode(disk);

@@ -3,6 +3,7 @@
 // window system sends a typed key: to the window that has the focus, shortcuts first.
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -143,6 +144,49 @@ TEST_F(DialogFocus, KeysReachTheWindowAfterMessageBoxesAndTheSettings) {
       [this] { form->Action("MenuSettings")->trigger(); },
       [](settings::forms::TOptionsForm* d) { d->OKBtn->click(); });
   ExpectKeysReachTheTree();
+}
+
+TEST_F(DialogFocus, SaveAsFromTheMenuByKeysGivesTheFocusBackToTheTree) {
+  // Alt+F, A: the menu bar has the keyboard when the file dialog opens; afterwards the
+  // keys go to the tree again, not to the menu bar.
+  form->SelectNode(cat);
+  form->TreeView()->setFocus();
+  for (const QString& name : {QString("Shelf2.ctf"), QString("Shelf3.ctf")}) {
+    const QString target = home.filePath(name);
+    WithDialog<QFileDialog>(
+        [this] {
+          Type(Qt::Key_F, Qt::AltModifier);
+          ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+          QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
+        },
+        [&](QFileDialog* d) {
+          d->selectFile(target);
+          static_cast<QDialog*>(d)->accept();
+        });
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(WaitFor([this] { return QApplication::focusWidget() == form->TreeView(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "no focus widget");
+  }
+  form->TreeView()->expand(IndexOf(cat));
+  Type(Qt::Key_Down);
+  EXPECT_EQ(form->SelectedNode(), cat->child(0));
+}
+
+TEST_F(DialogFocus, AFocusLeftOnTheMenuBarUnderADialogGoesBackToTheList) {
+  // What the window system left after a command chosen by keys from the menu: the menu
+  // bar had the focus when the dialog closed, and it takes no keys but Tab.
+  form->SelectNode(cat->child(0));
+  QWidget* list = form->ListWidget();
+  list->setFocus();
+  WithDialog<QMessageBox>([this] { ui::Ui().MessageBox("Note", "Hello", ui::mbOK, ui::MsgIcon::None); },
+                          [this](QMessageBox* box) {
+                            form->menuBar()->setFocus();
+                            box->button(QMessageBox::Ok)->click();
+                          });
+  EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == list; }))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "no focus widget");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "GuiFixture.h"
 #include "browse/MainWindowPos.h"
 #include "support/TestSupport.h"
+#include "support/TreeNodes.h"
 
 namespace guitest {
 namespace {
@@ -44,13 +45,39 @@ TEST_F(Edit, RenamingADiskKeepsNamesUniqueAndAnEmptyNameChangesNothing) {
   DBNode* other = Child(first, "Other");
   form->TreeView()->expand(IndexOf(first));
   form->SelectNode(other);
+  // A name another disk has is refused as the catalog manager refuses it, and the editor
+  // comes back with the name typed, in the tree and in the list.
+  const QString refusal =
+      "The catalog \"First\" already holds a disk named \"Backup\". Please give the disk \"Other\" another name.";
   RenameWithKeys(form->TreeView(), "Backup");
-  EXPECT_EQ(other->Text, "Backup (2)");
+  EXPECT_EQ(other->Text, "Other");
+  EXPECT_FALSE(AsDisk(other->Data)->Modified);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].caption, "Rename Disk");
+  EXPECT_EQ(ui.messages()[0].text, refusal);
+  ASSERT_TRUE(guitest::WaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+  auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  EXPECT_EQ(again->text(), "Backup");
+  EXPECT_EQ(form->TreeView()->currentIndex(), IndexOf(other));
+  QTest::keyClick(again, Qt::Key_Escape);
+  form->SelectNode(first);
+  form->ListWidget()->setCurrentIndex(form->ListModel().index(form->ListModel().RowOf(other->Data), 0));
+  RenameWithKeys(form->ListWidget(), "Backup");
+  EXPECT_EQ(other->Text, "Other");
+  ASSERT_EQ(ui.messages().size(), 2u);
+  ASSERT_TRUE(guitest::WaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+  again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  EXPECT_EQ(again->text(), "Backup");
+  again->setText("Spare");
+  QTest::keyClick(again, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(other->Text, "Spare");
   EXPECT_TRUE(AsCatalog(first->Data)->Modified);
   EXPECT_TRUE(AsDisk(other->Data)->Modified);
   EXPECT_FALSE(AsCatalog(second->Data)->Modified);
+  form->SelectNode(other);
   RenameWithKeys(form->TreeView(), "");
-  EXPECT_EQ(other->Text, "Backup (2)");
+  EXPECT_EQ(other->Text, "Spare");
   // The catalog's disks follow the disk-list key (media kind, then the order they had).
   EXPECT_EQ(form->StatusPanelText(0), "Modified");
   EXPECT_TRUE(form->Action("MenuSave")->isEnabled());
@@ -221,6 +248,44 @@ TEST_F(Drag, ADiskDroppedOnAnotherCatalogMovesWithEverythingBelowIt) {
   EXPECT_EQ(ListNames(), (QStringList{"..", "2020", "cat.jpg"}));
 }
 
+TEST_F(Drag, APressOnADiskThatIsNotSelectedStartsTheDragOfThatDisk) {
+  // The press selects the disk; the move with the button down that starts the drag ends
+  // over another node and selects nothing there (the offscreen drag ends at once).
+  form->TreeView()->expand(IndexOf(first));
+  form->SelectNode(second);
+  QTreeView* t = form->TreeView();
+  QWidget* viewport = t->viewport();
+  const QPoint from = t->visualRect(IndexOf(Child(first, "Other"))).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  EXPECT_EQ(form->SelectedNode(), Child(first, "Other"));
+  QTest::mouseMove(viewport, t->visualRect(IndexOf(first)).center());
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, t->visualRect(IndexOf(first)).center());
+  EXPECT_EQ(form->SelectedNode(), Child(first, "Other"));
+}
+
+TEST_F(Drag, EnteringOverANodeThatTakesNoDropKeepsTheDragGoing) {
+  QTreeView* t = form->TreeView();
+  form->TreeView()->expand(IndexOf(first));
+  form->ArmTreeDrag(Child(first, "Other"));
+  QMimeData mime;
+  mime.setData(TMainForm::DiskDragMimeType(), form->DragToken());
+  const QPoint own = t->visualRect(IndexOf(Child(first, "Other"))).center();
+  QDragEnterEvent enter(own, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(t->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDragMoveEvent stay(own, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(t->viewport(), &stay);
+  EXPECT_FALSE(stay.isAccepted());
+  // Another run's drag is no drag of these disks.
+  QMimeData foreign;
+  foreign.setData(TMainForm::DiskDragMimeType(), "another run");
+  QDragEnterEvent strange(own, Qt::MoveAction, &foreign, Qt::LeftButton, {});
+  QApplication::sendEvent(t->viewport(), &strange);
+  EXPECT_FALSE(strange.isAccepted());
+  EXPECT_TRUE(DropOn(second));
+  EXPECT_EQ(testsupport::ChildTexts(second), (QStringList{"Backup", "Other"}));
+}
+
 TEST_F(Drag, DiskLinesOfAListedCatalogMoveTogether) {
   form->SelectNode(first);
   form->ListWidget()->selectAll();
@@ -275,7 +340,7 @@ TEST_F(Edit, ClosingAsksToSaveEachModifiedCatalog) {
   EXPECT_EQ(tree.roots().size(), 2u);
   const auto question = ui.messages().back();
   EXPECT_EQ(question.caption, "Confirm");
-  EXPECT_EQ(question.text, "Save changes to catalog \"Second\" ?");
+  EXPECT_EQ(question.text, "Save changes to catalog \"Second\"?");
   EXPECT_EQ(question.buttons, unsigned(ui::mbYes | ui::mbNo | ui::mbCancel));
   ui.answer(ui::mbNo);
   form->close();

@@ -50,6 +50,9 @@ class MainWindowFixture : public ::testing::Test, protected testsupport::TWindow
   void TearDown() override {
     CloseWithoutQuestions();
     EXPECT_FALSE(ui.answersLeft());
+    // The application's key state outlives the test: a key it left held changes what the
+    // clicks of the tests after it do.
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier) << "a key is left held";
   }
 
   void OpenForm() {
@@ -94,6 +97,13 @@ class MainWindowFixture : public ::testing::Test, protected testsupport::TWindow
     QTreeView* t = form->TreeView();
     t->scrollTo(IndexOf(node));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(IndexOf(node)).center());
+  }
+  // Long commands run as background jobs: the window's event loop turns until none runs.
+  void WaitForJobs() {
+    QElapsedTimer waited;
+    waited.start();
+    while (form->JobRunning() && waited.elapsed() < 30000) QApplication::processEvents();
+    EXPECT_FALSE(form->JobRunning());
   }
   QStringList ListNames() const {
     QStringList names;

@@ -189,6 +189,25 @@ TEST_F(SortFixture, ExtensionThenNameAndEqualItemsKeepTheirOrder) {
             (std::vector<QString>{"b.zip", "readme.txt", "A.txt"}));
 }
 
+// Names and extensions sort without regard to case in every locale, the C locale of
+// LANG=C.UTF-8 too (its collator compares code points).
+TEST_F(SortFixture, NamesAndExtensionsIgnoreCaseInEveryLocale) {
+  std::vector<TItemHeader*> items{b.file(folder, "banana.TXT", 1), b.file(folder, "Cherry.doc", 1),
+                                  b.file(folder, "apple.txt", 1), b.file(folder, "Date.Doc", 1)};
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    QLocale::setDefault(locale);
+    EXPECT_EQ(Sorted(items, {0, false, false}),
+              (std::vector<QString>{"apple.txt", "banana.TXT", "Cherry.doc", "Date.Doc"}))
+        << locale.name().toStdString();
+    EXPECT_EQ(Sorted(items, {1, false, false}),
+              (std::vector<QString>{"Cherry.doc", "Date.Doc", "apple.txt", "banana.TXT"}))
+        << locale.name().toStdString();
+  }
+  QLocale::setDefault(before);
+}
+
 TEST_F(SortFixture, UpItemFirstAndReverseFlipsKinds) {
   std::vector<TItemHeader*> items{b.file(folder, "x.txt", 1), b.folder(folder, "Sub")->Data,
                                   UpItem(), b.file(folder, "a.txt", 1)};

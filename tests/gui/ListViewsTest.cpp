@@ -197,3 +197,20 @@ TEST_F(ListViewsTest, FoundListItemCommandsGoToTheMainWindowAndTakeTheButtonSize
             QSize(27, 27));
   static_cast<settings::TSettingsValues&>(live) = before;
 }
+
+// The result lists outlive the windows: a search window that goes with its window, closed
+// or not, leaves no hit behind for a later window to paint after the catalog is gone.
+TEST_F(ListViewsTest, AWindowThatGoesTakesItsHitsAlong) {
+  OpenShelf();
+  FindAll();
+  form->ButtonAddListClick(TItemSource::FoundList);
+  form.reset();  // not closed: the catalog stays open in the session
+  for (const TItemListId id : {ilSearchResults, ilUserList, ilDuplicates}) EXPECT_EQ(ItemList(id).count(), 0) << id;
+  OpenForm();
+  CloseWithoutQuestions();  // frees the catalog's records while shutting down
+  OpenForm();
+  OpenShelf();
+  TSearchForm* w = FindAll();
+  for (int row = 0; row < w->Model().rowCount(); ++row)
+    EXPECT_TRUE(w->Model().index(row, 0).data(Qt::DecorationRole).isValid());
+}

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -15,6 +16,7 @@
 #include "lists/forms/ItemDrag.h"
 #include "lists/forms/TColumnsForm.h"
 #include "lists/forms/TUserListForm.h"
+#include "settings/WindowPos.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 
@@ -87,6 +89,14 @@ TEST_F(ListsWindowTest, DuplicateModeListsGroupsAndAppendsOnlyNewItems) {
   ASSERT_TRUE(Finished());
   EXPECT_EQ(FoundNames(), QStringList({"a.txt", "a.txt", "b.txt", "b.txt"}));
   EXPECT_EQ(w->StatusPanelText(0), "Items in list: 4");
+  // Every other group is shaded; a sorted list has no groups to show.
+  auto shaded = [w] {
+    QList<bool> rows;
+    for (int r = 0; r < w->Model().rowCount(); ++r)
+      rows << w->Model().index(r, search::fcLocation).data(Qt::BackgroundRole).isValid();
+    return rows;
+  };
+  EXPECT_EQ(shaded(), QList<bool>({false, false, true, true}));
   EXPECT_TRUE(ui.messages().empty());
   // The normal list is another list.
   form->Action("MenuSearch")->trigger();
@@ -107,6 +117,9 @@ TEST_F(ListsWindowTest, DuplicateModeListsGroupsAndAppendsOnlyNewItems) {
   w->Find();
   ASSERT_TRUE(Finished());
   EXPECT_EQ(FoundNames(), QStringList({"a.txt", "a.txt", "b.txt", "b.txt", "B.TXT"}));
+  EXPECT_EQ(shaded(), QList<bool>({false, false, true, true, true}));
+  w->SortByColumn(search::fcLocation);
+  EXPECT_EQ(shaded(), QList<bool>({false, false, false, false, false}));
 }
 
 TEST_F(ListsWindowTest, DuplicateSettingsAndTheirChecks) {
@@ -131,9 +144,26 @@ TEST_F(ListsWindowTest, DuplicateSettingsAndTheirChecks) {
   EXPECT_FALSE(name->isEnabled());
   Control<QCheckBox>(w, "SearchForFiles")->setChecked(true);
   EXPECT_TRUE(name->isEnabled());
+  // The attributes of the name page are no duplicate setting: their frame is hidden.
+  EXPECT_FALSE(w->findChild<QCheckBox*>("AttrHiddenCheck")->parentWidget()->isVisibleTo(w));
+  // The settings are kept for the next run of the program.
+  Control<QCheckBox>(w, "DuplicateDateCheck")->setChecked(true);
+  size->setChecked(false);
+  CloseWithoutQuestions();
+  OpenForm();
+  OpenShelf();
+  w = Duplicates();
+  name = Control<QCheckBox>(w, "DuplicateNameCheck");
+  size = Control<QCheckBox>(w, "DuplicateSizeCheck");
+  EXPECT_TRUE(name->isChecked());
+  EXPECT_FALSE(size->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(w, "DuplicateDateCheck")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(w, "DuplicateArchivesCheck")->isChecked());
+  EXPECT_TRUE(w->findChild<QCheckBox*>("AttrHiddenCheck")->parentWidget()->isHidden());
   // No criterion: said so, nothing starts.
   name->setChecked(false);
   size->setChecked(false);
+  Control<QCheckBox>(w, "DuplicateDateCheck")->setChecked(false);
   w->Find();
   EXPECT_FALSE(w->Searching());
   ASSERT_EQ(ui.messages().size(), 1u);
@@ -182,16 +212,44 @@ TEST_F(ListsWindowTest, AddToUserListFromTheListsAndDrops) {
 
   form->Action("MenuUserList")->trigger();
   EXPECT_TRUE(u->isVisible());
+  // Every command of its toolbar shows a picture and tells its name; the header shows the
+  // list's order.
+  for (QAction* a : u->findChild<QToolBar*>("UserListToolbar")->actions()) {
+    if (a->isSeparator()) continue;
+    EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->objectName().toStdString();
+    EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
+  }
+  EXPECT_TRUE(u->View()->header()->isSortIndicatorShown());
+  EXPECT_EQ(u->View()->header()->sortIndicatorSection(), browse::ucName);
   // Remove asks; closing the catalog empties the list.
   u->View()->selectionModel()->setCurrentIndex(u->View()->model()->index(0, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ui.answer(ui::mbYes);
   u->RemoveSelected();
   EXPECT_EQ(ui.messages().back().caption, "Delete items");
+  EXPECT_EQ(ui.messages().back().text, "Remove selected item(s) from the user list?");
   EXPECT_EQ(u->State().count(), 4);
   session.CloseCatalog(cat, false);
   EXPECT_EQ(u->State().count(), 0);
   EXPECT_EQ(u->StatusPanelText(0), "Total items: 0");
+}
+
+// The user list is kept after the program ends: its items come back when their catalog is
+// opened in the next run.
+TEST_F(ListsWindowTest, TheUserListIsKeptForTheNextRun) {
+  DBNode* cat = OpenShelf();
+  form->SelectNode(Child(cat, "Alpha"));
+  form->ListWidget()->selectAll();
+  form->ButtonAddListClick(TItemSource::List);
+  ASSERT_EQ(UserNames(form->UserListForm()), QStringList({"docs", "a.txt", "b.txt"}));
+  CloseWithoutQuestions();
+  // Made hidden and never shown, it has no place to keep.
+  EXPECT_FALSE(settings::ReadWindowPos(store, "UserListWndPos"));
+  OpenForm();
+  EXPECT_EQ(form->UserListForm()->State().count(), 0);
+  Open(home.filePath("Shelf.ctf"));
+  EXPECT_EQ(UserNames(form->UserListForm()), QStringList({"docs", "a.txt", "b.txt"}));
+  EXPECT_FALSE(form->UserListForm()->isVisible());
 }
 
 TEST_F(ListsWindowTest, TheMainListSwitchesBetweenItsTwoLayouts) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include <QTreeView>
 
 #include "GuiFixture.h"
+#include "browse/ItemTexts.h"
+#include "util/DateTime.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 
@@ -165,6 +168,7 @@ TEST_F(SearchWindowTest, ResultListCommandsAndPurge) {
   w->RemoveSelected();
   EXPECT_EQ(w->Current().count(), 199);
   EXPECT_EQ(ui.messages().back().caption, "Delete items");
+  EXPECT_EQ(ui.messages().back().text, "Remove selected item(s) from the found list?");
 
   // Closing the catalog frees its records: the list lets them go.
   session.CloseCatalog(cat, false);
@@ -174,6 +178,120 @@ TEST_F(SearchWindowTest, ResultListCommandsAndPurge) {
   ui.answer(ui::mbYes);
   w->RemoveAll();
   EXPECT_EQ(ui.messages().back().caption, "Delete all items");
+}
+
+// Paths and archive members' names show "/" between their parts in the windows; the
+// catalog's texts keep "\\".
+TEST_F(SearchWindowTest, WindowsShowPathsWithSlashes) {
+  DBNode* cat = OpenBuilt("Shelf", [](testsupport::CatalogBuilder& b) {
+    DBNode* docs = b.folder(b.folder(b.disk("Alpha"), "docs"), "bash");
+    DBNode* zip = b.archive(docs, "doc.zip", 100);
+    b.file(zip, "bash\\README", 10);
+  });
+  form->RefreshCommands();
+  StartSearch("README");
+  ASSERT_TRUE(Finished());
+  TSearchForm* w = form->SearchForm();
+  ASSERT_EQ(w->Current().count(), 1);
+  auto cell = [w](int column) { return w->Model().index(0, column).data().toString(); };
+  EXPECT_EQ(search::FoundCellText(w->Current().at(0), search::fcName), "bash\\README");
+  EXPECT_EQ(cell(search::fcName), "bash/README");
+  EXPECT_EQ(search::FoundCellText(w->Current().at(0), search::fcLocation), "\\docs\\bash\\doc.zip");
+  EXPECT_EQ(cell(search::fcLocation), "/docs/bash/doc.zip");
+  EXPECT_EQ(cell(search::fcMediaName), "Alpha");
+  EXPECT_TRUE(w->StatusPanelText(1).startsWith("bash/README (compressed file), ")) << w->StatusPanelText(1).toStdString();
+
+  w->LocateFocused();
+  QStringList names = ListNames();
+  EXPECT_TRUE(names.contains("bash/README")) << names.join(", ").toStdString();
+  session.CloseCatalog(cat, false);
+}
+
+// The date column is wide enough for any date and a disk's date and time, even when no
+// line on screen holds a long one.
+TEST_F(SearchWindowTest, DateColumnFitsLongDates) {
+  OpenShelf();
+  StartSearch("report1");
+  ASSERT_TRUE(Finished());
+  QTreeView* view = form->SearchForm()->FoundView();
+  const QDateTime late(QDate(2000, 12, 28), QTime(23, 59, 59));
+  for (const QString& text : {browse::DateText(util::PackDosDateTime(late)),
+                              browse::CatalogedOnText(util::ToDayCount(late))})
+    EXPECT_GT(view->header()->sectionSize(search::fcDate), view->fontMetrics().horizontalAdvance(text))
+        << text.toStdString();
+}
+
+// Every button of the result list's toolbar shows a picture and tells its command.
+TEST_F(SearchWindowTest, ToolbarButtonsHavePicturesAndHints) {
+  OpenShelf();
+  auto* bar = Window()->findChild<QToolBar*>("FoundListToolbar");
+  ASSERT_TRUE(bar);
+  int buttons = 0;
+  for (QAction* a : bar->actions()) {
+    auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    if (!b) continue;
+    ++buttons;
+    const QIcon icon = b->icon().isNull() ? a->icon() : b->icon();
+    EXPECT_FALSE(icon.isNull()) << b->objectName().toStdString();
+    EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << b->objectName().toStdString();
+    EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+  }
+  EXPECT_EQ(buttons, 19);
+}
+
+// The headers show the sort column's arrow and its way; a new search is unsorted, and a
+// click refused while a search runs leaves the arrow as it was.
+TEST_F(SearchWindowTest, HeadersShowTheSortArrow) {
+  OpenShelf();
+  StartSearch("report1");
+  ASSERT_TRUE(Finished());
+  TSearchForm* w = form->SearchForm();
+  QHeaderView* header = w->FoundView()->header();
+  EXPECT_FALSE(header->isSortIndicatorShown());
+  auto click = [header](int column) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+  };
+  click(search::fcSize);
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), search::fcSize);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  click(search::fcSize);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_TRUE(w->Current().Descending);
+  StartSearch("report1");
+  EXPECT_FALSE(header->isSortIndicatorShown());
+  ASSERT_TRUE(Finished());
+}
+
+// "Maximize Found List" hides the criteria and their buttons but keeps Help and Close;
+// released, everything is back in place.
+TEST_F(SearchWindowTest, MaximizedListKeepsClose) {
+  OpenShelf();
+  StartSearch("report1");
+  ASSERT_TRUE(Finished());
+  TSearchForm* w = form->SearchForm();
+  auto* maximize = Control<QToolButton>("BtnMaximize");
+  auto* close = Control<QPushButton>("CloseBtn");
+  maximize->click();
+  EXPECT_TRUE(w->Current().Maximized);
+  EXPECT_FALSE(Control<QWidget>("Pages")->isVisible());
+  EXPECT_FALSE(Control<QPushButton>("FindBtn")->isVisible());
+  EXPECT_FALSE(Control<QPushButton>("NewSearchBtn")->isVisible());
+  EXPECT_TRUE(close->isVisible());
+  EXPECT_TRUE(Control<QPushButton>("HelpBtn")->isVisible());
+  // The toolbar keeps room for all its buttons, the toggle itself included.
+  auto* bar = Control<QToolBar>("FoundListToolbar");
+  EXPECT_GE(bar->width(), bar->sizeHint().width());
+  EXPECT_TRUE(maximize->isVisible());
+  maximize->click();
+  EXPECT_TRUE(Control<QWidget>("Pages")->isVisible());
+  EXPECT_TRUE(close->isVisible());
+  EXPECT_TRUE(Control<QPushButton>("NewSearchBtn")->isVisible());
+  EXPECT_EQ(close->parentWidget(), Control<QPushButton>("FindBtn")->parentWidget());
+  EXPECT_GT(close->y(), Control<QPushButton>("NewSearchBtn")->y());
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
 }
 
 // "What is this?" in both windows: the click after it opens the manual at the topic of

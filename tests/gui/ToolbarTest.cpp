@@ -1,9 +1,12 @@
 // The main window's toolbar following the settings, and the setup wizard of a fresh start.
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QStyleOptionToolBar>
+#include <QStyle>
 
 #include "GuiFixture.h"
 #include "settings/Revision.h"
@@ -136,7 +139,7 @@ TEST_F(Toolbar, DockSideFloatingAndHidingFromThePopupGoIntoTheSettings) {
 
   // Docking again: at the side it had, as the settings say; floating again: where it was.
   QWidget* floating = bar()->window();
-  floating->move(140, 90);
+  floating->move(10, 90);
   const QPoint place = floating->pos();
   PopupItem("ToolbarFloat")->trigger();
   EXPECT_FALSE(settings.ToolbarFloating);
@@ -157,6 +160,55 @@ TEST_F(Toolbar, DockSideFloatingAndHidingFromThePopupGoIntoTheSettings) {
   EXPECT_EQ(form->toolBarArea(bar()), Qt::RightToolBarArea);
 }
 
+TEST_F(Toolbar, DraggedByItsHandleItFloatsAndDocksAndTheSettingsFollow) {
+  // The handle is the toolbar's start; a drag from it to below the window floats it there.
+  auto drag = [this](const QPoint& to) {
+    QStyleOptionToolBar opt;
+    opt.initFrom(bar());
+    opt.features = QStyleOptionToolBar::Movable;
+    opt.state |= QStyle::State_Horizontal;
+    const QPoint handle =
+        bar()->style()->subElementRect(QStyle::SE_ToolBarHandle, &opt, bar()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, handle, bar()->mapToGlobal(handle), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(bar(), &press);
+    const QPoint from = bar()->mapToGlobal(handle);
+    for (int step = 1; step <= 10; ++step) {
+      const QPoint at = from + (to - from) * step / 10;
+      QMouseEvent move(QEvent::MouseMove, bar()->mapFromGlobal(at), at, Qt::NoButton,
+                       Qt::LeftButton, {});
+      QApplication::sendEvent(bar(), &move);
+      QTest::qWait(20);  // the window opens a gap where the toolbar would land
+    }
+    QTest::mouseRelease(bar(), Qt::LeftButton, {}, bar()->mapFromGlobal(to));
+    QApplication::processEvents();
+  };
+  drag(form->frameGeometry().bottomLeft() + QPoint(40, 80));
+  EXPECT_TRUE(bar()->isFloating());
+  EXPECT_TRUE(settings.ToolbarFloating);
+  // Dragged back onto the window's top: docked there.
+  drag(form->mapToGlobal(QPoint(form->width() / 2, form->menuBar()->height() + 4)));
+  EXPECT_TRUE(WaitFor([this] { return !bar()->isFloating(); }, 1000));  // it glides in
+  EXPECT_EQ(form->toolBarArea(bar()), Qt::TopToolBarArea);
+  EXPECT_FALSE(settings.ToolbarFloating);
+  EXPECT_EQ(settings.ToolbarDock, settings::Toolbar1);
+}
+
+TEST_F(Toolbar, FloatingItShowsEveryButtonAndStaysBelowAnOpenDialog) {
+  QDialog dialog(form.get());
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  settings.ToolbarFloating = true;
+  settings.ApplySettings();  // as the settings dialog's Apply does
+  ASSERT_TRUE(bar()->isFloating());
+  EXPECT_GE(bar()->width(), bar()->sizeHint().width());
+  auto* more = bar()->findChild<QToolButton*>("qt_toolbar_ext_button");
+  EXPECT_TRUE(!more || !more->isVisible());  // no overflow chevron
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+  dialog.reject();
+}
+
 TEST_F(Toolbar, AFreshStartRunsTheWizardOnceAndNeverAgain) {
   CloseWithoutQuestions();
   int wizards = 0;
@@ -168,6 +220,9 @@ TEST_F(Toolbar, AFreshStartRunsTheWizardOnceAndNeverAgain) {
     if (!wizard || !wizard->isVisible()) return;
     ++wizards;
     intro = wizard->IntroLabel->text();
+    // Over the main window, centred on it.
+    const QPoint offset = wizard->frameGeometry().center() - form->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
     ui.answer(ui::mbYes);
     wizard->CancelButton->click();
   });

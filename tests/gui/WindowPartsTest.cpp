@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 
@@ -83,7 +84,7 @@ TEST_F(Parts, CommandsFollowTheSelection) {
   EXPECT_FALSE(form->Action("MenuBackLevel")->isEnabled());
   EXPECT_FALSE(form->Action("MenuSave")->isEnabled());
   EXPECT_TRUE(form->Action("MenuClose")->isEnabled());
-  EXPECT_EQ(form->Action("MenuSort2")->text(), "Arrange by &Media Type");
+  EXPECT_EQ(form->Action("MenuSort2")->text(), "Arrange by Media T&ype");
   EXPECT_FALSE(form->Action("MenuSort8")->isVisible());
   form->SelectNode(folder);
   EXPECT_TRUE(form->Action("MenuBackLevel")->isEnabled());
@@ -110,8 +111,30 @@ TEST_F(Parts, CtrlF4ClosesTheSelectedCatalog) {
   form->SelectNode(folder);
   form->TreeView()->setFocus();
   QTest::keyClick(form->TreeView(), Qt::Key_F4, Qt::ControlModifier);
+  // The shortcut took the press and the catalog closed before the releases came: the
+  // application still holds Ctrl as pressed, and every later test's clicks would extend
+  // selections. A release without it lets go.
+  QTest::keyRelease(form->TreeView(), Qt::Key_Control);
   EXPECT_TRUE(tree.roots().empty());
   EXPECT_EQ(form->Action("MenuClose")->shortcut(), QKeySequence("Ctrl+F4"));
+}
+
+TEST_F(Parts, EachKeyHasOneCommandAndCtrlPPrints) {
+  std::map<QString, QStringList> owners;
+  for (QAction* a : form->findChildren<QAction*>())
+    for (const QKeySequence& k : a->shortcuts()) owners[k.toString()] << a->objectName();
+  for (const auto& [key, actions] : owners)
+    EXPECT_EQ(actions.size(), 1) << key.toStdString() << ": " << actions.join(", ").toStdString();
+  const std::pair<const char*, const char*> expected[] = {
+      {"Ctrl+P", "MenuReportGen"}, {"Ctrl+R", "MenuReportGen"}, {"Alt+Return", "MenuProperties"},
+      {"F4", "MenuProperties"}};
+  for (const auto& [key, action] : expected)
+    EXPECT_EQ(owners[key], QStringList{action}) << key;
+  // The tooltips name the keys.
+  settings.ShowShortcutsCheck = true;
+  settings.ApplySettings();
+  EXPECT_EQ(form->Action("MenuProperties")->toolTip(), "Properties (Alt+Enter, F4)");
+  EXPECT_EQ(form->Action("MenuReportGen")->toolTip(), "Print Report (Ctrl+R, Ctrl+P)");
 }
 
 TEST_F(Parts, HelpKeysAndAManualThatCannotBeOpened) {
@@ -276,7 +299,58 @@ TEST_F(QtUiFixture, SmallWindowsShowTheirWholeTitleAndSitOnTheMainWindow) {
   QWidget* tips = form->findChild<QWidget*>("TipsForm");
   ASSERT_TRUE(tips);
   EXPECT_LE((tips->geometry().center() - form->frameGeometry().center()).manhattanLength(), 4);
-  tips->close();
+  // Opened right after the prompt closed, it keeps the keyboard: Escape closes it, as it
+  // closes every other small window, and does not go to the main window behind it.
+  QPointer<QWidget> open(tips);
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == tips; }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([&] { return !open; }, 1000));
+}
+
+// A tool window's messages, questions and wait window sit on that window, so that showing
+// them leaves the main window behind it; with the main window active they sit there.
+TEST_F(QtUiFixture, BoxesAndTheWaitWindowSitOnTheActiveWindow) {
+  ui::forms::TQtUi qt;
+  qt.SetMainWindow(form.get());
+  QWidget tool(form.get(), Qt::Window);
+  tool.show();
+  tool.activateWindow();
+  ASSERT_TRUE(WaitFor([&tool] { return QApplication::activeWindow() == &tool; }));
+  QWidget* owner = nullptr;
+  auto answer = [&owner] {
+    QTimer::singleShot(0, [&owner] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      owner = box->parentWidget();
+      box->button(QMessageBox::Ok)->click();
+    });
+  };
+  answer();
+  qt.MessageBox("No hits", "Sorry, no items were found to match your criteria.", ui::mbOK,
+                ui::MsgIcon::Information);
+  EXPECT_EQ(owner, &tool);
+  // The next question, asked before the window manager gave the keyboard back, sits there
+  // too.
+  QApplication::setActiveWindow(nullptr);
+  answer();
+  qt.MessageBox("Invalid size field", "Would you like to disable this search criteria?", ui::mbOK,
+                ui::MsgIcon::Error);
+  EXPECT_EQ(owner, &tool);
+  // The keyboard goes back to the window the box sat on.
+  EXPECT_TRUE(WaitFor([&tool] { return QApplication::activeWindow() == &tool; }, 500));
+  qt.ShowWait("Scanning for registered file types...", false, false, {});
+  EXPECT_EQ(qt.WaitForm()->parentWidget(), &tool);
+  qt.CloseWait();
+  EXPECT_TRUE(WaitFor([&tool] { return QApplication::activeWindow() == &tool; }, 500));
+
+  form->activateWindow();
+  ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+  answer();
+  qt.MessageBox("Note", "Text", ui::mbOK, ui::MsgIcon::Information);
+  EXPECT_EQ(owner, form.get());
+  qt.ShowWait("Working, please wait...", false, false, {});
+  EXPECT_EQ(qt.WaitForm()->parentWidget(), form.get());
+  qt.CloseWait();
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ using namespace lists;
 TEST(ColumnLayout, Defaults) {
   const TColumnLayout files = DefaultLayout(liFiles);
   EXPECT_EQ(files.Order, (std::array<int32_t, 11>{0, 1, 2, 3, 4, 5, 7, 6, 8, 9, 10}));
-  for (int i : {liDisks, liFound, liUser, liCompare}) {
+  // The compare list: the medium's size and date beside the catalog's.
+  EXPECT_EQ(DefaultLayout(liCompare).Order,
+            (std::array<int32_t, 11>{0, 1, 2, 7, 3, 8, 4, 5, 6, 9, 10}));
+  for (int i : {liDisks, liFound, liUser}) {
     const TColumnLayout l = DefaultLayout(i);
     for (int p = 0; p < kLayoutColumns; ++p) {
       EXPECT_EQ(l.Order[p], p);

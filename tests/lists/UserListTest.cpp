@@ -5,6 +5,7 @@
 #include "browse/UserColumns.h"
 #include "catalogfile/CatalogReader.h"
 #include "catalogfile/CatalogWriter.h"
+#include "lists/KeptUserList.h"
 #include "lists/UserList.h"
 #include "support/CatalogBuilder.h"
 #include "support/FakeUi.h"
@@ -112,7 +113,7 @@ TEST_F(UserListTest, ClosingTheCatalogOrDeletingADiskPurgesTheList) {
   ASSERT_EQ(list.count(), 3);
   // A listed entry keeps its chain loaded.
   ReleaseItems(alpha, false, false);
-  EXPECT_TRUE(AsDisk(alpha->Data)->FilesLoaded);
+  EXPECT_TRUE(AsDisk(alpha->Data)->FilesInMemory);
   DeleteItemNode(Disk("Beta"));
   EXPECT_EQ(Names(), QStringList({"docs", "a.txt"}));
   EXPECT_GE(compacted, 1);
@@ -184,4 +185,40 @@ TEST_F(UserListTest, DoubleClickActionsOfTheResultLists) {
                 {2, disk, 2}, {5, file, 0},   {0, file, 0},   {1, nullptr, 0}};
   for (const auto& c : clicks)
     EXPECT_EQ(ListDoubleClickAction(c.setting, c.focused), c.action) << c.setting;
+}
+
+// The user list kept between runs: every kind of item comes back from its address when
+// its catalog is read again; items of catalogs not open stay kept, items gone are
+// forgotten; a stored value that is not a kept list gives nothing.
+TEST_F(UserListTest, KeptItemsComeBackWhenTheirCatalogIsOpenedAgain) {
+  DBNode* alpha = Disk("Alpha");
+  DBNode* docs = Child(alpha, "docs");
+  DBNode* zip = Child(alpha, "pack.zip");
+  std::vector<TItemHeader*> items{catalog->Data, alpha->Data, docs->Data, Entry(docs, "c.doc"),
+                                  Entry(zip, "inner.txt"), Entry(alpha, "a.txt")};
+  std::vector<TKeptItem> kept = KeptItems(items);
+  ASSERT_EQ(kept.size(), items.size());
+  EXPECT_EQ(kept[3].disk, "Alpha");
+  EXPECT_EQ(kept[3].path, "\\docs\\c.doc");
+  EXPECT_EQ(kept[4].path, "\\pack.zip\\inner.txt");
+  EXPECT_EQ(kept[1].path, "\\");
+  kept.push_back({session.home.filePath("other.ctf"), "Alpha", "\\a.txt"});
+  kept.push_back({AsCatalog(catalog->Data)->FileName, "Alpha", "\\gone.txt"});
+  EXPECT_EQ(UnpackKeptItems(PackKeptItems(kept)), kept);
+
+  settings::SettingsStore store(session.home.filePath("kept.store"));
+  ASSERT_TRUE(SaveKeptItems(store, kept));
+  std::vector<TKeptItem> loaded = LoadKeptItems(store);
+  DBTree again;
+  DBNode* reread = ReadCatalogFile(again, AsCatalog(catalog->Data)->FileName);
+  const std::vector<TItemHeader*> back = TakeKeptItems(loaded, reread);
+  QStringList names;
+  for (TItemHeader* rec : back) names << UserColumns().CellText(rec, ucName) + " " + UserColumns().CellText(rec, ucFolder);
+  EXPECT_EQ(names, QStringList({"Shelf ", "Alpha ", "docs \\", "c.doc \\docs", "inner.txt \\pack.zip",
+                                "a.txt \\"}));
+  ASSERT_EQ(loaded.size(), 1u);  // the other catalog's item waits for it
+  EXPECT_EQ(loaded[0].catalogFile, session.home.filePath("other.ctf"));
+
+  for (const QByteArray& bad : {QByteArray(), QByteArray("junk"), PackKeptItems(kept).chopped(3)})
+    EXPECT_TRUE(UnpackKeptItems(bad).empty());
 }

@@ -35,7 +35,7 @@ TEST(DriveReady, AsksUntilReadyOrCancelled) {
   ASSERT_EQ(ui.messages().size(), 2u);
   const testsupport::UiCall box = ui.messages()[0];
   EXPECT_EQ(box.caption, "Drive Not Ready");
-  EXPECT_EQ(box.text, "Drive /media/cd is not ready !");
+  EXPECT_EQ(box.text, "Drive /media/cd is not ready!");
   EXPECT_EQ(box.buttons, ui::mbRetry | ui::mbCancel);
   EXPECT_EQ(box.icon, ui::MsgIcon::Error);
 

@@ -136,34 +136,32 @@ TEST_F(FindMediaTest, HugeVolumesCompareTheirCapacityIn64Bits) {
   EXPECT_EQ(FindMedia(folder, false, false).drive.mountPoint, "/");
 }
 
-TEST_F(FindMediaTest, MissingNonRemovableDisk) {
+TEST_F(FindMediaTest, MissingNonRemovableDiskIsNamedWithRetryAndCancel) {
   DBNode* folder = Catalogue("/");
   DiskOf(folder).SerialNumber = 1;
+  DiskOf(folder).VolumeLabel = "DATA";
   struct Case {
     bool interactive, manual;
+    std::vector<ui::MsgButton> answers;
     TFoundMedia::Result result;
-    QString text;
+    int questions;
   } cases[] = {
-      {true, true, TFoundMedia::fmManualSelect,
-       "The media you requested (Hard disk) was not found\r\nand does not seem to be removable. "
-       "Please select \rthe appropriate drive yourself if available."},
-      {true, false, TFoundMedia::fmNone,
-       "The media you requested (Hard disk) was not found\r\nand does not seem to be removable."},
-      {false, true, TFoundMedia::fmNone, ""},
+      {true, true, {ui::mbOK}, TFoundMedia::fmManualSelect, 1},
+      {true, false, {ui::mbCancel}, TFoundMedia::fmNone, 1},
+      {true, false, {ui::mbRetry, ui::mbCancel}, TFoundMedia::fmNone, 2},
+      {false, true, {}, TFoundMedia::fmNone, 0},
   };
   for (const Case& c : cases) {
     ui.clear();
+    for (ui::MsgButton b : c.answers) ui.answer(b);
     EXPECT_EQ(FindMedia(folder, c.interactive, c.manual).result, c.result);
-    if (c.text.isEmpty()) {
-      EXPECT_TRUE(ui.messages().empty());
-      continue;
-    }
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.messages()[0].caption, "Non-Removable Media");
-    EXPECT_EQ(ui.messages()[0].text, c.text);
-    EXPECT_EQ(ui.messages()[0].icon, ui::MsgIcon::Information);
+    ASSERT_EQ(ui.messages().size(), size_t(c.questions));
+    if (!c.questions) continue;
+    EXPECT_EQ(ui.messages()[0].caption, "Disk Not Mounted");
+    EXPECT_TRUE(ui.messages()[0].text.startsWith("Disk \"My disk\" (label DATA) is not mounted."))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_EQ(bool(ui.messages()[0].buttons & ui::mbOK), c.manual);
   }
-  EXPECT_TRUE(prompt.requests.empty());
 }
 
 TEST_F(FindMediaTest, NoDriveForTheKind) {

@@ -65,7 +65,7 @@ TEST_F(ModelTest, DiskSizeOfOrdinaryAndVirtualRootDisks) {
   d->OtherClusters = 100;
   d->SectorsPerCluster = 8;
   d->BytesPerSector = 512;
-  const Currency cluster = 4096LL * 10000;
+  const ScaledBytes cluster = 4096LL * 10000;
   EXPECT_EQ(DiskSize(d, dsTotal), 1000 * cluster);
   EXPECT_EQ(DiskSize(d, dsFree), 300 * cluster);
   EXPECT_EQ(DiskSize(d, dsUsed), 600 * cluster);
@@ -78,13 +78,13 @@ TEST_F(ModelTest, DiskSizeOfOrdinaryAndVirtualRootDisks) {
   d->Kind &= ~ifVirtualRoot;
   d->TotalClusters = 0x7FFFFFFF;
   d->SectorsPerCluster = 128;
-  EXPECT_EQ(DiskSize(d, dsTotal), Currency(0x7FFFFFFF) * 65536 * 10000);
+  EXPECT_EQ(DiskSize(d, dsTotal), ScaledBytes(0x7FFFFFFF) * 65536 * 10000);
 }
 
 TEST_F(ModelTest, MarksWalkUpToDiskAndCatalog) {
   DBNode* disk = b.disk("D");
   DBNode* f = b.folder(disk, "F");
-  AsDisk(disk->Data)->Modified = 0;
+  AsDisk(disk->Data)->Modified = false;
   int hookCalls = 0;
   SetCatalogStateHook([&](DBNode* n) {
     EXPECT_EQ(n, b.catalog());
@@ -131,6 +131,31 @@ TEST_F(ModelTest, ListSlotsFindRecordsByProbingAndIgnoreStaleHints) {
   for (int i = 0; i < users.count(); ++i) EXPECT_EQ(+users.at(i)->ListSlot[ilUserList], i % 32768);
   users.OnCompacted = {};
   users.Clear();
+}
+
+// Whatever frees a record, no list keeps it: not while the program shuts down, and not
+// when the whole tree goes (the lists outlive every tree and window).
+TEST(ItemLists, FreedRecordsLeaveEveryListWhenever) {
+  for (const bool shuttingDown : {false, true}) {
+    SetShuttingDown(shuttingDown);
+    auto tree = std::make_unique<DBTree>();
+    CatalogBuilder b{*tree, "Cat"};
+    DBNode* disk = b.disk("D");
+    TFileEntryRec* file = b.file(disk, "f", 1);
+    DBNode* kept = b.disk("Kept");
+    ItemList(ilUserList).Add(b.catalog()->Data);
+    ItemList(ilUserList).Add(file);
+    ItemList(ilSearchResults).Add(file);
+    ItemList(ilDuplicates).Add(disk->Data);
+    ItemList(ilSearchResults).Add(kept->Data);
+    DeleteItemNode(disk);
+    EXPECT_EQ(ItemList(ilUserList).items(), std::vector<TItemHeader*>({b.catalog()->Data})) << shuttingDown;
+    EXPECT_EQ(ItemList(ilSearchResults).items(), std::vector<TItemHeader*>({kept->Data})) << shuttingDown;
+    EXPECT_EQ(ItemList(ilDuplicates).count(), 0) << shuttingDown;
+    tree.reset();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ItemList(TItemListId(k)).count(), 0) << k << shuttingDown;
+  }
+  SetShuttingDown(false);
 }
 
 TEST_F(ModelTest, PackedChainKeepsEntriesInOneBlock) {

@@ -212,6 +212,35 @@ TEST_F(PropertiesTest, UsageChart) {
   EXPECT_TRUE(c.usedSlice);
 }
 
+TEST_F(PropertiesTest, UsageChartOfAFolderTakenAsADisk) {
+  // A folder of 250,000 clusters on a volume of 1,000,000 with 250,000 free and 500,000
+  // used by other files: the folder against the volume's free space, half and half.
+  TDiskRec* disk = AsDisk(b.disk("Photos")->Data);
+  disk->Kind |= ifVirtualRoot;
+  disk->FreeClusters = 250000;
+  disk->OtherClusters = 500000;
+  TUsageChart c = UsageChart(disk);
+  EXPECT_EQ(c.usedPercent, 50);
+  EXPECT_TRUE(c.freeSlice && c.usedSlice);
+  EXPECT_EQ(c.usedLabel, "Used: 976 MB");
+  EXPECT_EQ(c.freeLabel, "Free: 976 MB");
+  EXPECT_EQ(c.footer, "The folder and the free space of its volume: 1.90 GB");
+  // The disk's own figures stay the folder's: free 0, capacity its size.
+  EXPECT_EQ(DiskSize(disk, dsFree), 0);
+  EXPECT_EQ(DiskSize(disk, dsTotal), DiskSize(disk, dsUsed));
+  disk->FreeClusters = 0;  // a full volume
+  c = UsageChart(disk);
+  EXPECT_EQ(c.usedPercent, 100);
+  EXPECT_FALSE(c.freeSlice);
+  // A small folder on a large volume: less than a percent, still a part of its own.
+  disk->TotalClusters = 100000000;
+  disk->FreeClusters = 99000000;
+  disk->OtherClusters = 999000;
+  c = UsageChart(disk);
+  EXPECT_EQ(c.usedPercent, 0);
+  EXPECT_TRUE(c.usedSlice && c.freeSlice);
+}
+
 TEST_F(PropertiesTest, CatalogPageCountsDiskClasses) {
   b.disk("cd1", 10);
   b.disk("cd2", 10);
@@ -224,7 +253,8 @@ TEST_F(PropertiesTest, CatalogPageCountsDiskClasses) {
   const TPage p = CatalogPage(b.catalog());
   EXPECT_EQ(p.Text("disks"), "7");
   EXPECT_EQ(p.Text("cd_roms"), "2 (total 7.62 GB)");
-  EXPECT_EQ(p.Field("hard_disks")->caption, "Hard disks :");
+  for (const TField& f : p.fields)  // a caption's colon follows its last word
+    EXPECT_TRUE(f.caption.endsWith(':') && !f.caption.endsWith(" :")) << f.caption.toStdString();
   EXPECT_EQ(p.Text("hard_disks"), "1 (total 3.81 GB)");
   EXPECT_EQ(p.Text("floppy_disks"), "1 (total 3.81 GB)");
   EXPECT_EQ(p.Text("removable"), "1 (total 3.81 GB)");
@@ -261,8 +291,8 @@ TEST_F(PropertiesTest, StoringDescriptions) {
   DBNode* d = b.disk("CD");
   TFileEntryRec* root = b.file(d, "r", 1);
   TDiskRec* disk = AsDisk(d->Data);
-  disk->Modified = 0;
-  b.rec()->Modified = 0;
+  disk->Modified = false;
+  b.rec()->Modified = false;
   // Blanks at the ends of lines go; the root file marks the disk's described files.
   EXPECT_TRUE(StoreDescription(d, root, "first  \nsecond\t\n\n"));
   EXPECT_EQ(PText(root->Description), "first\r\nsecond");
@@ -283,8 +313,8 @@ TEST_F(PropertiesTest, StoringDescriptions) {
   EXPECT_TRUE(ItemIs(f->Data, ifDescribedFiles));
 
   // A catalog's description marks the catalog, not a disk.
-  disk->Modified = 0;
-  b.rec()->Modified = 0;
+  disk->Modified = false;
+  b.rec()->Modified = false;
   EXPECT_TRUE(StoreDescription(b.catalog(), nullptr, "Shelf of CDs"));
   EXPECT_EQ(b.rec()->Description, "Shelf of CDs");
   EXPECT_TRUE(b.rec()->Modified);
@@ -297,7 +327,7 @@ TEST_F(PropertiesTest, StoringDescriptions) {
 TEST_F(PropertiesTest, StoringCategories) {
   DBNode* d = b.disk("CD");
   TFileEntryRec* e = b.file(d, "r", 1);
-  AsDisk(d->Data)->Modified = 0;
+  AsDisk(d->Data)->Modified = false;
   EXPECT_FALSE(StoreCategory(e, 0));
   EXPECT_FALSE(AsDisk(d->Data)->Modified);
   EXPECT_TRUE(StoreCategory(e, 3));

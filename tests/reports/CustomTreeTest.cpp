@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <thread>
 
 #include "ReportFixture.h"
 #include "catalogfile/CatalogReader.h"
 #include "browse/ItemTexts.h"
 #include "catalogfile/CatalogWriter.h"
+#include "jobs/Job.h"
 #include "reports/CustomLayoutFile.h"
 #include "reports/CustomTree.h"
+#include "reports/ReportRun.h"
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
 
@@ -34,6 +37,17 @@ QStringList Names(const std::vector<TItemHeader*>& items) {
 class CustomTreeTest : public ReportFixture {
  protected:
   TCustomNode* CdNode(TCustomTree& copy) { return copy.roots()[0]->children[0].get(); }
+  // The fixture's catalog written to a file in `dir` and read into `loaded`, its chains on
+  // the file.
+  void Reload(const QTemporaryDir& dir, DBTree& loaded) {
+    const QString path = dir.filePath("shelf.ctf");
+    {
+      TWriteStream out(path);
+      WriteCatalog(tree.roots()[0], out);
+      out.close();
+    }
+    ReadCatalogFile(loaded, path);
+  }
 };
 
 TEST_F(CustomTreeTest, InitialStates) {
@@ -179,14 +193,8 @@ TEST_F(CustomTreeTest, LayoutFilesWithMessages) {
 
 TEST_F(CustomTreeTest, GatheringReadsChainsFromTheFileAndReleasesThem) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("shelf.ctf");
-  {
-    TWriteStream out(path);
-    WriteCatalog(tree.roots()[0], out);
-    out.close();
-  }
   DBTree loaded;
-  ReadCatalogFile(loaded, path);
+  Reload(dir, loaded);
   TCustomTree copy(loaded);
   TCustomNode* cdNode = copy.roots()[0]->children[0].get();
   copy.SetFilesIncluded(cdNode, 0, true);
@@ -195,6 +203,45 @@ TEST_F(CustomTreeTest, GatheringReadsChainsFromTheFileAndReleasesThem) {
                                          "pack.zip", "inner.txt", "Spare"}));
   EXPECT_FALSE(g.loaded.empty());
   ReleaseGathered(g);
-  EXPECT_FALSE(AsDisk(cdNode->source->Data)->FilesLoaded);
+  EXPECT_FALSE(AsDisk(cdNode->source->Data)->FilesInMemory);
   EXPECT_TRUE(g.items.empty());
+}
+
+TEST_F(CustomTreeTest, ACustomReportExportedAsAJobIsTheOneExportedHere) {
+  testsupport::EnsureCoreApp();
+  testsupport::FakeUi ui;
+  QTemporaryDir dir;
+  // Chains left on the file are read (and let go) as the report reaches them: on the
+  // owner's thread, the report itself on the job's.
+  DBTree loaded;
+  Reload(dir, loaded);
+  TCustomTree copy(loaded);
+  TCustomNode* cdNode = copy.roots()[0]->children[0].get();
+  copy.SetFilesIncluded(cdNode, 0, true);
+  TStreamOptions options;
+  options.sort = true;
+  options.folderHeadings = true;
+  options.columns = {{0, "Name", caLeft}, {2, "Size", caRight}};
+  const std::thread::id owner = std::this_thread::get_id();
+  std::thread::id worker;
+  jobs::TJob job;
+  bool done = false;
+  ExportCustomReport(copy, options, TExportOptions(), dir.filePath("job.txt"), false,
+                     [&](std::function<void()> work, std::function<void()> then) {
+                       job.OnFinished = then;
+                       job.Start([&, work] {
+                         worker = std::this_thread::get_id();
+                         work();
+                       });
+                     },
+                     [&] { done = true; });
+  job.Wait();
+  EXPECT_TRUE(done);
+  EXPECT_NE(worker, owner);
+  EXPECT_FALSE(AsDisk(cdNode->source->Data)->FilesInMemory);  // let go again
+  ExportCustomReport(copy, options, TExportOptions(), dir.filePath("here.txt"), false);
+  const QByteArray report = testsupport::readFile(dir.filePath("job.txt"));
+  EXPECT_TRUE(report.contains("readme.txt"));
+  EXPECT_EQ(report, testsupport::readFile(dir.filePath("here.txt")));
+  EXPECT_TRUE(ui.messages().empty());
 }

@@ -190,7 +190,7 @@ TEST_F(ReportFixture, UpItemIsLeftOutAndForeignRowsCountAsFiles) {
   TReportSection s;
   ASSERT_TRUE(rows.NextSection(s));
   EXPECT_EQ(s.lines.size(), 5u);
-  EXPECT_EQ(s.Texts(s.lines[2]), QStringList{"row 0"});  // trailing blanks and breaks cut
+  EXPECT_EQ(s.Texts(s.lines[2]), QStringList{"row 0 "});  // trailing breaks cut, blanks kept
   EXPECT_EQ(s.totals, (TSectionTotals{0, 0, 2, 0, 0, 300 * 10000}));
 }
 

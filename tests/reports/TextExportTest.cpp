@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "ReportFixture.h"
+#include "catalogfile/CatalogReader.h"
+#include "reports/CustomTree.h"
 #include "reports/ReportRun.h"
 #include "reports/TextExport.h"
 #include "support/FakeUi.h"
@@ -239,4 +241,43 @@ TEST_F(TextExportTest, AChainThatCannotBeReadFailsTheExportAndKeepsTheOldFile) {
   ASSERT_EQ(ui.messages().size(), 1u);
   const QString message = ui.messages()[0].text;
   EXPECT_TRUE(message.endsWith("The medium could not be read.")) << message.toStdString();
+}
+
+// The window reads a damaged files section up to the damage and goes on; a report written
+// from it must not pass for a whole one: it fails naming the folder, writes nothing under
+// its name, and the damage is not told a second time. Both ways the report reads chains:
+// gathered at once, and left on file to be read as the report reaches them.
+TEST(DamagedCatalogReport, FailsAndKeepsTheOldFile) {
+  for (const bool leaveOnFile : {false, true}) {
+    testsupport::FakeUi ui;
+    QTemporaryDir dir;
+    const QString catalog = dir.filePath("Damaged.ctf");
+    testsupport::WriteDamagedSection(catalog);
+    DBTree tree;
+    DBNode* cat = ReadCatalogFile(tree, catalog);
+    ASSERT_NE(cat, nullptr);
+    const QString file = dir.filePath("report.txt");
+    testsupport::writeFile(file, "kept");
+    TGathered gathered;
+    try {
+      TCustomTree copy(tree);
+      TCustomNode* whole = copy.NodeFor(cat);
+      copy.SetFilesIncluded(whole, 0, true);
+      gathered = copy.Gather({}, whole, leaveOnFile);
+      TStreamOptions so;
+      so.columns = {{0, "File, Folder or Disk", caLeft}, {2, "Item Size", caRight}};
+      const TReportList list = UserListReportList(std::move(gathered.items), true, gathered.onFile);
+      TLineStream stream(list, so);
+      EXPECT_EQ(ExportWithWait(stream, TExportOptions(), file), TExportResult::Failed) << leaveOnFile;
+      ASSERT_EQ(ui.messages().size(), 1u) << leaveOnFile;
+      EXPECT_TRUE(ui.messages()[0].text.contains("\"\\docs\" could not be read")) << ui.messages()[0].text.toStdString();
+    } catch (const EStreamError& e) {
+      EXPECT_FALSE(leaveOnFile) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains("\"\\docs\" could not be read")) << e.message().toStdString();
+    }
+    ReleaseGathered(gathered);
+    EXPECT_EQ(testsupport::readFile(file), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Damaged.ctf", "report.txt"}));
+    EXPECT_FALSE(HasReadProblems(tree));
+  }
 }

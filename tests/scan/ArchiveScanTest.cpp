@@ -6,7 +6,7 @@
 #include <QTimeZone>
 
 #include "ScanFixture.h"
-#include "archives/ArchiveTypeCodes.h"
+#include "settings/ArchiveTypeCodes.h"
 #include "scan/ArchiveListing.h"
 #include "settings/TSettingsValues.h"
 #include "support/ZipMaker.h"
@@ -26,16 +26,7 @@ QByteArray Damaged(QByteArray zip) {
 
 class ArchiveScanTest : public ScanFixture {
  protected:
-  // The request with archives listed and descriptions extracted below the test folder.
-  scan::TScanRequest listing() const {
-    scan::TScanRequest r = request();
-    r.options.extractDir = tmp.path() + "/extract";
-    return r;
-  }
-  scan::TScanOutcome runScan(const scan::TScanRequest& r) {
-    scan::TDiskScanner scanner(progress, hooks);
-    return scanner.ScanDisk(r);
-  }
+  scan::TScanOutcome runScan(const scan::TScanRequest& r) { return run(r, hooks); }
   void copyFixture(const QString& fixture, const QString& rel) const {
     QDir().mkpath(QFileInfo(root + '/' + rel).path());
     ASSERT_TRUE(QFile::copy(testsupport::dataDir() + "/archives/" + fixture, root + '/' + rel))
@@ -82,9 +73,9 @@ TEST_F(ArchiveScanTest, ZipBecomesAFolderOfItsMembersWithTheCounters) {
   EXPECT_EQ(memberNames(backup), QStringList({"Src\\Main.c", "Readme.txt", "data.bin"}));
   TFolderRec* rec = AsFolder(backup->Data);
   EXPECT_EQ(+(rec->FileCount), 3);
-  EXPECT_EQ(+(rec->TotalSize), Currency(zip.size()) * 10000);  // the file's size, not the members'
+  EXPECT_EQ(+(rec->TotalSize), ScaledBytes(zip.size()) * 10000);  // the file's size, not the members'
   EXPECT_EQ(+(rec->DiskNode), out.disk);
-  EXPECT_EQ(+(AsFolder(sub->Data)->TotalSize), Currency(zip.size() + 5) * 10000);
+  EXPECT_EQ(+(AsFolder(sub->Data)->TotalSize), ScaledBytes(zip.size() + 5) * 10000);
 
   const TFileEntryRec* main = fileIn(backup, "Src\\Main.c");
   ASSERT_NE(main, nullptr);
@@ -204,7 +195,7 @@ TEST_F(ArchiveScanTest, ArjVolumesAreSiblingFoldersListedOnce) {
   EXPECT_EQ(+(diskOf(out)->FileCount), 1);
   EXPECT_EQ(+(diskOf(out)->ArchivedFileCount), 13);
   // Each volume counts its own file's size.
-  Currency sizes = 0;
+  ScaledBytes sizes = 0;
   for (DBNode* v : set->children()) {
     EXPECT_EQ(+(AsFolder(v->Data)->TotalSize),
               QFileInfo(root + "/Set/" + QString::fromUtf8(v->Text)).size() * 10000);
@@ -273,7 +264,7 @@ TEST_F(ArchiveScanTest, SwitchedOffTypesAndBrowsingGivePlainFiles) {
   copyFixture("made_zip_basic.zip", "basic.zip");
   copyFixture("made_arj_dos2d.arj", "dos.arj");
   scan::TScanRequest r = listing();
-  r.options.archiveTypes[archives::acARJ - 1] = false;
+  r.options.archiveTypes[settings::acARJ - 1] = false;
   scan::TScanOutcome out = runScan(r);
   ASSERT_TRUE(out.succeeded);
   EXPECT_EQ(folderNames(out.disk), QStringList({"basic.zip"}));

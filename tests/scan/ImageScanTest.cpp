@@ -17,6 +17,7 @@
 #include "media/VolumeSerial.h"
 #include "scan/ArchiveListing.h"
 #include "scan/IsoMaker.h"
+#include "scan/TidyName.h"
 #include "settings/TSettingsValues.h"
 #include "support/ZipMaker.h"
 
@@ -68,12 +69,8 @@ class ImageScanTest : public ScanFixture {
     r.options.descriptions.enabled[settings::dsDescriptIon] = true;
     return r;
   }
-  // The tree scanned under the rules of a mounted disc (names without lower case tidied).
-  scan::TScanRequest treeRequest() const {
-    scan::TScanRequest r = withDescriptions(request());
-    r.drive.fsType = "iso9660";
-    return r;
-  }
+  // The tree scanned as it lies: a disc with Rock Ridge or Joliet names keeps them so.
+  scan::TScanRequest treeRequest() const { return withDescriptions(request()); }
   scan::TScanRequest imageRequest(const QString& iso) const {
     scan::TScanRequest r = withDescriptions(request());
     r.drive = media::ImageDrive(iso);
@@ -136,7 +133,7 @@ TEST_F(ImageScanTest, AnImageGivesTheDiskAScanOfItsTreeGivesWithTheDiscsIdentity
             "The yearly report");
   EXPECT_EQ(fileNames(folderAt(fromImage.disk, "Backup.zip")),
             QStringList({"Src\\Main.c", "notes.txt"}));
-  EXPECT_EQ(fileNames(folderAt(fromImage.disk, "Docs")).first(), "Descript.ion");
+  EXPECT_EQ(fileNames(folderAt(fromImage.disk, "Docs")).first(), "DESCRIPT.ION");
   EXPECT_EQ(+(fileIn(folderAt(fromImage.disk, "Docs"), "shared too")->Size), 19);
 
   EXPECT_EQ(fromImage.disk->Text, "Disc");
@@ -151,6 +148,54 @@ TEST_F(ImageScanTest, AnImageGivesTheDiskAScanOfItsTreeGivesWithTheDiscsIdentity
   // The copies of the image's files are gone with the scan.
   for (const QString& path : progress.paths)
     if (path.contains("ondrak-image-")) FAIL() << "a copy's path was shown: " << path.toStdString();
+}
+
+TEST_F(ImageScanTest, NamesAreWhatTheImageRecordsAndOnlyPlainIsoNamesAreTidied) {
+  // Capitals, case twins and names of every case; the plain images get names ISO 9660
+  // itself can hold, which Linux shows in lower case and the catalog tidies.
+  const struct {
+    const char* tool;
+    bool rockRidge, joliet;
+  } cases[] = {
+      {"xorriso", true, true},      {"genisoimage", true, true}, {"xorriso", false, true},
+      {"genisoimage", false, true}, {"xorriso", false, false},   {"genisoimage", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + (c.rockRidge ? " -R" : "") + (c.joliet ? " -J" : ""));
+    if (QStandardPaths::findExecutable(c.tool).isEmpty()) GTEST_SKIP() << c.tool << " not installed";
+    QDir(root).removeRecursively();
+    const bool plain = !c.rockRidge && !c.joliet;
+    const QStringList names =
+        plain ? QStringList{"TODO", "README.FHS", "DOCS/INDEX.HTM", "DOCS/OLD/A_B.TXT", "X"}
+              : QStringList{"TODO", "README.FHS", "UPPER.TXT", "upper.txt", "DOCS/INDEX.HTM",
+                            "DOCS/Mixed Case.Txt", "lower/name.c", "X"};
+    for (const QString& n : names) file(n, n.toUtf8());
+    const QString iso = tmp.path() + "/names.iso";
+    QFile::remove(iso);
+    ASSERT_TRUE(testsupport::MakeIso(root, iso, "Names", c.rockRidge, c.joliet, c.tool));
+    const scan::TScanOutcome fromImage = scanWithArchives(imageRequest(iso));
+    ASSERT_TRUE(fromImage.succeeded) << fromImage.failure.toStdString();
+    QStringList expected, found;
+    for (const QString& n : names) {
+      QStringList parts = n.split('/');
+      if (plain)
+        for (QString& p : parts) p = QString::fromUtf8(scan::TidyName(p.toUtf8()));
+      expected << parts.join('/');
+    }
+    for (const QString& n : expected) {
+      const qsizetype cut = n.lastIndexOf('/');
+      DBNode* folder = cut < 0 ? fromImage.disk : folderAt(fromImage.disk, n.left(cut));
+      if (folder && fileNames(folder).contains(n.mid(cut + 1))) found << n;
+    }
+    EXPECT_EQ(found, expected);
+    if (c.rockRidge) {  // Joliet keeps no modes: its files are read-only
+      const scan::TScanOutcome fromTree = scanWithArchives(treeRequest());
+      ASSERT_TRUE(fromTree.succeeded);
+      expectSameTree(fromTree.disk, fromImage.disk, "");
+      DeleteItemNode(fromTree.disk);
+    }
+    DeleteItemNode(fromImage.disk);
+  }
 }
 
 TEST_F(ImageScanTest, JolietNamesAreReadInAnyLocale) {
@@ -301,16 +346,29 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
   // MANY's records run on to the end of the image.
   QByteArray longFolder = whole;
   PutBoth(longFolder, manyRecord + 10, quint32(whole.size() - manySector * 2048));
+  // Files of MANY made folders, each of the rest of MANY from one of its sectors on: each
+  // lies within the image, together they claim many times its bytes.
+  QByteArray nested = whole;
+  const qint64 manySectors = (Le32(whole, manyRecord + 10) + 2047) / 2048;
+  for (qint64 k = 0; k < manySectors; ++k) {
+    PutBoth(nested, files[size_t(k)] + 2, quint32(manySector + k));
+    PutBoth(nested, files[size_t(k)] + 10, quint32((manySectors - k) * 2048));
+    nested[files[size_t(k)] + 25] = 2;
+  }
 
   struct Case {
     const char* what;
     QByteArray bytes;
-    int manyFiles;  // -1: the image is refused
+    int manyFiles;  // -1: the image is refused, and why
     bool incomplete;
+    QString told;
   } cases[] = {
-      {"3000 names alike", oneName, 1, true},
-      {"3000 records of the root", allRoot, -1, false},
-      {"a folder running to the end", longFolder, 3000, false},
+      {"3000 names alike", oneName, 1, true, {}},
+      {"3000 records of the root", allRoot, -1, false, "cannot be read"},
+      {"a folder running to the end", longFolder, 3000, false, {}},
+      {"folders nested in one", nested, -1, false,
+       QString("The image is damaged: its folders claim more than its %1 bytes.")
+           .arg(whole.size())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,7 +378,7 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
     const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
     if (c.manyFiles < 0) {
       EXPECT_FALSE(out.succeeded);
-      EXPECT_TRUE(out.failure.contains("cannot be read")) << out.failure.toStdString();
+      EXPECT_TRUE(out.failure.contains(c.told)) << out.failure.toStdString();
       EXPECT_TRUE(cat.catalog()->children().empty());
       continue;
     }
@@ -337,23 +395,94 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
   }
 }
 
-TEST_F(ImageScanTest, FoldersDeeperThanPathsMayGoAreLeftOut) {
-  ONDRAK_REQUIRE_GENISOIMAGE();
+TEST_F(ImageScanTest, AFolderReachingPastTheImageRefusesItBeforeItIsRead) {
+  // Each case claims a folder of 4 GiB less 4 KiB in an image of a few hundred KiB: read as
+  // claimed, the image would take that much memory for the folder.
+  file("Docs/Sub/b.txt", "b");
+  file("top.txt", "t");
+  constexpr quint32 kHuge = 0xFFFFF000;
+  for (const QString& tool : QStringList{"genisoimage", "xorriso"}) {
+    SCOPED_TRACE(tool.toStdString());
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool.toStdString() << " not installed";
+    const QString made = tmp.path() + "/made.iso";
+    QFile::remove(made);
+    ASSERT_TRUE(testsupport::MakeIso(root, made, "Forged", true, true, tool));
+    const QByteArray whole = testsupport::readFile(made);
+    constexpr qint64 kPrimary = 16 * 2048, kRootSize = 156 + 10, kRecordSize = 10;
+    const qint64 rootSector = Le32(whole, kPrimary + 158);
+    qint64 joliet = 0;
+    for (qint64 at = kPrimary + 2048; !joliet && at < whole.size() && quint8(whole[at]) != 255;
+         at += 2048)
+      if (whole[at] == 2) joliet = at;
+    const qint64 docs = DirectoryRecord(whole, rootSector, "DOCS").second;
+    const qint64 sub = DirectoryRecord(whole, Le32(whole, docs + 2), "SUB").second;
+    ASSERT_GT(joliet, 0);
+    ASSERT_GT(sub, 0);
+    const struct {
+      const char* what;
+      qint64 sizeAt;
+      const char* told;
+    } cases[] = {
+        {"the primary root's record", kPrimary + kRootSize, "the folder \"/\""},
+        {"the root's own \".\" record", rootSector * 2048 + kRecordSize, "the folder \"/\""},
+        {"a folder's record", docs + kRecordSize, "the folder \"/DOCS\""},
+        {"a sub-folder's record", sub + kRecordSize, "the folder \"/DOCS/SUB\""},
+        {"the Joliet root's record", joliet + kRootSize, "the Joliet folder \"/\""},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      QByteArray forged = whole;
+      PutBoth(forged, c.sizeAt, kHuge);
+      const QString iso = tmp.path() + "/forged.iso";
+      testsupport::writeFile(iso, forged);
+      const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
+      EXPECT_FALSE(out.succeeded);
+      EXPECT_TRUE(cat.catalog()->children().empty());
+      EXPECT_TRUE(out.failure.contains(QString("cannot be read. The image is damaged: ") + c.told))
+          << out.failure.toStdString();
+      EXPECT_TRUE(out.failure.contains(QString("claims %1 bytes").arg(kHuge)))
+          << out.failure.toStdString();
+    }
+    // The image as made is sound.
+    const scan::TScanOutcome out = scanWithArchives(imageRequest(made));
+    ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
+    EXPECT_EQ(+(AsDisk(out.disk->Data)->FileCount), 2);
+    DeleteItemNode(out.disk);
+  }
+}
+
+TEST_F(ImageScanTest, FoldersDeeperThanACatalogHoldsAreCutAndTold) {
   QString p = "deep";
-  for (int i = 0; i < 200; ++i) p += "/d";
+  for (int i = 0; i < 299; ++i) p += "/d";
   file(p + "/leaf.txt", "leaf");
   file("top.txt", "top");
-  const scan::TScanOutcome out = scanWithArchives(imageRequest(makeImage()));
-  ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
-  DBNode* deepest = folderAt(out.disk, "deep");
-  ASSERT_TRUE(deepest);
-  int depth = 1;
-  while (deepest && !deepest->children().empty()) deepest = deepest->children().front(), ++depth;
-  EXPECT_EQ(depth, 128);
-  EXPECT_TRUE(fileNames(deepest).isEmpty());
-  EXPECT_EQ(fileNames(out.disk), QStringList({"top.txt"}));
-  EXPECT_EQ(out.unreadableFolders, 1);
-  EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+  const QString iso = makeImage();
+  for (const QString& tool : {"genisoimage", "xorriso"}) {
+    SCOPED_TRACE(tool.toStdString());
+    if (tool == "xorriso") {
+      if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "xorriso not installed";
+      QFile::remove(iso);
+      ASSERT_TRUE(testsupport::MakeIso(root, iso, "Deep", true, true, tool));
+    }
+    fakeUi.clear();
+    const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
+    ASSERT_TRUE(out.succeeded) << out.failure.toStdString();
+    DBNode* deepest = folderAt(out.disk, "deep");
+    ASSERT_TRUE(deepest);
+    int depth = 1;
+    while (deepest && !deepest->children().empty()) deepest = deepest->children().front(), ++depth;
+    EXPECT_EQ(depth, 255);
+    EXPECT_EQ(fileNames(out.disk), QStringList({"top.txt"}));
+    EXPECT_EQ(out.unreadableFolders, 0);
+    EXPECT_EQ(out.cutFolders, 1);
+    EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+    ASSERT_EQ(fakeUi.messages().size(), 1u);
+    EXPECT_TRUE(fakeUi.messages().front().text.startsWith(
+        "1 folder lies deeper than the 255 levels a catalog holds and was left out"))
+        << fakeUi.messages().front().text.toStdString();
+    DeleteItemNode(out.disk);
+  }
 }
 
 TEST_F(ImageScanTest, ReadingAnImageShowsHowMuchOfItWasRead) {

@@ -24,14 +24,12 @@ class TRecordingProgress : public scan::TScanProgress {
   }
   void ShowBar(bool shown) override { barShown = shown; }
   void SetProgress(int p, int64_t, int64_t) override { percents << p; }
-  void ProcessEvents() override { ++events; }
   bool CancelRequested() const override { return cancel; }
 
   QStringList tops, seconds, paths;
   QList<int> percents;
   bool barShown = false, cancel = false;
   int cancelAtPath = -1;  // cancel once this many paths were shown
-  int events = 0;
 };
 
 class ScanFixture : public ::testing::Test {
@@ -59,8 +57,17 @@ class ScanFixture : public ::testing::Test {
   }
   scan::TScanOutcome run(const scan::TScanRequest& r) {
     scan::TScanHooks none;
-    scan::TDiskScanner scanner(progress, none);
+    return run(r, none);
+  }
+  scan::TScanOutcome run(const scan::TScanRequest& r, scan::TScanHooks& hooks) {
+    scan::TDiskScanner scanner(progress, hooks);
     return scanner.ScanDisk(r);
+  }
+  // The request with archives listed and descriptions extracted below the test folder.
+  scan::TScanRequest listing() const {
+    scan::TScanRequest r = request();
+    r.options.extractDir = tmp.path() + "/extract";
+    return r;
   }
   scan::TScanOutcome run() { return run(request()); }
 

@@ -21,10 +21,30 @@ TEST(TidyName, Rule) {
       {"\xC9T\xC9", "\xC9T\xC9"},  // not UTF-8: as it is
   };
   for (auto& c : cases) EXPECT_EQ(TidyName(c[0]), QByteArray(c[1])) << c[0];
-  EXPECT_TRUE(NamesIgnoreCase("vfat"));
-  EXPECT_TRUE(NamesIgnoreCase("iso9660"));
-  EXPECT_FALSE(NamesIgnoreCase("ext4"));
-  EXPECT_FALSE(NamesIgnoreCase("ntfs3"));
+}
+
+TEST(TidyName, OnlyWhereLookupsIgnoreCase) {
+  // Mounted discs whose device cannot be read keep their names as Linux shows them.
+  const struct {
+    const char* fsType;
+    QStringList options;
+    bool ignores;
+  } cases[] = {
+      {"vfat", {}, true},
+      {"exfat", {}, true},
+      {"ext4", {}, false},
+      {"ntfs3", {}, false},
+      {"iso9660", {}, false},
+      {"iso9660", {"norock"}, false},
+      {"iso9660", {"ro", "norock", "nojoliet"}, true},
+  };
+  for (const auto& c : cases) {
+    media::TDrive drive;
+    drive.fsType = c.fsType;
+    drive.device = "/nonexistent/disc";
+    drive.options = c.options;
+    EXPECT_EQ(NamesIgnoreCase(drive), c.ignores) << c.fsType << " " << c.options.join(',').toStdString();
+  }
 }
 
 TEST(TDosClock, MatchesTheCalendarInLocalTime) {

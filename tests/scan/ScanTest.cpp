@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ScanFixture.h"
+#include "catalogfile/CatalogWriter.h"
 #include "util/DateTime.h"
 
 namespace {
@@ -98,6 +99,9 @@ TEST_F(ScanTest, IgnoreRules) {
   EXPECT_EQ(fileNames(out.disk), QStringList({"recycled"}));
   EXPECT_EQ(folderNames(out.disk), QStringList({"Recycled2"}));
   EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+  // What was left out is counted and told in the status bar.
+  EXPECT_EQ(out.ignoredItems, 4);
+  EXPECT_EQ(fakeUi.StatusText(), "4 items left out by the ignore rules (Settings > Disk Scan)");
 
   scan::TScanRequest r = request();
   r.diskName = "All";
@@ -106,7 +110,37 @@ TEST_F(ScanTest, IgnoreRules) {
   EXPECT_EQ(fileNames(all.disk), QStringList({".hidden-file", "recycled"}));
   EXPECT_EQ(folderNames(all.disk).size(), 4);
   EXPECT_EQ(AsDisk(all.disk->Data)->ScanFlags, 0);
+  EXPECT_EQ(all.ignoredItems, 0);
+  EXPECT_EQ(fakeUi.StatusText(), "");
   EXPECT_EQ(fileIn(all.disk, ".hidden-file")->Attributes & 2, 2);
+}
+
+TEST_F(ScanTest, FoldersDeeperThanACatalogHoldsAreCutTheRestIsKeptAndSaves) {
+  QString deep = "top";
+  for (int i = 0; i < 299; ++i) deep += "/d";
+  file(deep + "/leaf.txt", "leaf");
+  file("first.txt", "1");
+  const scan::TScanOutcome out = run();
+  ASSERT_TRUE(out.succeeded);
+  DBNode* n = folderAt(out.disk, "top");
+  int depth = 1;
+  while (n && !n->children().empty()) n = n->children().front(), ++depth;
+  EXPECT_EQ(depth, 255);
+  EXPECT_EQ(out.cutFolders, 1);
+  QByteArray first = "\\top";
+  for (int i = 1; i < 255; ++i) first += "\\d";
+  first += "\\d";  // the first folder left out, below the deepest kept
+  EXPECT_EQ(out.firstCut, first);
+  EXPECT_EQ(out.unreadableFolders, 0);
+  EXPECT_EQ(AsDisk(out.disk->Data)->ScanFlags & 1, 1);
+  EXPECT_EQ(fileNames(out.disk), QStringList({"first.txt"}));
+  ASSERT_EQ(fakeUi.messages().size(), 1u);
+  EXPECT_TRUE(fakeUi.messages().front().text.contains("the first at \"" + QString::fromUtf8(first) + "\"."))
+      << fakeUi.messages().front().text.toStdString();
+  // What is left can be saved.
+  const QString saved = tmp.path() + "/deep.ctf";
+  TWriteStream stream(saved);
+  EXPECT_NO_THROW(WriteCatalog(cat.catalog(), stream));
 }
 
 TEST_F(ScanTest, FilesOfFiveGibibytesKeepTheirSize) {
@@ -122,8 +156,10 @@ TEST_F(ScanTest, FilesOfFiveGibibytesKeepTheirSize) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(+e->Size, 5LL << 30);
   TDiskRec* disk = AsDisk(out.disk->Data);
+  // The space in use is what the volume gave the files: the sparse one takes next to none.
   const int64_t cluster = int64_t(disk->BytesPerSector) * disk->SectorsPerCluster;
-  EXPECT_EQ(DiskSize(disk, dsUsed), ((5LL << 30) / cluster + 1) * cluster * 10000);
+  EXPECT_GT(DiskSize(disk, dsUsed), 0);
+  EXPECT_LE(DiskSize(disk, dsUsed), 2 * cluster * 10000);
 }
 
 TEST_F(ScanTest, LinksAndPipesAreCataloguedNotFollowedOrOpened) {
@@ -240,6 +276,33 @@ TEST_F(ScanTest, AnotherVolumeBelowTheRootIsNotEntered) {
   EXPECT_EQ(AsDisk(out.disk->Data)->FolderCount, 1u);
 }
 
+TEST_F(ScanTest, ASparseFileLeavesTheVolumesOwnFigures) {
+  const QString mountPoint = root + "/vol";
+  mkdir("vol");
+  if (::mount("ondrak-test", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=4m") != 0)
+    GTEST_SKIP() << "cannot mount here";
+  struct TUnmount {
+    QByteArray at;
+    ~TUnmount() { ::umount(at.constData()); }
+  } unmount{QFile::encodeName(mountPoint)};
+  testsupport::writeFile(mountPoint + "/data.bin", QByteArray(1 << 20, 'd'));
+  QFile sparse(mountPoint + "/sparse.img");
+  ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(int64_t(1) << 30));
+  sparse.close();
+  scan::TScanRequest r = request();
+  r.drive = *scan::DriveOf(mountPoint);
+  ASSERT_EQ(r.drive.mountPoint, mountPoint);
+  r.rootPath.clear();
+  const scan::TScanOutcome out = run(r);
+  ASSERT_TRUE(out.succeeded);
+  const TDiskRec* d = AsDisk(out.disk->Data);
+  const int64_t cluster = int64_t(d->BytesPerSector) * d->SectorsPerCluster;
+  EXPECT_EQ(int64_t(d->TotalClusters) * cluster, int64_t(4) << 20);  // as the volume says
+  EXPECT_GT(+(d->FreeClusters), 0);
+  EXPECT_FALSE(d->Kind & ifCompressed);
+  EXPECT_EQ(+(fileIn(out.disk, "sparse.img")->Size), int64_t(1) << 30);  // its size is kept
+}
+
 TEST_F(ScanTest, EmptyMedium) {
   const scan::TScanOutcome out = run();
   ASSERT_TRUE(out.succeeded);
@@ -271,7 +334,7 @@ class TRecordingHooks : public scan::TScanHooks {
   void CollectOldDescriptions(const scan::TScanRequest&, scan::TScanProgress&) override {
     collected = true;
   }
-  void CarryOverDescription(TItemHeader* item, DBNode*) override {
+  void CarryOverDescription(TItemHeader* item, DBNode*, DBNode*) override {
     carried << QString::fromUtf8(AsFile(item) ? AsFile(item)->name().toByteArray()
                                               : item->Node->Text);
   }

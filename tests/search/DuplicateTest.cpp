@@ -124,9 +124,20 @@ TEST_F(DuplicateTest, NamesCompareWithoutRegardToCase) {
   b.file(two, "zeta", 7);
   b.file(one, "Ärger", 9);
   b.file(two, "ärger", 9);
+  // Unicode's full folding: the Kelvin sign is k, ß is ss, the long s is s.
+  b.file(one, "\u212Aelvin", 11);
+  b.file(two, "kelvin", 11);
+  b.file(one, "STRASSE", 12);
+  b.file(two, "stra\u00DFe", 12);
+  b.file(one, "\u017Fun", 13);
+  b.file(two, "SUN", 13);
+  // (Groups are listed by the first letter of their first name as it is written.)
   EXPECT_EQ(Run(Keys(true, true)), Groups({{"One:Apple.txt", "Two:apple.TXT"},
+                                           {"One:STRASSE", "Two:stra\u00DFe"},
                                            {"One:Zeta", "Two:zeta"},
-                                           {"One:Ärger", "Two:ärger"}}));
+                                           {"One:Ärger", "Two:ärger"},
+                                           {"One:\u212Aelvin", "Two:kelvin"},
+                                           {"One:\u017Fun", "Two:SUN"}}));
 }
 
 TEST_F(DuplicateTest, GroupsFormAgainstTheirFirstMemberInCollectionOrder) {

@@ -54,6 +54,13 @@ TEST(MatchTest, NameModesAndCase) {
       {nmPart, "fé", false, "CAF\xc3\xa9", true},      // a match that runs on beyond ASCII
       {nmPart, "dis", false, "d\xc4\xb1s.txt", true},  // dotless i upper-cases to an ASCII I
       {nmPart, "report", false, "rep", false},          // name shorter than the pattern
+      // Unicode's full case folding: the Kelvin sign and k, ß and ss, the long s and s.
+      {nmPart, "kelvin", false, "\u212Aelvin.txt", true},
+      {nmPart, "\u212A", false, "Ok.txt", true},
+      {nmExact, "strasse", false, "Stra\u00DFe", true},
+      {nmPart, "\u00DF", false, "GROSS.TXT", true},
+      {nmMask, "*sun*", false, "\u017Fun.txt", true},
+      {nmExtension, "\u212A", false, "a.k", true},
       {nmExact, "readme", false, "README", true},
       {nmExact, "readme", true, "README", false},
       {nmExact, "read", false, "README", false},
@@ -123,11 +130,13 @@ TEST(MatchTest, AttributesEachAddACondition) {
     v.attributes = c.attrs;
     EXPECT_EQ(ItemMatches(all, v), c.match) << int(c.attrs);
   }
-  // Disks have no attributes: only the name counts for them.
+  // Disks have no attributes: they never meet a condition on them, whatever is stored.
   TItemValues disk = File("a");
   disk.kind = ikDisk;
-  disk.attributes = 0x02;
-  EXPECT_TRUE(ItemMatches(all, disk));
+  for (uint8_t attrs : {0x00, 0x01}) {
+    disk.attributes = attrs;
+    EXPECT_FALSE(ItemMatches(all, disk)) << int(attrs);
+  }
 }
 
 TEST(MatchTest, DescriptionModes) {
@@ -285,7 +294,16 @@ TEST(MatchTest, TimeModesWithTolerance) {
     bool match;
   } cases[] = {
       {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0), true},
-      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 2), false},
+      // A minute named is the whole minute, a second named its two-second stamp.
+      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 30), true},
+      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 58), true},
+      {rmOn, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 1), false},
+      {rmOn, QTime(10, 0, 30), {}, 0, Stamp(2020, 5, 5, 10, 0, 30), true},
+      {rmOn, QTime(10, 0, 30), {}, 0, Stamp(2020, 5, 5, 10, 0, 32), false},
+      {rmBetween, QTime(9, 0), QTime(10, 0), 0, Stamp(2020, 5, 5, 10, 0, 58), true},
+      {rmNotBetween, QTime(9, 0), QTime(10, 0), 0, Stamp(2020, 5, 5, 10, 0, 30), false},
+      {rmBefore, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0), false},
+      {rmAfter, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0, 30), true},
       {rmOn, QTime(10, 0), {}, 5, Stamp(2020, 5, 5, 10, 5), true},
       {rmBefore, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 9, 59, 58), true},
       {rmAfter, QTime(10, 0), {}, 0, Stamp(2020, 5, 5, 10, 0), false},

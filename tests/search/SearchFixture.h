@@ -64,6 +64,7 @@ class SearchTest : public ::testing::Test {
     };
     walk.Run();
     lastCancelled = walk.Cancelled();
+    lastUnreadable = walk.Unreadable();
     return walk.FoundCount();
   }
   QStringList Names() const {
@@ -84,6 +85,7 @@ class SearchTest : public ::testing::Test {
   DBNode* catalog = nullptr;
   search::TFoundListState found{ilSearchResults};
   bool lastCancelled = false;
+  QStringList lastUnreadable;
 };
 
 }  // namespace searchtest

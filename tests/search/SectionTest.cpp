@@ -155,9 +155,51 @@ TEST_F(SearchTest, ADamagedSectionIsReportedAndItsWholeEntriesSearched) {
   TSearchInput in = Name("report");
   in.forFolders = false;
   EXPECT_EQ(Search(in), 2 + 9);
-  ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].caption, "Error Loading Catalog");
-  EXPECT_TRUE(ui.messages()[0].text.contains("\"\\docs\"")) << ui.messages()[0].text.toStdString();
+  EXPECT_TRUE(ui.messages().empty()) << "the search's caller tells it";
+  ASSERT_EQ(lastUnreadable.size(), 1);
+  EXPECT_TRUE(lastUnreadable[0].contains("\"\\docs\"")) << lastUnreadable[0].toStdString();
+  EXPECT_TRUE(TakeReadProblems(tree).isEmpty()) << "told by the search, not again by the window";
   EXPECT_EQ(Names().last(), "report08.txt");
-  EXPECT_TRUE(AsFolder(docs->Data)->FilesLoaded);
+  EXPECT_TRUE(AsFolder(docs->Data)->FilesInMemory);
+}
+
+// A damaged files section deep in a subtree none of which is read yet: the subtree is
+// looked at in the file, and the damage is told as reading the folder would tell it,
+// whatever the criteria, and what lies before it is still searched.
+TEST(SectionSearch, ADamagedSectionInALookedAtSubtreeIsReported) {
+  testsupport::FakeUi ui;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("deep.ctf");
+  testsupport::WriteDamagedDeepSection(path);
+  struct Case {
+    const char* name;
+    std::function<void(TSearchInput&)> set;
+    bool finds;
+  } cases[] = {
+      {"a name", [](TSearchInput& in) { in.byName = true, in.nameText = "entry"; }, true},
+      {"no hit", [](TSearchInput& in) { in.byName = true, in.nameText = "nothing_like_it"; }, false},
+      {"a description", [](TSearchInput& in) { in.byDesc = true, in.descText = "described"; }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    DBTree tree;
+    DBNode* disk = ReadCatalogFile(tree, path)->child(0);
+    EnsureSubfolders(disk, false, false);
+    ASSERT_TRUE(SubtreeSection(testsupport::ChildNamed(disk, "outer")).file)
+        << "outer's subtree is looked at in the file";
+    TSearchInput in;
+    in.forFolders = false;
+    k.set(in);
+    TDirectHost host;
+    int hits = 0;
+    host.OnHits = [&](std::vector<TItemHeader*> batch) { hits += int(batch.size()); };
+    TSearchWalk walk(FreezeCriteria(in), FreezeScope(tree, true), {}, host);
+    walk.Run();
+    ASSERT_EQ(walk.Unreadable().size(), 1);
+    EXPECT_TRUE(walk.Unreadable()[0].contains("\\outer\\mid\\inner")) << walk.Unreadable()[0].toStdString();
+    EXPECT_TRUE(TakeReadProblems(tree).isEmpty()) << "told by the search, not again by the window";
+    if (k.finds) EXPECT_GT(hits, 5) << "the sound folder's and the entries before the damage";
+    else EXPECT_EQ(hits, 0);
+  }
+  EXPECT_TRUE(ui.messages().empty());
 }

@@ -86,11 +86,11 @@ TEST_F(SearchTest, ASecondSearchAppendsOnlyNewItems) {
 TEST_F(SearchTest, ChainsReadForTheSearchAreReleasedUnlessTheyGaveAHit) {
   DBNode* reports = Child(Disk("Alpha"), "reports");
   DBNode* photos = Child(Disk("Alpha"), "photos");
-  ASSERT_FALSE(AsFolder(reports->Data)->FilesLoaded);
+  ASSERT_FALSE(AsFolder(reports->Data)->FilesInMemory);
   Search(Name("q1"));
-  EXPECT_TRUE(AsFolder(reports->Data)->FilesLoaded);
-  EXPECT_FALSE(AsFolder(photos->Data)->FilesLoaded);
-  EXPECT_TRUE(AsFolder(Child(Disk("Beta"), "docs")->Data)->FilesLoaded == false);
+  EXPECT_TRUE(AsFolder(reports->Data)->FilesInMemory);
+  EXPECT_FALSE(AsFolder(photos->Data)->FilesInMemory);
+  EXPECT_TRUE(AsFolder(Child(Disk("Beta"), "docs")->Data)->FilesInMemory == false);
 }
 
 // A host that only looks at hits while they are reported (the cli) has every chain the
@@ -108,7 +108,7 @@ TEST_F(SearchTest, AHostThatKeepsNoHitsSeesThemBeforeTheirChainIsFreed) {
   walk.Run();
   EXPECT_EQ(seen.size(), 10);
   EXPECT_EQ(seen.first(), "report00.txt");
-  EXPECT_FALSE(AsFolder(docs->Data)->FilesLoaded);
+  EXPECT_FALSE(AsFolder(docs->Data)->FilesInMemory);
 }
 
 TEST_F(SearchTest, ADescriptionOnlySearchSkipsUndescribedChains) {
@@ -191,7 +191,7 @@ TEST(SearchAhead, HitsComeInTreeOrderAndACancelLoadsNothingAhead) {
     EXPECT_EQ(hits, expected) << cancelAfter;
     int loaded = 0;
     for (DBNode* folder : catalog->children().front()->children())
-      for (DBNode* deeper : folder->children()) loaded += AsFolder(deeper->Data)->FilesLoaded;
+      for (DBNode* deeper : folder->children()) loaded += AsFolder(deeper->Data)->FilesInMemory;
     EXPECT_EQ(loaded, hits.size()) << cancelAfter;
   }
 }

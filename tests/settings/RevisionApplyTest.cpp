@@ -119,7 +119,8 @@ TEST_F(RevisionApply, ApplyUpdatesTheProgramWideValuesAndTellsTheWindows) {
   EXPECT_FALSE(s.ArchiveTypeEnabled(8));
   EXPECT_TRUE(s.ArchiveTypeEnabled(9));
   EXPECT_FALSE(s.ArchiveTypeEnabled(0));
-  EXPECT_FALSE(s.ArchiveTypeEnabled(15));
+  EXPECT_TRUE(s.ArchiveTypeEnabled(kArchiveTypes));
+  EXPECT_FALSE(s.ArchiveTypeEnabled(kArchiveTypes + 1));
   ASSERT_EQ(applied.size(), 4u);
   EXPECT_TRUE(applied.back().ArchivesSortCheck);  // as at the apply before
   EXPECT_FALSE(applied.back().TempRemoval != AlwaysLeaveTemp);

@@ -1,5 +1,12 @@
 #include "support/CatalogBuilder.h"
 
+#include <QFile>
+
+#include "catalogfile/CatalogFormat.h"
+#include "catalogfile/CatalogReader.h"
+#include "catalogfile/CatalogWriter.h"
+#include "support/TreeNodes.h"
+
 namespace testsupport {
 
 CatalogBuilder::CatalogBuilder(DBTree& tree, const QByteArray& name) : tree_(tree) {
@@ -64,6 +71,52 @@ TFileEntryRec* CatalogBuilder::file(DBNode* holder, const QByteArray& name, int6
     AsFolder(p->Data)->TotalSize += size * 10000;
   ++ItemDisk(holder->Data)->FileCount;
   return e;
+}
+
+void WriteDamagedSection(const QString& file) {
+  {
+    DBTree tree;
+    CatalogBuilder b(tree, "Shelf");
+    DBNode* docs = b.folder(b.disk("Beta"), "docs");
+    for (int i = 0; i < 10; ++i)
+      b.file(docs, QString("report%1.txt").arg(i, 2, 10, QChar('0')).toUtf8(), i);
+    TWriteStream out(file);
+    WriteCatalog(b.catalog(), out);
+  }
+  int64_t tenthDesc = 0;
+  {
+    DBTree tree;
+    DBNode* disk = ReadCatalogFile(tree, file)->child(0);
+    // Entries "reportNN.txt" without description: 1 + 12 + 18 + 2 bytes each.
+    tenthDesc = AsDisk(disk->Data)->FileOffset + AsFolder(disk->child(0)->Data)->FilesOffset +
+                9 * 33 + 1 + 12 + catalogformat::kEntryGroupNarrow;
+  }
+  QFile f(file);
+  if (f.open(QIODevice::ReadWrite) && f.seek(tenthDesc)) f.write("\xFF\xFF", 2);
+}
+
+void WriteDamagedDeepSection(const QString& file) {
+  {
+    DBTree tree;
+    CatalogBuilder b(tree, "Deep");
+    DBNode* outer = b.folder(b.disk("Disk"), "outer");
+    DBNode* sound = b.folder(outer, "sound");
+    for (int i = 0; i < 5; ++i) b.file(sound, "entry_" + QByteArray::number(i), i, "described");
+    DBNode* inner = b.folder(b.folder(outer, "mid"), "inner");
+    for (int i = 0; i < 200; ++i) b.file(inner, "entry_" + QByteArray::number(i), i, "described");
+    TWriteStream out(file);
+    WriteCatalog(b.catalog(), out);
+  }
+  int64_t from = 0, size = 0;
+  {
+    DBTree tree;
+    DBNode* disk = ReadCatalogFile(tree, file)->child(0);
+    DBNode* inner = ChildNamed(ChildNamed(ChildNamed(disk, "outer"), "mid"), "inner");
+    from = AsDisk(disk->Data)->FileOffset + AsFolder(inner->Data)->FilesOffset;
+    size = AsFolder(inner->Data)->FilesSize;
+  }
+  QFile f(file);
+  if (f.open(QIODevice::ReadWrite) && f.seek(from + size / 3)) f.write(QByteArray(int(size / 6), '\xFF'));
 }
 
 }  // namespace testsupport

@@ -24,4 +24,15 @@ class CatalogBuilder {
   DBNode* cat_;
 };
 
+// Writes to `file` a catalog "Shelf" of one disk "Beta" whose folder "docs" holds
+// report00.txt ... report09.txt, the tenth entry's description length broken: a files
+// section damaged from that entry on.
+void WriteDamagedSection(const QString& file);
+
+// Writes to `file` a catalog "Deep" of one disk "Disk": outer\sound holds entry_0 ...
+// entry_4, outer\mid\inner entry_0 ... entry_199 (all described "described"), the middle
+// of inner's files section overwritten. Read level by level, outer's subtree is still
+// wholly in the file when the disk's level is read.
+void WriteDamagedDeepSection(const QString& file);
+
 }  // namespace testsupport

@@ -2,12 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace testsupport {
+
+namespace {
+
+// What the program keeps of its own in the user's data folder (where each medium was last
+// seen) is a test's own: never read from, nor left in, the real home of whoever runs them.
+const bool kPrivateDataHome = [] {
+  static QTemporaryDir home;
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+  return true;
+}();
+
+}  // namespace
 
 QString dataDir() { return QStringLiteral(ONDRAK_TEST_DATA_DIR); }
 
@@ -66,6 +80,14 @@ CliResult finishCli(QProcess& p) {
 
 CliResult runCli(const QStringList& args, const QString& home) {
   return finishCli(*startCli(args, home));
+}
+
+void EnsureCoreApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
 }
 
 }  // namespace testsupport

@@ -11,6 +11,9 @@
 namespace testsupport {
 
 // tests/data in the source tree (data that is part of the repository).
+// The process's QCoreApplication, made on first use (tests of work that posts events).
+void EnsureCoreApp();
+
 QString dataDir();
 // ../shared beside the checkout, or an empty string when it is absent (a fresh clone).
 QString sharedDir();

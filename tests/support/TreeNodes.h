@@ -1,6 +1,7 @@
 #pragma once
 // Finding nodes of a catalog tree by their texts, for tests.
 #include <QByteArrayView>
+#include <QStringList>
 
 #include "catalogfile/CatalogReader.h"
 #include "model/Model.h"
@@ -14,6 +15,13 @@ inline DBNode* ChildNamed(DBNode* node, QByteArrayView text) {
   for (DBNode* c : node->children())
     if (c->Text == text) return c;
   return nullptr;
+}
+
+// The texts of the child nodes in memory, in tree order (the disks of a catalog).
+inline QStringList ChildTexts(const DBNode* node) {
+  QStringList texts;
+  for (const DBNode* c : node->children()) texts << QString::fromUtf8(c->Text);
+  return texts;
 }
 
 }  // namespace testsupport

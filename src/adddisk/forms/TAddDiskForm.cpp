@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "adddisk/forms/TBrowseFolderForm.h"
 #include "adddisk/forms/TDiskSelectForm.h"
@@ -29,8 +31,10 @@ namespace adddisk::forms {
 
 namespace {
 
-// The drive grid: a button every 45 pixels across and 65 down, 16 pixels from the edges.
+// The drive grid: a button every 45 pixels across (more when the captions need it, up to
+// a limit beyond which they are cut) and 65 down, 16 pixels from the edges.
 constexpr int kCellWidth = 45;
+constexpr int kWidestCell = 100;
 constexpr int kCellHeight = 65;
 constexpr int kGridMargin = 16;
 constexpr int kExtraWidth = 33;
@@ -114,6 +118,9 @@ void TAddDiskForm::CreateControls() {
   ImportBBSCheck = new QCheckBox(QStringLiteral("Import 'Files.bbs' files"), OptionsPanel);
   Import4DOSCheck = new QCheckBox(QStringLiteral("Import 'Descript.ion' files"), OptionsPanel);
   ImportCommentCheck = new QCheckBox(QStringLiteral("Import archive's comment"), OptionsPanel);
+  SourcesLabel = new QLabel(
+      QStringLiteral("Descriptions are imported in this order of priority (set in Settings):"),
+      OptionsPanel);
   KeepCurrentCheck = new QCheckBox(OptionsPanel);
   ImportDescCombo = new QComboBox(OptionsPanel);
   ImportDescCombo->addItems(
@@ -123,10 +130,13 @@ void TAddDiskForm::CreateControls() {
   auto* rootRow = new QHBoxLayout;
   rootRow->addWidget(VirtualRootCheck);
   rootRow->addWidget(VirtualRootLabel, 1);
-  auto indented = [](QWidget* w) {
+  auto indented = [](auto* item) {
     auto* row = new QHBoxLayout;
     row->addSpacing(kIndent);
-    row->addWidget(w, 1);
+    if constexpr (std::is_base_of_v<QLayout, std::remove_pointer_t<decltype(item)>>)
+      row->addLayout(item, 1);
+    else
+      row->addWidget(item, 1);
     return row;
   };
   auto* options = new QVBoxLayout(OptionsPanel);
@@ -136,8 +146,9 @@ void TAddDiskForm::CreateControls() {
   options->addLayout(indented(ArchiveDescOnly));
   options->addLayout(indented(ArchiveQuickScan));
   options->addWidget(EjectMediaCheck);
-  for (QCheckBox* c : {ImportDizCheck, ImportBBSCheck, Import4DOSCheck, ImportCommentCheck})
-    options->addWidget(c);
+  options->addWidget(SourcesLabel);
+  sources_ = new QVBoxLayout;
+  options->addLayout(indented(sources_));
   options->addWidget(KeepCurrentCheck);
   options->addLayout(indented(ImportDescCombo));
   options->addWidget(DefaultCheck);
@@ -152,6 +163,8 @@ void TAddDiskForm::CreateControls() {
   OKBtn = new QPushButton(QStringLiteral("&OK"), this);
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  // Enter starts the scan whichever of these has the focus; they take Space and a click.
+  for (QPushButton* b : {DiskInfoBtn, ImageBtn, AdvancedBtn}) b->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(DiskInfoBtn);
   buttons->addWidget(ImageBtn);
@@ -191,6 +204,7 @@ void TAddDiskForm::CreateControls() {
       {ImportBBSCheck, "ImportBBSCheck"},
       {Import4DOSCheck, "Import4DOSCheck"},
       {ImportCommentCheck, "ImportCommentCheck"},
+      {SourcesLabel, "SourcesLabel"},
       {KeepCurrentCheck, "KeepCurrentCheck"},
       {ImportDescCombo, "ImportDescCombo"},
       {DefaultCheck, "DefaultCheck"},
@@ -278,6 +292,7 @@ bool TAddDiskForm::Execute(TAddDiskMode mode, DBNode* updateDisk, DBNode* select
   for (DBNode* catalog : state_.Catalogs()) DatabaseList->addItem(util::DisplayText(catalog->Text));
   DatabaseList->setCurrentIndex(state_.CatalogIndex());
   DatabaseList->setEnabled(!state_.CatalogFixed());
+  ShowSourceOrder();
   ShowOptions();
   Arrange(false);
   ShowDiskName();
@@ -348,22 +363,30 @@ void TAddDiskForm::Arrange(bool optionsOnly) {
   }
   const QList<media::TDriveButton*> visible = VisibleButtons();
   const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-  const int perRow =
-      std::max(kMinPerRow, std::min(display->geometry().width() * 2 / 123, int(visible.size())));
+  int cell = kCellWidth;
+  for (const media::TDriveButton* b : visible) cell = std::max(cell, b->captionWidth());
+  cell = std::min(cell, kWidestCell);
+  // The rule for 45-pixel cells, kept in pixels for wider ones: the grid is as wide as
+  // nine narrow cells at least and two thirds of the screen's width at most.
+  const int mostPerRow = std::max(1, display->geometry().width() * 2 / 123 * kCellWidth / cell);
+  const int fewestPerRow = (kMinPerRow * kCellWidth + cell - 1) / cell;
+  const int perRow = std::max(fewestPerRow, std::min(mostPerRow, int(visible.size())));
   for (int i = 0; i < visible.size(); ++i)
     visible[i]->placeAt(
-        QPoint(kGridMargin + kCellWidth * (i % perRow), kGridMargin + kCellHeight * (i / perRow)));
+        QPoint(kGridMargin + cell * (i % perRow), kGridMargin + kCellHeight * (i / perRow)), cell);
   const int rows = std::max<int>(1, (visible.size() + perRow - 1) / perRow);
-  const int width = perRow * kCellWidth + kExtraWidth;
-  drivePanel_->setFixedSize(width, kGridMargin + kCellHeight * rows);
-  EmptyDriveLabel->setGeometry(0, kGridMargin, width, kCellHeight - kGridMargin);
+  const int gridWidth = perRow * cell + kExtraWidth;
+  drivePanel_->setFixedSize(gridWidth, kGridMargin + kCellHeight * rows);
+  EmptyDriveLabel->setGeometry(0, kGridMargin, gridWidth, kCellHeight - kGridMargin);
   EmptyDriveLabel->setHidden(!visible.isEmpty());
 
   OptionsPanel->setHidden(!AdvancedBtn->isChecked());
   // Activating again makes the nested layouts forget the size of the panel.
   layout()->invalidate();
   layout()->activate();
-  setFixedSize(width, layout()->sizeHint().height());
+  // Never narrower than the row of buttons and the options need: nothing is clipped.
+  const QSize hint = layout()->sizeHint();
+  setFixedSize(std::max(gridWidth, hint.width()), hint.height());
   if (optionsOnly) return;
   move(display->availableGeometry().center() - rect().center());
   for (media::TDriveButton* b : buttons_) b->setChecked(false);
@@ -394,6 +417,7 @@ void TAddDiskForm::DriveClicked(media::TDriveButton* button, bool down) {
   }
   ShowDiskName();
   ShowDrive();
+  if (ready) FocusOk();
 }
 
 void TAddDiskForm::ImageClicked() {
@@ -407,6 +431,7 @@ void TAddDiskForm::ImageClicked() {
   }
   ShowDiskName();
   ShowDrive();
+  FocusOk();
 }
 
 void TAddDiskForm::VirtualRootClicked(bool on) {
@@ -419,9 +444,11 @@ void TAddDiskForm::VirtualRootClicked(bool on) {
   if (on) {
     folders_->setWindowTitle(QStringLiteral("Select virtual root folder"));
     folders_->ShowDrive(mountPoint);
+    folders_->StartAt({lastVirtualRoot_, QDir::homePath()});
     const QString folder = folders_->Choose();
     // The drive's root itself is no virtual root: RootPathOf gives nothing for it.
     if (!folder.isEmpty()) path = scan::RootPathOf(mountPoint, folder);
+    if (!path.isEmpty()) lastVirtualRoot_ = folder;
     folders_->setWindowTitle(QStringLiteral("Select Folder"));
     folders_->ShowAllDrives();
   }
@@ -478,6 +505,35 @@ void TAddDiskForm::ShowOptions() {
   ImportDescCombo->setEnabled(state_.CarrySourceEnabled());
 }
 
+QCheckBox* TAddDiskForm::SourceCheck(int code) const {
+  switch (code) {
+    case settings::dsFileIdDiz:
+      return ImportDizCheck;
+    case settings::dsFilesBbs:
+      return ImportBBSCheck;
+    case settings::dsDescriptIon:
+      return Import4DOSCheck;
+    case settings::dsArchiveComment:
+      return ImportCommentCheck;
+    default:
+      return nullptr;
+  }
+}
+
+void TAddDiskForm::ShowSourceOrder() {
+  QList<QCheckBox*> order;
+  for (int p = 0; p < settings::kDescSources; ++p)
+    if (QCheckBox* c = SourceCheck(settings_.DescSourceAt(p)); c && !order.contains(c)) order << c;
+  for (int code = 0; code < settings::kDescSources; ++code)
+    if (!order.contains(SourceCheck(code))) order << SourceCheck(code);
+  for (QCheckBox* c : order) sources_->removeWidget(c);
+  for (QCheckBox* c : order) sources_->addWidget(c);
+  // The keyboard goes through them in the order they are shown.
+  for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+  setTabOrder(EjectMediaCheck, order.front());
+  setTabOrder(order.back(), KeepCurrentCheck);
+}
+
 void TAddDiskForm::ShowDrive() {
   const bool drive = state_.DriveSelected();
   const QByteArray& root = state_.VirtualRoot();
@@ -490,6 +546,12 @@ void TAddDiskForm::ShowDrive() {
   OKBtn->setEnabled(drive);
   DiskInfoBtn->setEnabled(drive && ShowDiskProperties);
   StatusBar->setText(state_.StatusLine());
+}
+
+void TAddDiskForm::FocusOk() {
+  // With a medium chosen the next step is OK; a name being typed keeps the focus.
+  if (OKBtn->isEnabled() && !(focusWidget() == DiskName && DiskName->isModified()))
+    OKBtn->setFocus();
 }
 
 void TAddDiskForm::DiskInfoClick() {

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace media {
 class TDriveButton;
@@ -63,6 +64,7 @@ class TAddDiskForm : public QDialog {
   QCheckBox* ImportBBSCheck;
   QCheckBox* Import4DOSCheck;
   QCheckBox* ImportCommentCheck;
+  QLabel* SourcesLabel;  // the four import checks follow it in the settings' order
   QCheckBox* KeepCurrentCheck;
   QComboBox* ImportDescCombo;
   QCheckBox* DefaultCheck;
@@ -100,16 +102,22 @@ class TAddDiskForm : public QDialog {
   void ShowOptions();
   void ShowDrive();
   void ShowDiskName();
+  void FocusOk();
+  // The description-source checks in the order of priority the scan applies.
+  void ShowSourceOrder();
+  QCheckBox* SourceCheck(int code) const;
 
   settings::TSettings& settings_;
   TAddDiskState state_;
   QWidget* drivePanel_ = nullptr;
+  QVBoxLayout* sources_ = nullptr;
   QList<media::TDriveButton*> buttons_;
   QStringList builtWith_;  // the mount points of the drives the buttons stand for
   media::TDriveButton* selected_ = nullptr;
   TBrowseFolderForm* folders_ = nullptr;
   bool activationPending_ = false;
   QString preselected_;  // the drive Execute was asked to select
+  QString lastVirtualRoot_;  // the folder last chosen as a virtual root, where the chooser starts
   bool busy_ = false;  // a drive is being read
 };
 

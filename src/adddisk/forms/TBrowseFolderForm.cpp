@@ -167,6 +167,15 @@ bool TBrowseFolderForm::SelectFolder(const QString& path) {
   return false;
 }
 
+void TBrowseFolderForm::StartAt(const QStringList& folders) {
+  bool found = false;
+  for (const QString& folder : folders)
+    if (!folder.isEmpty() && (found = SelectFolder(folder))) break;
+  if (!found && model_->rowCount() > 0) FolderTree->setCurrentIndex(model_->index(0, 0));
+  FolderTree->expand(FolderTree->currentIndex());
+  FolderTree->scrollTo(FolderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
 void TBrowseFolderForm::CurrentChanged() {
   QStandardItem* item = CurrentItem();
   PathLabel->setText(item ? QDir::toNativeSeparators(Folder()) : QString());

@@ -26,6 +26,9 @@ class TBrowseFolderForm : public QDialog {
   QString Folder() const;
   // Selects the folder, opening the branches above it; false when the tree does not hold it.
   bool SelectFolder(const QString& path);
+  // Selects the first of `folders` that the tree holds (else the first root) with its branch
+  // open, so that typing a name finds the folders around it and in it.
+  void StartAt(const QStringList& folders);
   // Shows the dialog modally: the chosen folder, or empty on Cancel.
   QString Choose();
 

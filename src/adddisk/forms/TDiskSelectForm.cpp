@@ -38,7 +38,7 @@ class TDiskSelectModel : public QAbstractTableModel {
   }
   std::vector<DBNode*> Disks() const {
     std::vector<DBNode*> nodes;
-    for (TItemHeader* rec : disks_) nodes.push_back(rec->Node);
+    for (TItemHeader* rec : disks_) nodes.push_back(+rec->Node);  // copied out of the packed record
     return nodes;
   }
 

@@ -36,7 +36,7 @@ TCategoriesForm::TCategoriesForm(QWidget* parent) : QDialog(parent) {
   AddBtn = new QPushButton(QStringLiteral("&Add"), listBox);
   RenameBtn = new QPushButton(QStringLiteral("&Rename"), listBox);
   DeleteBtn = new QPushButton(QStringLiteral("&Delete"), listBox);
-  CopyBtn = new QPushButton(QStringLiteral("&Copy from"), listBox);
+  CopyBtn = new QPushButton(QStringLiteral("Cop&y from"), listBox);
   CopyMenu = new QMenu(CopyBtn);
   CopyBtn->setMenu(CopyMenu);
   auto* listButtons = new QVBoxLayout;

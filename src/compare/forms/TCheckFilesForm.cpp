@@ -28,7 +28,8 @@ DBNode* NodeOf(const QTreeWidgetItem* item) {
 
 }  // namespace
 
-TCheckFilesForm::TCheckFilesForm(const DBTree& tree, DBNode* selected, QWidget* parent)
+TCheckFilesForm::TCheckFilesForm(const DBTree& tree, DBNode* selected, const QString& lastFolder,
+                                 QWidget* parent)
     : QDialog(parent) {
   setObjectName("CheckFilesForm");
   setWindowTitle("Compare Files to Catalog");
@@ -55,7 +56,8 @@ TCheckFilesForm::TCheckFilesForm(const DBTree& tree, DBNode* selected, QWidget* 
 
   layout->addWidget(new QLabel("Source folders for files to check:"));
   auto* folderRow = new QHBoxLayout;
-  sourceDir_ = new QLineEdit(QCoreApplication::applicationDirPath());
+  sourceDir_ = new QLineEdit(
+      QDir::toNativeSeparators(QFileInfo(lastFolder).isDir() ? lastFolder : QDir::homePath()));
   sourceDir_->setObjectName("SourceDir");
   browseBtn_ = new QPushButton("Browse");
   folderRow->addWidget(sourceDir_, 1);
@@ -170,7 +172,7 @@ void TCheckFilesForm::Search() {
 }
 
 void TCheckFilesForm::Browse() {
-  if (!QFileInfo(Folder()).isDir()) sourceDir_->setText(QCoreApplication::applicationDirPath());
+  if (!QFileInfo(Folder()).isDir()) sourceDir_->setText(QDir::toNativeSeparators(QDir::homePath()));
   const QString chosen =
       ui::Ui().ChooseFolder("Select location of files to check:", sourceDir_->text());
   if (!chosen.isEmpty()) sourceDir_->setText(QDir::toNativeSeparators(chosen));

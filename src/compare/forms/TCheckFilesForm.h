@@ -18,8 +18,11 @@ namespace compare::forms {
 class TCheckFilesForm : public QDialog {
   Q_OBJECT
  public:
-  // `selected`: the main tree's selection (its catalog's disks start included).
-  TCheckFilesForm(const DBTree& tree, DBNode* selected, QWidget* parent = nullptr);
+  // `selected`: the main tree's selection (its catalog's disks start included);
+  // `lastFolder`: the folder checked last, where the dialog starts while it exists (else in
+  // the home folder).
+  TCheckFilesForm(const DBTree& tree, DBNode* selected, const QString& lastFolder,
+                  QWidget* parent = nullptr);
 
   // The included disks, catalog by catalog.
   std::vector<DBNode*> ChosenDisks() const;

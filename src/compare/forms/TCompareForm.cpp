@@ -40,7 +40,7 @@ constexpr TCommandDef kCommandDefs[] = {
     {"Report", "Generate Report", "Ctrl+R"},
     {"Locate", "Locate in Catalog", "Ctrl+T"},
     {"EditDesc", "Edit Description", "Ctrl+E"},
-    {"Properties", "Item Properties", "Ctrl+P"},
+    {"Properties", "Item Properties", "Alt+Return"},
     {"SetCat", "Set Category and Flags", nullptr},
     {"OpenExplorer", "Open in File Manager", nullptr},
     {"View", "View File in ASCII Viewer", "Ctrl+I"},
@@ -112,7 +112,7 @@ TCompareForm::TCompareForm(TCompareLists lists, const QString& heading, const QI
   for (QAbstractItemView* v : views_->Views()) v->installEventFilter(this);
   view_->header()->viewport()->installEventFilter(this);
   // All items of a compare are on one medium.
-  lists::forms::ApplyLayout(view_->header(), lists::ColumnLayouts()[lists::liCompare], HiddenColumn());
+  lists::forms::ApplyLayout(view_->header(), lists::ColumnLayouts()[lists::liCompare], HiddenColumns());
   contentLayout->addWidget(views_, 1);
 
   tabs_ = new QTabBar;
@@ -168,11 +168,14 @@ TCompareForm::~TCompareForm() {
   settings::forms::StoreWindowPos(*this, kPosValue, -1, store);
   dock_->StorePlace();
   lists::TColumnLayout& layout = lists::ColumnLayouts()[lists::liCompare];
-  layout = lists::forms::ReadLayout(view_->header(), layout, HiddenColumn());
+  layout = lists::forms::ReadLayout(view_->header(), layout, HiddenColumns());
   lists::ColumnLayouts().Save(lists::liCompare, store);
 }
 
-int TCompareForm::HiddenColumn() const { return lists_.Mode() == TCompareMode::cmMedia ? ccMediaName : -1; }
+QList<int> TCompareForm::HiddenColumns() const {
+  if (lists_.Mode() == TCompareMode::cmMedia) return {ccMediaName};
+  return {ccMediaSize, ccMediaDate};
+}
 
 void TCompareForm::CreateCommands() {
   popup_ = new QMenu(this);

@@ -75,9 +75,9 @@ class TCompareForm : public QDialog {
   QTabBar* TabSet() const { return tabs_; }
   QTreeView* ListView() const { return view_; }
   lists::forms::TItemViews* Views() const { return views_; }
-  // The column that stays hidden whatever the column layout says ("Media Name" when all
-  // items are on one medium); -1 for none.
-  int HiddenColumn() const;
+  // The columns that stay hidden whatever the column layout says: "Media Name" when all
+  // items are on one medium, the medium's size and date when there is no one medium.
+  QList<int> HiddenColumns() const;
   QMenu* Popup() const { return popup_; }
   QToolBar* Toolbar() const { return toolbar_; }
 

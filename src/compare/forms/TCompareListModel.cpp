@@ -45,7 +45,7 @@ QVariant TCompareListModel::data(const QModelIndex& index, int role) const {
       return icons_.Icon(rec ? icons_.RecordIcon(rec)
                              : icons_.FileIcon(QString::fromUtf8(lists_.NewFiles().at(row).name)));
     case Qt::TextAlignmentRole:
-      return index.column() == ccSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+      return IsSizeColumn(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ToolTipRole:
       // Descriptions as hints only where the lines are catalog records.
       return rec && index.column() == ccName && settings::Live().DescAsTipsCheck

@@ -1,6 +1,5 @@
 #include "compare/forms/TWaitCompareForm.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,9 +8,10 @@
 namespace compare::forms {
 
 TWaitCompareForm::TWaitCompareForm(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog) {
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
   setObjectName("WaitCompareForm");
-  setWindowModality(Qt::ApplicationModal);
+  setWindowTitle("Compare to media");
+  setWindowModality(Qt::NonModal);
   auto* frame = new QVBoxLayout(this);
   text_ = new QLabel;
   frame->addWidget(text_);
@@ -36,16 +36,12 @@ TWaitCompareForm::TWaitCompareForm(QWidget* parent)
 
 void TWaitCompareForm::SetText(const QString& text) {
   if (!cancelled_) text_->setText(text);
+  if (!isVisible()) show();
 }
 
 void TWaitCompareForm::SetCounts(int newFiles, int changed, int same, int deleted) {
   const int values[] = {newFiles, changed, same, deleted};
   for (int i = 0; i < 4; ++i) counts_[i]->setText(QString::number(values[i]));
-}
-
-void TWaitCompareForm::ProcessEvents() {
-  if (!isVisible()) show();
-  QApplication::processEvents();
 }
 
 QString TWaitCompareForm::Text() const { return text_->text(); }

@@ -1,7 +1,8 @@
 #pragma once
-// The compare's progress window: a borderless window over the program with the running
-// counts of new, changed, unchanged and deleted files, and Cancel. The program's other
-// windows are disabled while it shows.
+// The compare's progress window: a tool window over the main window with the running
+// counts of new, changed, unchanged and deleted files, and Cancel. It shows with the first
+// text of the compare (after its questions); the compare runs as a background job, and
+// the program's other windows stay usable.
 #include <QDialog>
 
 #include "compare/MediaCompare.h"
@@ -18,7 +19,6 @@ class TWaitCompareForm : public QDialog, public TCompareProgress {
 
   void SetText(const QString& text) override;
   void SetCounts(int newFiles, int changed, int same, int deleted) override;
-  void ProcessEvents() override;
   bool CancelRequested() const override { return cancelled_; }
 
   QString Text() const;

@@ -191,9 +191,14 @@ void TCatManagerForm::RenameClick() {
     const QString name = util::DisplayText(disk->Text);
     StatusBar->setText("Renaming disk \"" + name + "\"...");
     QString value = name;
-    if (!ui::Ui().Prompt("Rename Disk", "Rename disk \"" + name + "\" to:", value) ||
-        !RenameDisk(disk, value.toUtf8()))
-      break;
+    bool given = false;
+    // A name another disk has is refused: the prompt comes back with it, to be changed.
+    while ((given = ui::Ui().Prompt("Rename Disk", "Rename disk \"" + name + "\" to:", value))) {
+      const QString taken = TakenNameMessage(disk, value.toUtf8());
+      if (taken.isEmpty()) break;
+      ui::Ui().MessageBox("Rename Disk", taken, ui::mbOK, ui::MsgIcon::Information);
+    }
+    if (!given || !RenameDisk(disk, value.toUtf8())) break;
     renamed = true;
     // Both panes may show this catalog.
     for (int pane : {1, 2})
@@ -208,8 +213,8 @@ void TCatManagerForm::RenameClick() {
 void TCatManagerForm::DeleteClick() {
   const std::vector<DBNode*> disks = List(active_)->SelectedDisks();
   if (disks.empty()) return;
-  if (ui::Ui().MessageBox("Delete", "Please confirm deleting selected disk(s) from catalog.",
-                          ui::mbOK | ui::mbCancel, ui::MsgIcon::Warning) != ui::mbOK)
+  if (ui::Ui().MessageBox("Delete", DeleteQuestion(disks), ui::mbOK | ui::mbCancel,
+                          ui::MsgIcon::Warning) != ui::mbOK)
     return;
   StatusBar->setText("Deleting selected disks, please wait...");
   DBNode* catalog = CatalogOf(active_);

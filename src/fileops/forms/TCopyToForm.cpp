@@ -29,7 +29,7 @@ QWidget* Row(const QString& caption, QLabel* value) {
 
 TCopyToForm::TCopyToForm(const QString& destination, TCopyOptions options,
                          std::vector<TItemHeader*> list, QWidget* parent)
-    : QDialog(parent), run_(destination, options, this), list_(std::move(list)) {
+    : QDialog(parent), several_(list.size() != 1), job_(destination, options, std::move(list), *this) {
   setWindowTitle(QStringLiteral("Copy To..."));
   auto* layout = new QVBoxLayout(this);
   MediaLabel = new QLabel;
@@ -40,8 +40,8 @@ TCopyToForm::TCopyToForm(const QString& destination, TCopyOptions options,
   layout->addWidget(mediaRow_);
   layout->addWidget(destRow_);
   // The animation stands for the copy at work: one file, or several.
-  AnimationLabel = new QLabel(list_.size() == 1 ? QStringLiteral("Copying file...")
-                                                : QStringLiteral("Copying files..."));
+  AnimationLabel = new QLabel(several_ ? QStringLiteral("Copying files...")
+                                       : QStringLiteral("Copying file..."));
   AnimationLabel->setVisible(false);
   layout->addWidget(AnimationLabel);
   ProgressBar = new QProgressBar;
@@ -51,7 +51,7 @@ TCopyToForm::TCopyToForm(const QString& destination, TCopyOptions options,
   StatusLabel->setTextFormat(Qt::PlainText);
   StatusLabel->setMinimumWidth(420);
   layout->addWidget(StatusLabel);
-  TotalsLabel = new QLabel(run_.TotalsText());
+  TotalsLabel = new QLabel(job_.Run().TotalsText());
   layout->addWidget(Row(QStringLiteral("Total copied:"), TotalsLabel));
   MessageLabel = new QLabel;
   MessageLabel->setObjectName("MessageLabel");
@@ -63,10 +63,7 @@ TCopyToForm::TCopyToForm(const QString& destination, TCopyOptions options,
   buttons->addWidget(Button);
   layout->addLayout(buttons);
   connect(Button, &QPushButton::clicked, this, &TCopyToForm::ButtonClicked);
-  run_.askOverwrite = [this](const QString& existing, const QString& incoming) {
-    return TOverwriteAskForm(existing, incoming, this).Ask();
-  };
-  run_.confirmMissing = [this](const QStringList& missing) {
+  job_.Run().confirmMissing = [this](const QStringList& missing) {
     return ConfirmMissingItems(missing, this);
   };
 }
@@ -80,15 +77,22 @@ void TCopyToForm::showEvent(QShowEvent* event) {
 }
 
 void TCopyToForm::Start() {
-  run_.Run(list_);
+  // The job ends in the dialog's own event, not inside the job's task that ends it.
+  job_.OnFinished = [this] {
+    QMetaObject::invokeMethod(this, &TCopyToForm::CopyEnded, Qt::QueuedConnection);
+  };
+  job_.Start();
+}
+
+void TCopyToForm::CopyEnded() {
   finished_ = true;
-  if (run_.Aborted()) {
+  if (job_.Run().Aborted()) {
     done(QDialog::Rejected);
     return;
   }
   mediaRow_->hide();
   destRow_->hide();
-  MessageLabel->setText(run_.ResultText());
+  MessageLabel->setText(job_.Run().ResultText());
   MessageLabel->show();
   Button->setText(QStringLiteral("&OK"));
 }
@@ -110,15 +114,18 @@ void TCopyToForm::reject() {
   if (ui::Ui().MessageBox(QStringLiteral("Confirmation"),
                           QStringLiteral("Would you really like to abort copying?"),
                           ui::mbYes | ui::mbNo, ui::MsgIcon::Question) == ui::mbYes)
-    run_.Abort();
+    job_.Abort();
 }
 
 void TCopyToForm::ShowMedia(const QString& diskName) { MediaLabel->setText(diskName); }
 void TCopyToForm::ShowStatus(const QString& text) { StatusLabel->setText(text); }
 void TCopyToForm::ShowAnimation(bool running) { AnimationLabel->setVisible(running); }
 void TCopyToForm::ShowProgress(double doneKB, double totalKB) {
-  ProgressBar->setMaximum(int(qBound(1.0, totalKB, 2.0e9)));
-  ProgressBar->setValue(int(qBound(0.0, doneKB, double(ProgressBar->maximum()))));
+  const int maximum = int(qBound(1.0, totalKB, 2.0e9));
+  ProgressBar->setMaximum(maximum);
+  // Done is full, whatever rounding the kilobytes had.
+  ProgressBar->setValue(doneKB > 0 && doneKB >= totalKB ? maximum
+                                                        : int(qBound(0.0, doneKB, double(maximum))));
 }
 void TCopyToForm::ShowTotals(const QString& text) { TotalsLabel->setText(text); }
 

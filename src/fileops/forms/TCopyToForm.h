@@ -1,10 +1,11 @@
 #pragma once
 // "Copy To...": the progress dialog of a copy. The copy starts once the dialog is on
-// screen; Cancel asks before aborting; at the end the button reads "&OK".
+// screen and runs as a background job; Cancel asks before aborting; at the end the
+// button reads "&OK".
 #include <QDialog>
 #include <vector>
 
-#include "fileops/CopyRun.h"
+#include "fileops/CopyJob.h"
 
 class QLabel;
 class QProgressBar;
@@ -18,7 +19,7 @@ class TCopyToForm : public QDialog, public TCopyView {
   TCopyToForm(const QString& destination, TCopyOptions options,
               std::vector<TItemHeader*> list, QWidget* parent = nullptr);
 
-  TCopyRun& Run() { return run_; }
+  TCopyRun& Run() { return job_.Run(); }
   bool Finished() const { return finished_; }
 
   // TCopyView
@@ -43,10 +44,11 @@ class TCopyToForm : public QDialog, public TCopyView {
 
  private:
   void Start();
+  void CopyEnded();
   void ButtonClicked();
 
-  TCopyRun run_;
-  std::vector<TItemHeader*> list_;
+  const bool several_;
+  TCopyJob job_;
   QWidget* mediaRow_;
   QWidget* destRow_;
   bool started_ = false;

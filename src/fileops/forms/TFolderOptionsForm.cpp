@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,8 +57,10 @@ void TFolderOptionsForm::Browse() {
 }
 
 void TFolderOptionsForm::accept() {
-  // A folder that does not exist yet is made; one that cannot be made is no destination.
-  if (FolderEdit->text().trimmed().isEmpty() || !QDir().mkpath(Folder())) {
+  // A folder that does not exist yet is made once there is something to put in it (the
+  // medium found), so a cancelled command leaves no empty folder behind.
+  const QFileInfo chosen(Folder());
+  if (FolderEdit->text().trimmed().isEmpty() || (chosen.exists() && !chosen.isDir())) {
     QMessageBox::information(this, QStringLiteral("Invalid folder"),
                              QStringLiteral("Please choose a folder that can be written to."));
     return;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,7 +23,7 @@ QLabel* PlainLabel(const QString& text) {
 }  // namespace
 
 TOverwriteAskForm::TOverwriteAskForm(const QString& existing, const QString& incoming,
-                                     QWidget* parent)
+                                     const QString& incomingDetails, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Replace Item?"));
   auto* layout = new QVBoxLayout(this);
@@ -33,14 +34,14 @@ TOverwriteAskForm::TOverwriteAskForm(const QString& existing, const QString& inc
   layout->addWidget(PlainLabel(QStringLiteral("May program replace item:")));
   layout->addWidget(PlainLabel(QDir::toNativeSeparators(existing) + '\n' + ItemDetails(existing)));
   layout->addWidget(PlainLabel(QStringLiteral("with new item:")));
-  layout->addWidget(PlainLabel(QDir::toNativeSeparators(incoming) + '\n' + ItemDetails(incoming)));
+  layout->addWidget(PlainLabel(QDir::toNativeSeparators(incoming) + '\n' + incomingDetails));
   SameAnswerCheck =
-      new QCheckBox(QStringLiteral("Do not ask this again, assume the same answer next time"));
+      new QCheckBox(QStringLiteral("&Do not ask this again, assume the same answer next time"));
   layout->addWidget(SameAnswerCheck);
   auto* buttons = new QDialogButtonBox;
   YesBtn = buttons->addButton(QStringLiteral("&Yes"), QDialogButtonBox::YesRole);
   NoBtn = buttons->addButton(QStringLiteral("&No"), QDialogButtonBox::NoRole);
-  CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  CancelBtn = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
   YesBtn->setDefault(true);
   layout->addWidget(buttons);
   connect(YesBtn, &QPushButton::clicked, this, [this] {
@@ -52,6 +53,17 @@ TOverwriteAskForm::TOverwriteAskForm(const QString& existing, const QString& inc
     accept();
   });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOverwriteAskForm::keyPressEvent(QKeyEvent* event) {
+  if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{YesBtn, NoBtn, CancelBtn, SameAnswerCheck})
+      if (const QKeySequence key = QKeySequence::mnemonic(b->text());
+          !key.isEmpty() && key[0].key() == Qt::Key(event->key())) {
+        b->click();
+        return;
+      }
+  QDialog::keyPressEvent(event);
 }
 
 TOverwriteReply TOverwriteAskForm::Ask() {

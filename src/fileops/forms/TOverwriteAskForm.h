@@ -13,7 +13,9 @@ namespace fileops::forms {
 class TOverwriteAskForm : public QDialog {
   Q_OBJECT
  public:
-  TOverwriteAskForm(const QString& existing, const QString& incoming, QWidget* parent = nullptr);
+  // `incomingDetails` as the run tells them (TOverwriteAsk).
+  TOverwriteAskForm(const QString& existing, const QString& incoming,
+                    const QString& incomingDetails, QWidget* parent = nullptr);
   // Shows the question modally.
   TOverwriteReply Ask();
 
@@ -21,6 +23,10 @@ class TOverwriteAskForm : public QDialog {
   QPushButton* NoBtn;
   QPushButton* CancelBtn;
   QCheckBox* SameAnswerCheck;
+
+ protected:
+  // As in a message box, a button's access key works without Alt too: Y, N, D.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   TOverwriteAnswer answer_ = TOverwriteAnswer::Cancel;

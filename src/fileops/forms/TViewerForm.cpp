@@ -20,8 +20,9 @@ constexpr int kViewerFontSlot = 3;
 const QString kPosValue = QStringLiteral("ViewerWndPos");
 }  // namespace
 
-TViewerForm::TViewerForm(const QString& path, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("ASCII Viewer - ") + path);
+TViewerForm::TViewerForm(const QString& path, QWidget* parent, const QString& title)
+    : QDialog(parent) {
+  setWindowTitle(QStringLiteral("ASCII Viewer - ") + (title.isEmpty() ? path : title));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

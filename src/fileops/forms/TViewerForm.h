@@ -16,7 +16,8 @@ namespace fileops::forms {
 class TViewerForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TViewerForm(const QString& path, QWidget* parent = nullptr);
+  // Shows the file at `path`; the title names `title` (what the file stands for) when given.
+  explicit TViewerForm(const QString& path, QWidget* parent = nullptr, const QString& title = {});
   ~TViewerForm() override;
 
   QMenuBar* Menu;

@@ -5,7 +5,8 @@
 
 namespace lists::forms {
 
-void ApplyLayout(QHeaderView* header, const TColumnLayout& layout, int fixedHidden, bool autoSize) {
+void ApplyLayout(QHeaderView* header, const TColumnLayout& layout, const QList<int>& fixedHidden,
+                 bool autoSize) {
   const int count = header->count();
   QWidget* view = header->parentWidget();
   if (view) view->setUpdatesEnabled(false);
@@ -14,7 +15,7 @@ void ApplyLayout(QHeaderView* header, const TColumnLayout& layout, int fixedHidd
     const int column = layout.Order[position];
     if (column >= count) continue;
     header->moveSection(header->visualIndex(column), visual++);
-    const bool hidden = column == fixedHidden || !layout.Visible[position];
+    const bool hidden = fixedHidden.contains(column) || !layout.Visible[position];
     header->setSectionHidden(column, hidden);
   }
   header->setSectionsMovable(true);
@@ -24,7 +25,8 @@ void ApplyLayout(QHeaderView* header, const TColumnLayout& layout, int fixedHidd
   if (view) view->setUpdatesEnabled(true);
 }
 
-TColumnLayout ReadLayout(const QHeaderView* header, const TColumnLayout& previous, int fixedHidden) {
+TColumnLayout ReadLayout(const QHeaderView* header, const TColumnLayout& previous,
+                         const QList<int>& fixedHidden) {
   const int count = header->count();
   TColumnLayout layout = previous;
   // The positions that hold the view's columns take them in the view's order.
@@ -33,7 +35,7 @@ TColumnLayout ReadLayout(const QHeaderView* header, const TColumnLayout& previou
     if (previous.Order[position] >= count) continue;
     const int column = header->logicalIndex(visual++);
     layout.Order[position] = column;
-    if (column == fixedHidden) {
+    if (fixedHidden.contains(column)) {
       // Its visibility stays as it was, wherever it went.
       for (int p = 0; p < kLayoutColumns; ++p)
         if (previous.Order[p] == column) layout.Visible[position] = previous.Visible[p];

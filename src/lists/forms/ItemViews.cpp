@@ -19,7 +19,7 @@ const std::array<TViewStyleDef, 4>& ViewStyleDefs() {
       {browse::vsList, "MenuList", "ButtonList", "&List", "List", "view-list-text", "LISTICONS"},
       {browse::vsSmallIcon, "MenuSmallIcon", "ButtonSmallIcon", "S&mall Icons", "Small Icons",
        "view-list-compact", "SMALLICONS"},
-      {browse::vsReport, "MenuDetails", "ButtonDetails", "&Details", "Details",
+      {browse::vsReport, "MenuDetails", "ButtonDetails", "Deta&ils", "Details",
        "view-list-details", "DETAILSICON"},
   }};
   return defs;

@@ -97,7 +97,7 @@ void TColumnsForm::Load(int index) {
   filling_ = false;
   edit_ = ColumnLayouts()[index];
   if (QHeaderView* header = HeaderOf ? HeaderOf(index) : nullptr)
-    edit_ = ReadLayout(header, edit_, HiddenColumnOf ? HiddenColumnOf(index) : -1);
+    edit_ = ReadLayout(header, edit_, HiddenColumnOf ? HiddenColumnOf(index) : QList<int>());
   Fill();
   columns_->setCurrentRow(0);
   SetPending(false);
@@ -133,7 +133,8 @@ void TColumnsForm::Move(int delta) {
 void TColumnsForm::Apply() {
   ColumnLayouts()[index_] = edit_;
   if (QHeaderView* header = HeaderOf ? HeaderOf(index_) : nullptr)
-    ApplyLayout(header, edit_, HiddenColumnOf ? HiddenColumnOf(index_) : -1, index_ >= liFound);
+    ApplyLayout(header, edit_, HiddenColumnOf ? HiddenColumnOf(index_) : QList<int>(),
+                index_ >= liFound);
   SetPending(false);
 }
 

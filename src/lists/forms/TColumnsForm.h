@@ -21,9 +21,9 @@ class TColumnsForm : public QDialog {
   // The view of a layout's list, creating its window when needed; nullptr when the list
   // does not show that layout now (the main list shows disks or files) or has no window.
   std::function<QHeaderView*(int index)> HeaderOf;
-  // A column of that view that stays hidden whatever the layout says; -1 (or no function)
-  // for none.
-  std::function<int(int index)> HiddenColumnOf;
+  // The columns of that view that stay hidden whatever the layout says (none without a
+  // function).
+  std::function<QList<int>(int index)> HiddenColumnOf;
 
   // Selects the layout, reads it back from its view and runs the dialog.
   int Open(int index);

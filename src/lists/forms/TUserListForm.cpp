@@ -21,6 +21,7 @@
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemDrag.h"
 #include "lists/forms/ItemViews.h"
+#include "lists/forms/ListCommandIcons.h"
 #include "lists/forms/ToolbarDock.h"
 #include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
@@ -132,6 +133,7 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
 
   if (!settings::forms::RestoreWindowPos(*this, kPosValue, store_)) resize(600, 360);
   ApplyColumns();
+  search::forms::ShowSortIndicator(view_->header(), state_);
   settings::forms::FitToolbar(toolbar_, settings::Live());
   UpdateButtons();
   UpdateStatus();
@@ -139,7 +141,7 @@ TUserListForm::TUserListForm(browse::TIconCache& icons, settings::SettingsStore&
 
 TUserListForm::~TUserListForm() {
   state_.list.OnCompacted = nullptr;
-  if (!ShuttingDown()) state_.list.Clear();
+  state_.list.Clear();
   SaveColumns();
   settings::forms::StoreWindowPos(*this, kPosValue, -1, store_);
   dock_->StorePlace();
@@ -150,6 +152,7 @@ QAction* TUserListForm::NewCommand(const char* name, const QString& hint, const 
   auto* action = new QAction(hint, this);
   action->setObjectName(name);
   action->setToolTip(hint);
+  action->setIcon(ListCommandIcon(name));
   toolbar_->addAction(action);
   commands_.insert(name, action);
   if (!menuText.isEmpty()) {
@@ -193,8 +196,7 @@ int TUserListForm::AddItems(const std::vector<TItemHeader*>& records) {
 
 void TUserListForm::Refresh() {
   model_->Reset();
-  for (int c = 0; c < model_->columnCount(); ++c)
-    if (!view_->header()->isSectionHidden(c)) view_->resizeColumnToContents(c);
+  search::forms::FitColumns(view_, model_->Columns());
   if (!view_->currentIndex().isValid()) SelectRow(0);
   UpdateButtons();
   UpdateStatus();
@@ -215,14 +217,16 @@ std::vector<TItemHeader*> TUserListForm::SelectedRecords() const {
 }
 
 void TUserListForm::SortByColumn(int column) {
-  if (state_.count() == 0) return;
-  panels_[1]->setText("Sorting...");
-  search::forms::SortKeepingSelection(views_->Current(), *model_, column);
-  UpdateStatus();
+  if (state_.count() > 0) {
+    panels_[1]->setText("Sorting...");
+    search::forms::SortKeepingSelection(views_->Current(), *model_, column);
+    UpdateStatus();
+  }
+  search::forms::ShowSortIndicator(view_->header(), state_);
 }
 
 void TUserListForm::RemoveSelected() {
-  if (!search::forms::RemoveSelectedRows(views_->Current(), *model_)) return;
+  if (!search::forms::RemoveSelectedRows(views_->Current(), *model_, "user list")) return;
   UpdateButtons();
   UpdateStatus();
   if (Changed) Changed();

@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kButtonSize = 41;
 constexpr int kGlyphSize = 32;
+// The narrowest cell of the grid, and the space kept between two captions.
+constexpr int kNarrowestCell = 45;
+constexpr int kCaptionGap = 6;
 
 }  // namespace
 
@@ -21,7 +24,8 @@ TDriveButton::TDriveButton(QWidget* owner, const TDrive& drive, QChar accelerato
   setIconSize(QSize(kGlyphSize, kGlyphSize));
   setIcon(MediaKindIcon(kind_));
   setToolTip(MediaKindName(kind_) + QStringLiteral(" (") + drive.mountPoint + ')');
-  label_ = new QLabel(WithAccelerator(DriveCaption(drive), accelerator), owner);
+  caption_ = DriveCaption(drive);
+  label_ = new QLabel(WithAccelerator(caption_, accelerator), owner);
   label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   // A label shows its "&" as the accelerator's underline only when it names a buddy; the
   // dialog itself presses the button for the key.
@@ -29,10 +33,19 @@ TDriveButton::TDriveButton(QWidget* owner, const TDrive& drive, QChar accelerato
   connect(this, &QToolButton::toggled, this, &TDriveButton::keepGroupExclusive);
 }
 
-void TDriveButton::placeAt(const QPoint& topLeft) {
-  move(topLeft);
+void TDriveButton::placeAt(const QPoint& cellTopLeft, int cellWidth) {
+  const int x = cellTopLeft.x() + (cellWidth - kNarrowestCell) / 2;
+  move(x, cellTopLeft.y());
+  const int room = cellWidth - kCaptionGap;
+  const QString shown = label_->fontMetrics().elidedText(caption_, Qt::ElideRight, room);
+  label_->setText(WithAccelerator(shown, accelerator_));
+  label_->setFixedWidth(room);
   label_->adjustSize();
-  label_->move(topLeft.x() + (kButtonSize - label_->width()) / 2, topLeft.y() + kButtonSize + 2);
+  label_->move(x + (kButtonSize - room) / 2, cellTopLeft.y() + kButtonSize + 2);
+}
+
+int TDriveButton::captionWidth() const {
+  return label_->fontMetrics().horizontalAdvance(caption_) + kCaptionGap;
 }
 
 void TDriveButton::keepGroupExclusive(bool down) {

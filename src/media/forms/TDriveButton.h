@@ -25,8 +25,12 @@ class TDriveButton : public QToolButton {
   // A folder of the drive taken as the virtual root ("\PATH\"); empty for none.
   QByteArray VirtualRoot;
 
-  // Places the button at `topLeft` with its caption centred beneath it.
-  void placeAt(const QPoint& topLeft);
+  // Places the button in the grid cell of `cellWidth` pixels whose top left is `cellTopLeft`,
+  // with its caption centred beneath it, cut with an ellipsis to the cell less a gap so that
+  // the captions of neighbours never run together.
+  void placeAt(const QPoint& cellTopLeft, int cellWidth);
+  // The pixels the whole caption takes.
+  int captionWidth() const;
 
   // The keyboard rule of the drive buttons: a letter key with no modifier or with Alt alone
   // presses the button of that accelerator and runs its click action, except that keys
@@ -45,6 +49,7 @@ class TDriveButton : public QToolButton {
   TDrive drive_;
   MediaKindCode kind_;
   QChar accelerator_;
+  QString caption_;
   QPointer<QLabel> label_;
 };
 

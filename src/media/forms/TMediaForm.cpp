@@ -100,9 +100,13 @@ void TMediaForm::nextFrame() {
   const int half = kPicture / 2;
   const int travel = Animation->height() - kPicture - half / 2;
   const int y = travel * frame_ / (kFrames - 1);
+  // The medium goes into the drive's slot: below the drive's top edge it is hidden, never
+  // drawn over the drive.
+  const int driveTop = Animation->height() - kPicture;
+  p.setClipRect(0, 0, Animation->width(), driveTop);
   p.drawPixmap(half / 2, y, MediaKindIcon(mkFloppy35HD).pixmap(half, half));
-  p.drawPixmap(0, Animation->height() - kPicture,
-               MediaKindIcon(mkRemovable).pixmap(kPicture, kPicture));
+  p.setClipping(false);
+  p.drawPixmap(0, driveTop, MediaKindIcon(mkRemovable).pixmap(kPicture, kPicture));
   p.end();
   Animation->setPixmap(picture);
   frame_ = (frame_ + 1) % kFrames;

@@ -1,5 +1,7 @@
 #include "properties/forms/TAdvDiskForm.h"
 
+#include <algorithm>
+
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
@@ -89,13 +91,16 @@ void TAdvDiskForm::Fill(const TSubject& subject, const QPixmap& icon) {
   if (!disk) return;
   const TUsageChart usage = UsageChart(disk);
   auto* series = new QPieSeries;
+  // Room around the pie for the labels, a thin slice's included.
+  series->setPieSize(0.5);
   auto slice = [series](const QString& label, int value, const QColor& color) {
     QPieSlice* s = series->append(label, value);
     s->setColor(color);
     s->setLabelVisible(true);
   };
-  if (usage.freeSlice) slice(usage.freeLabel, 100 - usage.usedPercent, kFreeColor);
-  if (usage.usedSlice) slice(usage.usedLabel, usage.usedPercent, kUsedColor);
+  // A part below one percent is drawn as one, to be seen at all.
+  if (usage.freeSlice) slice(usage.freeLabel, std::max(1, 100 - usage.usedPercent), kFreeColor);
+  if (usage.usedSlice) slice(usage.usedLabel, std::max(1, usage.usedPercent), kUsedColor);
   chart_->addSeries(series);
   FooterLabel->setText(usage.footer);
 }

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "browse/ItemTexts.h"
 #include "categories/CategoryAssign.h"
 #include "categories/CategoryBits.h"
 #include "mainwindow/TIconCache.h"
@@ -135,7 +136,8 @@ QWidget* TPropertiesForm::BuildPage(const TPage& page, int number, TPageControls
   auto* icon = new QLabel(sheet);
   icon->setObjectName(QStringLiteral("IconImage%1").arg(number));
   icon->setPixmap(PageIcon(page));
-  auto* name = new QLabel(page.name, sheet);
+  // An archive member's name holds its folders.
+  auto* name = new QLabel(page.kind == TPageKind::File ? browse::ShownPath(page.name) : page.name, sheet);
   name->setObjectName(QStringLiteral("NameLabel%1").arg(number));
   name->setTextFormat(Qt::PlainText);
   auto* head = new QHBoxLayout;
@@ -146,14 +148,16 @@ QWidget* TPropertiesForm::BuildPage(const TPage& page, int number, TPageControls
   int row = 0;
   for (const TField& f : page.fields) {
     auto* caption = new QLabel(f.caption, sheet);
-    auto* value = new QLabel(f.text, sheet);
+    const bool path = f.key == "location" || f.key == "virtual_root";
+    const QString text = path ? browse::ShownPath(f.text) : f.text;
+    auto* value = new QLabel(text, sheet);
     value->setObjectName(f.control);
     value->setTextFormat(Qt::PlainText);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (f.key == "location") {
       // A long path loses its beginning, as a path label does.
-      value->setText(value->fontMetrics().elidedText(f.text, Qt::ElideLeft, 300));
-      value->setToolTip(f.text);
+      value->setText(value->fontMetrics().elidedText(text, Qt::ElideLeft, 300));
+      value->setToolTip(text);
     }
     grid->addWidget(caption, row, 0);
     grid->addWidget(value, row++, 1);

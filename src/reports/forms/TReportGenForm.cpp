@@ -487,15 +487,21 @@ std::optional<TReportGenForm::TPrepared> TReportGenForm::Prepare() {
     std::optional<TReportList> now = CurrentList(source_);
     p.list = now ? std::move(*now) : *lists_[source_];
   }
-  const TReportGenValues v = Values();
-  p.options.title = title_->text();
-  p.options.columns = PrintedColumns(values_.columns[source_], p.list);
-  p.options.sort = source_ == rsCustom || (CanSort() && v.sortItems);
-  p.options.catalogHeadings = v.catalogHeader;
-  p.options.diskHeadings = v.diskHeader;
-  p.options.folderHeadings = v.folderHeader;
-  p.options.formattedSizes = context_.formattedSizes;
+  p.options = StreamOptions(p.list);
   return p;
+}
+
+TStreamOptions TReportGenForm::StreamOptions(const TReportList& list) const {
+  const TReportGenValues v = Values();
+  TStreamOptions o;
+  o.title = title_->text();
+  o.columns = PrintedColumns(values_.columns[source_], list);
+  o.sort = source_ == rsCustom || (CanSort() && v.sortItems);
+  o.catalogHeadings = v.catalogHeader;
+  o.diskHeadings = v.diskHeader;
+  o.folderHeadings = v.folderHeader;
+  o.formattedSizes = context_.formattedSizes;
+  return o;
 }
 
 void TReportGenForm::PrintOrExport() {
@@ -512,19 +518,32 @@ void TReportGenForm::PrintOrExport() {
   o.fileName = ReportFileNameProposal(title_->text());
   const QString file = ui::Ui().SaveFile(o);
   if (file.isEmpty()) return;
-  std::optional<TPrepared> p = Prepare();
-  if (!p) return;
-  const TReportGenValues v = Values();
-  TExportOptions eo = ExportOptionsFrom(v, settingsForm_->Settings());
+  TExportOptions eo = ExportOptionsFrom(Values(), settingsForm_->Settings());
   eo.csv = IsCsvFileName(file);
   eo.formattedSizes = context_.formattedSizes;
   eo.dateTime = ReportDateTime(QDateTime::currentDateTime());
+  if (source_ == rsCustom) {
+    if (context_.session && context_.session->RefusedWhileSearching(catalogio::TGuarded::Report)) return;
+    StoreColumns();
+    // Gathered and written as the context runs it; the dialog waits, disabled, meanwhile.
+    exporting_ = true;
+    setEnabled(false);
+    ExportCustomReport(*custom_, StreamOptions(UserListReportList({}, context_.formattedSizes)), eo,
+                       file, context_.formattedSizes, context_.run, [this] {
+                         exporting_ = false;
+                         setEnabled(true);
+                       });
+    return;
+  }
+  std::optional<TPrepared> p = Prepare();
+  if (!p) return;
   TLineStream stream(p->list, p->options);
   ExportWithWait(stream, eo, file);
   ReleaseGathered(p->gathered);
 }
 
 void TReportGenForm::done(int result) {
+  if (exporting_) return;
   StoreColumns();
   values_ = Values();
   // Options that cannot be stored are only lost for the next run.

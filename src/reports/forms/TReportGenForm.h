@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "jobs/Run.h"
 #include "reports/CustomTree.h"
 #include "reports/LineStream.h"
 #include "reports/ReportGenValues.h"
@@ -49,6 +50,8 @@ struct TReportGenContext {
   QString layoutFolder;  // where layout files are looked for first (the catalog folder)
   // A custom report is refused while its search runs (nullptr: no search).
   const catalogio::TCatalogSession* session = nullptr;
+  // How a custom report's export runs (the desktop: as a background job).
+  jobs::TRun run = jobs::RunHere;
 };
 
 class TReportGenForm : public QDialog {
@@ -94,6 +97,8 @@ class TReportGenForm : public QDialog {
   };
   // A custom report's chains not in memory are left to be read as the report reaches them.
   std::optional<TPrepared> Prepare();
+  // The stream options of the values now, for a report of `list`'s columns.
+  TStreamOptions StreamOptions(const TReportList& list) const;
   // The report to print or preview, holding what it reads; nothing after a message or a
   // cancel.
   std::shared_ptr<THeldReportJob> MakeJob();
@@ -110,6 +115,7 @@ class TReportGenForm : public QDialog {
   TPreviewForm* preview_ = nullptr;
   TCustomTreeModel* customModel_ = nullptr;
   bool mirroring_ = false;
+  bool exporting_ = false;  // a custom report is being written (the dialog waits for it)
 
   QRadioButton* sourceRadio_[kSourceCount] = {};
   QRadioButton* listCheck_ = nullptr;

@@ -33,9 +33,10 @@ QString ShortenPathFromLeft(const QString& path, const QFontMetrics& metrics, in
 }
 
 TWaitUpdateForm::TWaitUpdateForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
   setObjectName("WaitUpdateForm");
-  setWindowModality(Qt::ApplicationModal);
+  setWindowTitle(tr("Disk Scan"));
+  setWindowModality(Qt::NonModal);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(20, 14, 20, 14);
   frame->setSpacing(8);
@@ -126,8 +127,6 @@ void TWaitUpdateForm::ShowBar(bool shown) {
 void TWaitUpdateForm::SetProgress(int percent, int64_t, int64_t) {
   Progress->setValue(std::clamp(percent, 0, 100));
 }
-
-void TWaitUpdateForm::ProcessEvents() { QApplication::processEvents(); }
 
 void TWaitUpdateForm::CancelClicked() {
   if (ui::Ui().MessageBox("Abort Disk Scan", "Do you really want to abort disk scan?",

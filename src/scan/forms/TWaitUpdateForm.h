@@ -1,6 +1,7 @@
 #pragma once
-// The scan progress window: a borderless window on top of the program, centred over the
-// main window, that keeps the other windows from taking input while a disk is scanned.
+// The scan progress window: a tool window over the main window, centred on it when shown.
+// The scan runs as a background job: the other windows stay usable meanwhile (the
+// commands that would conflict with the scan wait for it), and this window may be moved.
 #include <QDialog>
 #include <QTimer>
 
@@ -27,7 +28,6 @@ class TWaitUpdateForm : public QDialog, public TScanProgress {
   void SetFoundLine(const QString& text) override;
   void ShowBar(bool shown) override;
   void SetProgress(int percent, int64_t files, int64_t bytes) override;
-  void ProcessEvents() override;
   bool CancelRequested() const override { return cancelled_; }
 
   QLabel* TopLabel;

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTreeView>
 
+#include "browse/ItemTexts.h"
 #include "search/forms/TFoundListModel.h"
+#include "util/DateTime.h"
 #include "uiservices/UiServices.h"
 
 namespace search::forms {
@@ -49,10 +53,41 @@ void SortKeepingSelection(QAbstractItemView* view, TFoundListModel& model, int c
   }
 }
 
-bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model) {
+namespace {
+// The widest date, with its time as disks show their cataloguing date, of any month.
+int LongestDateWidth(const QFontMetrics& metrics) {
+  int widest = 0;
+  for (int month = 1; month <= 12; ++month) {
+    const QDateTime t(QDate(2000, month, 28), QTime(23, 59, 59));
+    widest = std::max({widest, metrics.horizontalAdvance(browse::DateText(util::PackDosDateTime(t))),
+                       metrics.horizontalAdvance(browse::CatalogedOnText(util::ToDayCount(t)))});
+  }
+  return widest;
+}
+}  // namespace
+
+void FitColumns(QTreeView* view, const browse::TColumnTable& columns) {
+  QHeaderView* header = view->header();
+  const int dateWidth = LongestDateWidth(view->fontMetrics()) + 12;
+  for (int c = 0; c < columns.count && c < header->count(); ++c) {
+    if (header->isSectionHidden(c)) continue;
+    view->resizeColumnToContents(c);
+    const bool date = columns.FieldCode(c, false) == browse::cpDate || columns.FieldCode(c, true) == browse::cpAttr;
+    if (date && header->sectionSize(c) < dateWidth) header->resizeSection(c, dateWidth);
+  }
+}
+
+void ShowSortIndicator(QHeaderView* header, const TFoundListState& state) {
+  const bool sorted = state.SortColumn != kUnsorted;
+  header->setSortIndicatorShown(sorted);
+  if (sorted)
+    header->setSortIndicator(state.SortColumn, state.Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool RemoveSelectedRows(QAbstractItemView* view, TFoundListModel& model, const QString& listName) {
   const QModelIndexList rows = view->selectionModel()->selectedRows();
   if (rows.isEmpty()) return false;
-  if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the found list?",
+  if (ui::Ui().MessageBox("Delete items", "Remove selected item(s) from the " + listName + "?",
                           ui::mbYes | ui::mbNo, ui::MsgIcon::Question) != ui::mbYes)
     return false;
   std::vector<int> remove;

@@ -11,15 +11,21 @@
 
 namespace search::forms {
 
+namespace {
+// The duplicate settings are kept between runs, one value per box, by the box's name.
+const char* const kDuplicatesKey = "DuplicatesSearch";
+}  // namespace
+
 QWidget* TSearchForm::CreateDuplicateSettings() {
   auto* group = new QGroupBox("Duplicates Search Settings");
   group->setObjectName("DuplicateSettings");
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(new QLabel("Files or folders are considered the same when they have the same:"));
+  const settings::SettingsStore& store = session_.Settings().Store();
   auto check = [&](QCheckBox*& box, const char* name, const QString& text, bool on) {
     box = new QCheckBox(text);
     box->setObjectName(name);
-    box->setChecked(on);
+    box->setChecked(store.ReadInteger(kDuplicatesKey, name).value_or(on) != 0);
     layout->addWidget(box);
   };
   check(dupName_, "DuplicateNameCheck", "Name", true);
@@ -32,6 +38,12 @@ QWidget* TSearchForm::CreateDuplicateSettings() {
   connect(dupArchives_, &QCheckBox::clicked, forCompressed_, &QCheckBox::setChecked);
   connect(forCompressed_, &QCheckBox::clicked, dupArchives_, &QCheckBox::setChecked);
   return group;
+}
+
+void TSearchForm::StoreDuplicateSettings() const {
+  settings::SettingsStore& store = session_.Settings().Store();
+  for (const QCheckBox* box : {dupName_, dupSize_, dupDate_, dupAttr_, dupArchives_})
+    store.WriteInteger(kDuplicatesKey, box->objectName(), box->isChecked() ? 1 : 0);
 }
 
 void TSearchForm::UpdateDuplicateSettings() {

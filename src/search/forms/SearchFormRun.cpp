@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -82,12 +82,16 @@ void TSearchForm::Find() {
   }
   list.SortColumn = kUnsorted;
   list.Descending = false;
+  ShowSortIndicator(foundView_->header(), list);
   firstNew_ = -1;
   listGrown_.invalidate();
   collecting_ = duplicates_;
   progressShown_.invalidate();
   run_ = std::move(run);
   run_->OnHits = [this](std::vector<TItemHeader*> hits) { OnHits(std::move(hits)); };
+  run_->OnGroups = [this](std::vector<TItemHeader*> firsts) {
+    for (TItemHeader* first : firsts) Current().GroupStarts.insert(first);
+  };
   run_->OnProgress = [this](int64_t p, int64_t t, int f) { OnProgress(p, t, f); };
   run_->OnPhase = [this](bool collecting) { OnPhase(collecting); };
   run_->OnFinished = [this] { OnFinished(); };
@@ -116,8 +120,7 @@ void TSearchForm::OnHits(std::vector<TItemHeader*> hits) {
     firstNew_ = before;
     SelectRow(firstNew_);
   }
-  if (wasEmpty && list.count() > 0)
-    for (int c = 0; c < fcColumnCount; ++c) foundView_->resizeColumnToContents(c);
+  if (wasEmpty && list.count() > 0) FitColumns(foundView_, model_->Columns());
 }
 
 void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
@@ -131,9 +134,10 @@ void TSearchForm::OnProgress(int64_t position, int64_t total, int found) {
 void TSearchForm::OnFinished() {
   const bool cancelled = run_->Cancelled();
   const int found = run_->FoundCount();
+  const QStringList unreadable = run_->Unreadable();
   model_->Grown();
   setUpdatesEnabled(false);
-  for (int c = 0; c < fcColumnCount; ++c) foundView_->resizeColumnToContents(c);
+  FitColumns(foundView_, model_->Columns());
   if (!foundView_->currentIndex().isValid() && model_->rowCount() > 0) SelectRow(0);
   setUpdatesEnabled(true);
   // This runs inside the run's own event: it goes once that has returned.
@@ -141,7 +145,15 @@ void TSearchForm::OnFinished() {
   SetSearching(false);
   CatalogsChanged();
   foundViews_->Current()->setFocus();
-  if (found == 0 && !cancelled)
+  if (!unreadable.isEmpty()) {
+    // The parts are named (the first few of them), then what that means for the list.
+    constexpr int kNamed = 8;
+    QStringList lines = unreadable.mid(0, kNamed);
+    if (unreadable.size() > kNamed)
+      lines << QStringLiteral("(and %1 more)").arg(unreadable.size() - kNamed);
+    lines << search::IncompleteSearchText();
+    ui::Ui().MessageBox("Search incomplete", lines.join("\r"), ui::mbOK, ui::MsgIcon::Warning);
+  } else if (found == 0 && !cancelled)
     ui::Ui().MessageBox("No hits", "Sorry, no items were found to match your criteria.", ui::mbOK,
                         ui::MsgIcon::Information);
 }
@@ -180,14 +192,17 @@ std::vector<TItemHeader*> TSearchForm::SelectedRecords() const {
 }
 
 void TSearchForm::SortByColumn(int column) {
-  if (Searching() || Current().count() == 0) return;
-  panels_[1]->setText("Sorting...");
-  SortKeepingSelection(foundViews_->Current(), *model_, column);
-  UpdateStatus();
+  // The header turns its arrow at the click; a refused sort turns it back.
+  if (!Searching() && Current().count() > 0) {
+    panels_[1]->setText("Sorting...");
+    SortKeepingSelection(foundViews_->Current(), *model_, column);
+    UpdateStatus();
+  }
+  ShowSortIndicator(foundView_->header(), Current());
 }
 
 void TSearchForm::RemoveSelected() {
-  if (!FocusedRecord() || !RemoveSelectedRows(foundViews_->Current(), *model_)) return;
+  if (!FocusedRecord() || !RemoveSelectedRows(foundViews_->Current(), *model_, "found list")) return;
   UpdateButtons();
   UpdateStatus();
 }
@@ -229,6 +244,17 @@ void TSearchForm::SetMaximized(bool on) {
   Current().Maximized = on;
   criteria_->setVisible(!on);
   animation_->setVisible(!on && Searching());
+  // Help and Close stay: at the status bar's end while the criteria are hidden (the
+  // toolbar keeps its whole width), else back in their column under "New Search".
+  for (QPushButton* b : {helpBtn_, closeBtn_}) {
+    if (on) {
+      status_->addPermanentWidget(b);
+    } else {
+      status_->removeWidget(b);
+      buttonColumn_->insertWidget(buttonColumn_->indexOf(newSearchBtn_) + (b == helpBtn_ ? 1 : 2), b);
+    }
+    b->setVisible(true);
+  }
 }
 
 // ------------------------------------------------------------------ keys and closing

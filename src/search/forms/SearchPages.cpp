@@ -15,11 +15,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "catalogio/CatalogSession.h"
 #include "search/SearchScope.h"
+#include "search/forms/ItemListView.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
 #include "uiservices/forms/WidgetNames.h"
@@ -55,18 +57,24 @@ QWidget* TSearchForm::CreateMainSheet() {
   byDuplicatesLabel_->setWordWrap(true);
   auto* kinds = new QGroupBox("Search for these items:");
   auto* k = new QGridLayout(kinds);
-  k->addWidget(forFiles_ = Check("SearchForFiles", "&Files"), 0, 0);
+  k->addWidget(forFiles_ = Check("SearchForFiles", "F&iles"), 0, 0);
   k->addWidget(forFolders_ = Check("SearchForFolders", "F&olders"), 0, 1);
   k->addWidget(forDisks_ = Check("SearchForDisks", "Dis&ks"), 0, 2);
-  k->addWidget(forCompressed_ = Check("SearchForCompressed", "Do not search for"), 1, 0);
-  k->addWidget(new QLabel("items inside archive files"), 1, 1, 1, 2);
+  // The box and the rest of its sentence side by side, whatever the width of the columns.
+  auto* compressed = new QHBoxLayout;
+  compressed->setSpacing(0);
+  compressed->addWidget(forCompressed_ = Check("SearchForCompressed", "Do not search for"));
+  compressed->addWidget(new QLabel(" items inside archive files"));
+  compressed->addStretch();
+  k->addLayout(compressed, 1, 0, 1, 3);
+  k->setColumnStretch(3, 1);
   auto* row = new QHBoxLayout;
   row->addWidget(groups);
   row->addWidget(kinds);
   layout->addLayout(row);
   layout->addWidget(clearResults_ = Check("ClearResultsCheck", "Clear &previous search results"));
   layout->addWidget(showLimit_ = Check("ShowLimitCheck", "&Limit search to specific disks"));
-  layout->addWidget(showSettings_ = Check("ShowSettingsCheck", "Show &Advanced Search Settings"));
+  layout->addWidget(showSettings_ = Check("ShowSettingsCheck", "Show Ad&vanced Search Settings"));
   layout->addStretch();
   clearResults_->setChecked(true);
   for (QCheckBox* box : {byName_, byDesc_, byCategory_, bySize_, byDate_})
@@ -99,6 +107,7 @@ QWidget* TSearchForm::CreateNameSheet() {
   layout->addWidget(fileTypeCombo_ = Named(new QComboBox, "FileTypeCombo"), 2, 1);
   layout->addWidget(fileCase_ = Check("FileCaseCheck", "Case sensitive search"), 3, 1);
   auto* attrs = new QGroupBox("Attributes");
+  attrsBox_ = attrs;
   auto* a = new QHBoxLayout(attrs);
   const char* names[4] = {"AttrArchiveCheck", "AttrHiddenCheck", "AttrSystemCheck",
                           "AttrReadOnlyCheck"};
@@ -182,6 +191,7 @@ QWidget* TSearchForm::CreateSizeSheet() {
   layout->addWidget(sizeValues_[2], 5, 0);
   layout->addWidget(sizeUnits_[2], 5, 1);
   layout->setRowStretch(6, 1);
+  layout->setColumnStretch(2, 1);  // the fields stay by their labels
   connect(sizeCombo_, &QComboBox::currentIndexChanged, this, [this] { UpdateVisibility(); });
   return page;
 }
@@ -226,6 +236,7 @@ QWidget* TSearchForm::CreateDateSheet() {
   layout->addWidget(timeToleranceMinutes_, 3, 2);
   layout->addWidget(new QLabel("minutes."), 3, 3);
   layout->setRowStretch(4, 1);
+  layout->setColumnStretch(6, 1);
   for (QComboBox* c : {dateCombo2_, timeCombo2_})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { UpdateVisibility(); });
   return page;
@@ -268,6 +279,7 @@ QWidget* TSearchForm::CreateSettingsSheet() {
   g->addWidget(limitFound_ = Check("LimitFoundCheck", "Stop searching when found"), 1, 0);
   g->addWidget(maxFound_ = Named(new QSpinBox, "MaxFoundNum"), 1, 1);
   g->addWidget(new QLabel("items."), 1, 2);
+  g->setColumnStretch(3, 1);
   maxFound_->setRange(1, 9999);
   maxFound_->setValue(1000);
   layout->addWidget(group);
@@ -278,6 +290,8 @@ QWidget* TSearchForm::CreateSettingsSheet() {
     foundView_->clearSelection();
     duplicates_ = !normal;
     model_->SetState(Current());
+    ShowSortIndicator(foundView_->header(), Current());
+    btnMaximize_->setChecked(Current().Maximized);
     setWindowTitle(duplicates_ ? "Duplicates Search" : "Search");
     UpdateVisibility();
     UpdateButtons();
@@ -387,7 +401,7 @@ void TSearchForm::UpdateVisibility() {
   byName_->setText(normal ? "Search by &Name or Attributes" : "Search Duplicates by &Name");
   for (QCheckBox* box : {byDesc_, byCategory_, bySize_, byDate_}) box->setVisible(normal);
   byDuplicatesLabel_->setVisible(!normal);
-  for (QCheckBox* a : attrs_) a->setVisible(normal);
+  attrsBox_->setVisible(normal);  // duplicates do not compare attributes here
   pages_->setTabText(pages_->indexOf(settingsSheet_), normal ? "Search Settings" : "Duplicates Settings");
   normalSettings_->setVisible(normal);
   duplicateSettings_->setVisible(!normal);

@@ -1,6 +1,8 @@
 #include "search/forms/TFoundListModel.h"
 
+#include <QApplication>
 #include <QMimeData>
+#include <QPalette>
 
 #include "browse/ItemTexts.h"
 #include "lists/forms/ItemDrag.h"
@@ -8,6 +10,15 @@
 #include "settings/TSettings.h"
 
 namespace search::forms {
+
+namespace {
+QBrush GroupTint() {
+  const QPalette palette = QApplication::palette();
+  const QColor base = palette.base().color(), mark = palette.highlight().color();
+  auto mix = [](int b, int m) { return (b * 7 + m) / 8; };
+  return QColor(mix(base.red(), mark.red()), mix(base.green(), mark.green()), mix(base.blue(), mark.blue()));
+}
+}  // namespace
 
 TFoundListModel::TFoundListModel(TFoundListState& state, browse::TIconCache& icons, QObject* parent,
                                  const TColumnTable& columns)
@@ -18,6 +29,7 @@ void TFoundListModel::SetState(TFoundListState& state) {
   beginResetModel();
   state_ = &state;
   shown_ = state.count();
+  bands_.clear();
   endResetModel();
 }
 
@@ -34,12 +46,14 @@ void TFoundListModel::Grown() {
   if (n == shown_) return;
   beginInsertRows({}, shown_, n - 1);
   shown_ = n;
+  bands_.clear();
   endInsertRows();
 }
 
 void TFoundListModel::Reset() {
   beginResetModel();
   shown_ = state_->count();
+  bands_.clear();
   endResetModel();
 }
 
@@ -67,12 +81,17 @@ QVariant TFoundListModel::data(const QModelIndex& index, int role) const {
   if (!rec) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return columns_.CellText(rec, index.column(), formattedSizes_);
+      return browse::ShownItemText(rec, columns_.FieldCode(index.column(), AsDisk(rec) != nullptr),
+                                   columns_.CellText(rec, index.column(), formattedSizes_));
     case Qt::DecorationRole:
       return index.column() == columns_.nameColumn ? icons_.Icon(icons_.RecordIcon(rec)) : QVariant();
     case Qt::TextAlignmentRole:
       return index.column() == columns_.sizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                    : QVariant();
+    case Qt::BackgroundRole:
+      // Duplicate groups are set apart: every other group is tinted with the selection
+      // colour (the alternate base of many styles is too pale to tell groups by).
+      return InShadedGroup(*state_, index.row(), bands_) ? QVariant(GroupTint()) : QVariant();
     case Qt::ToolTipRole:
       return index.column() == columns_.nameColumn && settings::Live().DescAsTipsCheck
                  ? QVariant(browse::ItemDescription(rec))

@@ -51,6 +51,7 @@ class TFoundListModel : public QAbstractTableModel {
   int shown_ = 0;  // rows the views know of
   bool formattedSizes_ = true;
   std::optional<TItemSource> dragSource_;
+  mutable std::vector<bool> bands_;  // the shaded groups' lines, made when first painted
 };
 
 }  // namespace search::forms

@@ -29,6 +29,7 @@
 #include "mainwindow/HelpMode.h"
 #include "lists/forms/ColumnView.h"
 #include "lists/forms/ItemViews.h"
+#include "lists/forms/ListCommandIcons.h"
 #include "catalogio/CatalogSession.h"
 #include "search/FileTypes.h"
 #include "search/SearchRun.h"
@@ -69,6 +70,7 @@ QToolButton* ToolButton(const char* name, const QString& hint, bool checkable = 
   b->setObjectName(name);
   b->setToolTip(hint);
   b->setText(hint);
+  b->setIcon(lists::forms::ListCommandIcon(name));
   b->setAutoRaise(true);
   b->setCheckable(checkable);
   return b;
@@ -97,7 +99,7 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
     previous = pages_->currentWidget();
   });
 
-  auto* buttons = new QVBoxLayout;
+  auto* buttons = buttonColumn_ = new QVBoxLayout;
   auto button = [&](QPushButton*& b, const char* name, const QString& text) {
     b = new QPushButton(text);
     b->setObjectName(name);
@@ -105,7 +107,7 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
   };
   button(findBtn_, "FindBtn", "&Find");
   button(cancelBtn_, "CancelBtn", "C&ancel");
-  button(newSearchBtn_, "NewSearchBtn", "&New Search");
+  button(newSearchBtn_, "NewSearchBtn", "Ne&w Search");
   button(helpBtn_, "HelpBtn", "Help");
   button(closeBtn_, "CloseBtn", "Close");
   animation_ = new QLabel;
@@ -149,6 +151,7 @@ TSearchForm::TSearchForm(catalogio::TCatalogSession& session, browse::TIconCache
   // Records freed elsewhere (a closed catalog, a deleted disk) have left the list.
   for (TFoundListState* state : {&normal_, &duplicates_state_})
     state->list.OnCompacted = [this, state] {
+      PruneGroupStarts(*state);
       if (state == &Current()) model_->Reset();
       UpdateStatus();
     };
@@ -161,11 +164,15 @@ TSearchForm::~TSearchForm() {
   run_.reset();
   normal_.list.OnCompacted = nullptr;
   duplicates_state_.list.OnCompacted = nullptr;
+  // The lists are the program's, not the window's: they must not keep its hits.
+  ClearFoundList(normal_);
+  ClearFoundList(duplicates_state_);
   lists::ColumnLayouts()[lists::liFound] =
       lists::forms::ReadLayout(foundView_->header(), lists::ColumnLayouts()[lists::liFound]);
   lists::ColumnLayouts().Save(lists::liFound, session_.Settings().Store());
   const int extra = (uint16_t(normal_.PaneHeight)) | (int(uint16_t(duplicates_state_.PaneHeight)) << 16);
   settings::forms::StoreWindowPos(*this, kPosValue, extra, session_.Settings().Store());
+  StoreDuplicateSettings();
 }
 
 QWidget* TSearchForm::CreateResultPane() {

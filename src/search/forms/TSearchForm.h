@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QIcon;
 class QDateEdit;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -133,6 +134,7 @@ class TSearchForm : public QWidget {
   // The duplicate settings with the name filter of the validated input.
   TDuplicateCriteria DuplicateCriteria(const TSearchInput& in) const;
   void UpdateDuplicateSettings();
+  void StoreDuplicateSettings() const;
   QWidget* CreateResultPane();
   void ResetCriteria();
   void UpdateVisibility();
@@ -188,6 +190,7 @@ class TSearchForm : public QWidget {
   QComboBox* fileTypeCombo_;
   QCheckBox* fileCase_;
   QCheckBox* attrs_[4];
+  QWidget* attrsBox_ = nullptr;
   QRadioButton *descAny_, *descText_, *descNone_;
   QLineEdit* descEdit_;
   QCheckBox* descCase_;
@@ -215,6 +218,7 @@ class TSearchForm : public QWidget {
   QSpinBox* maxFound_;
   QPushButton *findBtn_, *cancelBtn_, *newSearchBtn_, *helpBtn_, *closeBtn_;
   QLabel* animation_;
+  QVBoxLayout* buttonColumn_ = nullptr;  // beside the criteria pages
   QSplitter* splitter_ = nullptr;
   QWidget* resultPane_ = nullptr;
   QTreeView* foundView_ = nullptr;

@@ -183,9 +183,9 @@ QWidget* TOptionsForm::BuildToolbarPage() {
   auto* dockLayout = new QVBoxLayout(dock);
   auto* sides = new QButtonGroup(page);
   const std::pair<const char*, const char*> radios[] = {{"Toolbar1", "&Top"},
-                                                        {"Toolbar2", "Bo&ttom"},
+                                                        {"Toolbar2", "B&ottom"},
                                                         {"Toolbar3", "&Left side"},
-                                                        {"Toolbar4", "&Right side"}};
+                                                        {"Toolbar4", "Ri&ght side"}};
   for (int i = 0; i < 4; ++i) {
     QRadioButton* r = Radio(radios[i].first, radios[i].second);
     sides->addButton(r, i);

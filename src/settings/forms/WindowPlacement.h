@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "settings/SettingsStore.h"
+#include "settings/WindowPos.h"
 
 namespace settings::forms {
 
@@ -13,8 +14,17 @@ namespace settings::forms {
 // number, or nothing when there is no (whole) record.
 std::optional<int> RestoreWindowPos(QWidget& window, const QString& valueName,
                                     const SettingsStore& store);
-// Writes the window's bounds and `extra`; a window filling the screen is stored at the
-// screen's size.
+// The window's bounds as the records keep them: the frame's top left corner and the size
+// inside the frame (of its normal state while it is maximized), with `extra`; a window
+// filling the screen at the screen's size.
+TWindowPos WindowBounds(const QWidget& window, int extra);
+// Puts the window at stored bounds (frame corner, inside size) when they land on a present
+// screen; false, the window left as it is, when they do not.
+bool PlaceWindow(QWidget& window, const TWindowPos& pos);
+
+// Writes the window's bounds (the frame's top left corner, the size inside the frame) and
+// `extra`; a window filling the screen is stored at the screen's size, a window never shown
+// not at all.
 bool StoreWindowPos(const QWidget& window, const QString& valueName, int extra,
                     SettingsStore& store);
 

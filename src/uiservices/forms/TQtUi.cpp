@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "uiservices/forms/TWaitForm.h"
 #include "uiservices/forms/WindowActivation.h"
@@ -72,9 +73,20 @@ QString MessageLines(const QString& text) {
   return s;
 }
 
-TQtUi::TQtUi() = default;
+TQtUi::TQtUi() {
+  // The window the user works in: between two questions (the first one closed, the window
+  // manager not yet having given the keyboard back) no window is active, and the next
+  // question must still sit on that window, not on the main window.
+  focusWatch_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* focused) {
+    if (!focused) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->windowHandle() == focused && window != wait_.data() && !window->isModal())
+        lastActive_ = window;
+  });
+}
 
 TQtUi::~TQtUi() {
+  QObject::disconnect(focusWatch_);
   if (busyCursor_) QApplication::restoreOverrideCursor();
   delete wait_;
 }
@@ -92,6 +104,10 @@ void TQtUi::SetStatusSink(std::function<void(const QString&, bool)> sink) {
 QWidget* TQtUi::Owner() const {
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != wait_.data())
     return modal;
+  // What a tool window asks or says (the search window's "No hits", its questions) sits on
+  // that window: a dialog of the main window would bring the main window in front of it.
+  if (QWidget* active = QApplication::activeWindow(); active && active != wait_.data()) return active;
+  if (lastActive_ && lastActive_->isVisible()) return lastActive_;
   return main_;
 }
 
@@ -167,7 +183,11 @@ QString TQtUi::ChooseFolder(const QString& caption, const QString& startFolder) 
 
 void TQtUi::ShowWait(const QString& text, bool withProgress, bool withCancel,
                      std::function<void()> onCancel) {
-  if (!wait_) wait_ = new TWaitForm(main_);
+  QWidget* owner = Owner();
+  if (!wait_)
+    wait_ = new TWaitForm(owner);
+  else if (!wait_->isVisible() && wait_->parentWidget() != owner)
+    wait_->setParent(owner, wait_->windowFlags());
   waitActive_ = true;
   wait_->Start(text, withProgress, withCancel, std::move(onCancel));
 }

@@ -14,7 +14,8 @@ class TQtUi final : public UiServices {
   TQtUi();
   ~TQtUi() override;
 
-  // Dialogs are centred over this window; the wait window belongs to it.
+  // Dialogs and the wait window sit on the active window of the program (a tool window
+  // asking), else on this window.
   void SetMainWindow(QWidget* window);
   // Told about every change of the status text (the main window shows it).
   void SetStatusSink(std::function<void(const QString& text, bool busy)> sink);
@@ -49,6 +50,8 @@ class TQtUi final : public UiServices {
   QPointer<QWidget> main_;
   QPointer<QObject> keeper_;  // owned by the main window
   QPointer<TWaitForm> wait_;
+  QPointer<QWidget> lastActive_;  // the last window with the keyboard that asks nothing itself
+  QMetaObject::Connection focusWatch_;
   bool waitActive_ = false;  // shown, or hidden only for a moment
   std::function<void(const QString&, bool)> sink_;
   QString status_;

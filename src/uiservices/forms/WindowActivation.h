@@ -13,9 +13,13 @@ namespace ui::forms {
 // kept that late answer: Qt then sent every key to the hidden window.
 void LetActivationSettle(QWidget* window, int waitMs = 250);
 
-// Gives the keyboard back to the main window when a dialog or progress window closes and
-// no visible window has it: without a window manager's help (or with a late answer from
-// one) Qt left it with the hidden window, and no key reached the program any more.
+// Gives the keyboard back to the window a dialog or progress window sat on (the main
+// window, or a tool window such as the search window) when it closes and no visible window
+// has it, unless another window opened meanwhile: without a window manager's help (or with a late answer from one) Qt left it with
+// the hidden window, and no key reached the program any more.
+// Once the main window has the keyboard again, its focus is where it was before the
+// dialog: a command chosen from the menu by keys had left it on the menu bar, which takes
+// no keys but Tab.
 class TKeyboardKeeper : public QObject {
  public:
   explicit TKeyboardKeeper(QWidget* mainWindow);
@@ -25,8 +29,13 @@ class TKeyboardKeeper : public QObject {
 
  private:
   void GiveBack();
+  void RestoreFocus();
 
   QPointer<QWidget> main_;
+  QPointer<QWidget> owner_;  // the window the dialog that closed last sat on
+  QPointer<QWidget> focus_;  // the main window's last focus widget other than the menu bar
+  bool returning_ = false;   // a dialog closed; the main window's focus is due back
+  bool shownSince_ = false;  // another window opened after it: that one takes the keys
 };
 
 }  // namespace ui::forms

@@ -73,7 +73,9 @@ TEST_F(AddDiskForm, LaysOutTheDrivesInRows) {
     const int perRow = std::max(9, std::min(screenWidth * 2 / 123, drives));
     Run(TAddDiskMode::amNewDisk, nullptr, [&] {
       ASSERT_EQ(form->DriveButtons().size(), drives);
-      EXPECT_EQ(form->width(), perRow * 45 + 33);
+      // As wide as the grid, wider when the buttons below need it: nothing is clipped.
+      EXPECT_GE(form->width(), perRow * 45 + 33);
+      EXPECT_GE(form->AdvancedBtn->width(), form->AdvancedBtn->sizeHint().width());
       for (int i = 0; i < drives; ++i) {
         media::TDriveButton* b = form->DriveButtons()[i];
         EXPECT_TRUE(b->isVisible());
@@ -284,6 +286,70 @@ TEST_F(AddDiskForm, UpdateFindsItsMediumAndWarnsOfLostDescriptions) {
   form->AdvancedBtn->setChecked(false);
 }
 
+// Long captions widen the grid's cells up to a limit and are cut beyond it: two captions
+// never touch.
+TEST_F(AddDiskForm, DriveCaptionsNeverRunTogether) {
+  const QString names[] = {"tmpfs-for-builds", "bind", "loop", "a-very-long-mount-point-name"};
+  for (int i = 0; i < 4; ++i) {
+    const QString device = QStringLiteral("/dev/loop%1").arg(i);
+    m.blocks[device] = testsupport::BlockFacts(device.mid(5), false);
+    m.mount("/mnt/" + names[i], device, "ext4");
+  }
+  form = std::make_unique<TAddDiskForm>(tree, settings);
+  Run(TAddDiskMode::amNewDisk, nullptr, [&] {
+    QList<QLabel*> labels;
+    for (media::TDriveButton* b : form->DriveButtons()) labels << b->captionLabel();
+    for (int i = 0; i + 1 < labels.size(); ++i) {
+      const QRect a = labels[i]->geometry(), b = labels[i + 1]->geometry();
+      if (a.top() != b.top()) continue;  // another row
+      SCOPED_TRACE(labels[i]->text().toStdString());
+      EXPECT_LT(a.right() + 3, b.left());
+      EXPECT_LE(labels[i]->fontMetrics().horizontalAdvance(QString(labels[i]->text()).remove('&')),
+                a.width());
+    }
+    EXPECT_TRUE(labels.back()->text().endsWith(QChar(0x2026)));  // cut with an ellipsis
+  });
+}
+
+// Update Disk opens with its medium found: Enter starts the update, whatever else was
+// focused before.
+TEST_F(AddDiskForm, EnterStartsTheUpdateOnceTheMediumIsFound) {
+  DBNode* disk = Catalogue("/media/stick", "Photos stick");
+  const bool ok = Run(TAddDiskMode::amUpdateDisk, disk, [&] {
+    ASSERT_EQ(form->SelectedButton(), Button(*form, "/media/stick"));
+    EXPECT_EQ(form->focusWidget(), form->OKBtn);
+    // Enter on another button goes to OK too, not to that button.
+    form->ImageBtn->setFocus();
+    QTest::keyClick(form->ImageBtn, Qt::Key_Return);
+  });
+  EXPECT_TRUE(ok);
+}
+
+// The import checks follow the settings' order of priority, as the scan applies it, and the
+// keyboard goes through them in that order.
+TEST_F(AddDiskForm, DescriptionSourcesAreListedInTheirOrderOfPriority) {
+  settings.ImportDescList = {settings::TDescSourceItem{"DESCRIPT.ION", true},
+                             settings::TDescSourceItem{"Compressed", false},
+                             settings::TDescSourceItem{"FILE_ID.DIZ", false},
+                             settings::TDescSourceItem{"FILES.BBS", true}};
+  Run(TAddDiskMode::amNewDisk, nullptr, [&] {
+    Click(form->AdvancedBtn);
+    const QList<QCheckBox*> expected = {form->Import4DOSCheck, form->ImportCommentCheck,
+                                        form->ImportDizCheck, form->ImportBBSCheck};
+    EXPECT_TRUE(form->SourcesLabel->text().contains("order of priority"));
+    EXPECT_LT(form->SourcesLabel->y(), expected.front()->mapTo(form->OptionsPanel, QPoint()).y());
+    for (int i = 0; i + 1 < expected.size(); ++i) {
+      EXPECT_LT(expected[i]->mapTo(form.get(), QPoint()).y(),
+                expected[i + 1]->mapTo(form.get(), QPoint()).y())
+          << i;
+      EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << i;
+    }
+    EXPECT_TRUE(form->Import4DOSCheck->isChecked());
+    EXPECT_TRUE(form->ImportBBSCheck->isChecked());
+    Click(form->AdvancedBtn);
+  });
+}
+
 TEST_F(AddDiskForm, UpdateOfAFolderSelectsItsDriveWithTheFolder) {
   DBNode* disk = Catalogue("/media/stick", "Camera folder");
   AsDisk(disk->Data)->Kind |= ifVirtualRoot;
@@ -364,10 +430,11 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
   struct Case {
     QString folder;  // chosen in the chooser; empty: Cancel
     QString label;
+    QString start;  // where the chooser opens: the folder last chosen, else the drive's root
   } cases[] = {
-      {volume.filePath("photos/1999"), volume.filePath("photos/1999")},
-      {volume.path(), "(none)"},  // the drive's root is no virtual root
-      {QString(), "(none)"},
+      {volume.filePath("photos/1999"), volume.filePath("photos/1999"), volume.path()},
+      {volume.path(), "(none)", volume.filePath("photos/1999")},  // the root is no virtual root
+      {QString(), "(none)", volume.filePath("photos/1999")},
   };
   for (const Case& c : cases) {
     Run(TAddDiskMode::amNewDisk, nullptr, [&] {
@@ -377,7 +444,9 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
         auto* chooser = qobject_cast<TBrowseFolderForm*>(QApplication::activeModalWidget());
         ASSERT_TRUE(chooser);
         EXPECT_EQ(chooser->windowTitle(), "Select virtual root folder");
-        EXPECT_EQ(chooser->Folder(), volume.path());
+        EXPECT_EQ(chooser->Folder(), c.start);
+        // Open there, so that typing a name finds what is in it.
+        EXPECT_TRUE(chooser->FolderTree->isExpanded(chooser->FolderTree->currentIndex()));
         // Letters typed here are the chooser's, not the drive buttons' ("stick" has S).
         QTest::keyClick(chooser->FolderTree, Qt::Key_S);
         EXPECT_EQ(form->SelectedButton(), Button(*form, volume.path()));
@@ -389,6 +458,8 @@ TEST_F(AddDiskForm, VirtualRootFromTheFolderChooser) {
       EXPECT_EQ(form->VirtualRootLabel->text(), c.label);
       EXPECT_EQ(form->VirtualRootCheck->isChecked(), c.label != "(none)");
       EXPECT_EQ(form->VirtualRootLabel->isEnabled(), c.label != "(none)");
+      // A folder taken as a disk is named after the folder, not "Disk /".
+      if (c.label != "(none)") EXPECT_EQ(form->DiskName->text(), "1999");
       EXPECT_EQ(form->FolderChooser()->windowTitle(), "Select Folder");
       form->AdvancedBtn->setChecked(false);
     });

@@ -133,6 +133,20 @@ TEST_F(FolderChooser, ShowsTheFoldersOfOneDrive) {
   EXPECT_EQ(roots, (QStringList{"/", "/media/cd", "/media/stick"}));
 }
 
+// The chooser opens at the first folder it holds, its branch open: typing finds the folders
+// in it and beside it.
+TEST_F(FolderChooser, StartsOpenAtAKnownFolderAndTypingFindsFolders) {
+  form.StartAt({"/elsewhere", volume.filePath("docs"), volume.filePath("music")});
+  EXPECT_EQ(form.Folder(), volume.filePath("docs"));
+  EXPECT_TRUE(form.FolderTree->isExpanded(form.FolderTree->currentIndex()));
+  form.FolderTree->keyboardSearch("old");
+  EXPECT_EQ(form.Folder(), volume.filePath("docs/old"));
+  form.FolderTree->keyboardSearch("m");  // a new search after the type-ahead pause
+  form.StartAt({"/elsewhere"});
+  EXPECT_EQ(form.Folder(), volume.path());  // none held: the drive's root, open
+  EXPECT_TRUE(form.FolderTree->isExpanded(form.FolderTree->currentIndex()));
+}
+
 TEST_F(FolderChooser, MakesRenamesAndDeletesFolders) {
   ASSERT_TRUE(form.SelectFolder(volume.filePath("docs")));
   ui.answerText("new");

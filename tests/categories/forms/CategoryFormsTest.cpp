@@ -70,8 +70,8 @@ TEST_F(CategoryForms, LimitOfThirtyOneCategories) {
 
 TEST_F(CategoryForms, CancelAfterSwitchingCatalogsRestoresBoth) {
   one.rec()->FlagNames[0] = "Done";
-  one.rec()->Modified = 0;
-  two.rec()->Modified = 1;
+  one.rec()->Modified = false;
+  two.rec()->Modified = true;
   TCategoriesForm form;
   WhileShown([&] {
     EXPECT_EQ(form.CatalogCombo->currentText(), "Two");

@@ -106,6 +106,33 @@ TEST_F(CompareForms, SortingKeepsSelectionAndFocusAndReversesOnASecondClick) {
   EXPECT_EQ(f->Lists().CellText(clSame, 1, ccName, false), "same.txt");
 }
 
+// A changed file shows its size and date in the catalog and on the medium, side by side; a
+// new file is only on the medium, a deleted one only in the catalog.
+TEST_F(CompareForms, ChangedFilesShowTheCatalogsAndTheMediumsSizeAndDate) {
+  auto f = form(changedMedium());
+  QHeaderView* h = f->ListView()->header();
+  for (int c : {ccMediaSize, ccMediaDate}) EXPECT_FALSE(h->isSectionHidden(c)) << c;
+  EXPECT_EQ(h->visualIndex(ccMediaSize), h->visualIndex(ccSize) + 1);
+  EXPECT_EQ(f->ListView()->model()->headerData(ccMediaSize, Qt::Horizontal).toString(),
+            "Size on Media");
+  const TCompareLists& l = f->Lists();
+  ASSERT_EQ(l.Count(clChanged), 1);
+  EXPECT_EQ(l.CellText(clChanged, 0, ccSize, false), "1");
+  EXPECT_EQ(l.CellText(clChanged, 0, ccMediaSize, false), "2");
+  EXPECT_FALSE(l.CellText(clChanged, 0, ccMediaDate, false).isEmpty());
+  EXPECT_EQ(l.CellText(clNew, 0, ccMediaSize, false), "1");
+  EXPECT_TRUE(l.CellText(clDeleted, 0, ccMediaSize, false).isEmpty());
+  EXPECT_TRUE(l.CellText(clDeleted, 0, ccMediaDate, false).isEmpty());
+  // Sorting by the medium's size carries those values with their rows.
+  f->ShowList(clSame);
+  f->SortByColumn(ccMediaSize);
+  EXPECT_EQ(l.CellText(clSame, 0, ccName, false), "same.txt");
+  EXPECT_EQ(l.CellText(clSame, 0, ccMediaSize, false), "1");
+  f->SortByColumn(ccMediaSize);
+  EXPECT_EQ(l.CellText(clSame, 0, ccName, false), "big.txt");
+  EXPECT_EQ(l.CellText(clSame, 0, ccMediaSize, false), "10");
+}
+
 TEST_F(CompareForms, CommandsActOnCatalogRecordsOnly) {
   auto f = form(changedMedium());
   TItemHeader* located = nullptr;
@@ -117,6 +144,8 @@ TEST_F(CompareForms, CommandsActOnCatalogRecordsOnly) {
   EXPECT_TRUE(f->CommandAction("Locate")->isEnabled());
   EXPECT_TRUE(f->CommandAction("View")->isEnabled());
   EXPECT_EQ(f->CommandAction("Locate")->shortcut(), QKeySequence("Ctrl+T"));
+  // Ctrl+P means printing on this desktop; properties are on Alt+Enter.
+  EXPECT_EQ(f->CommandAction("Properties")->shortcut(), QKeySequence("Alt+Return"));
   f->CommandAction("Locate")->trigger();
   EXPECT_EQ(located, f->Lists().Record(clChanged, 0));
   f->ShowList(clDeleted);
@@ -166,8 +195,9 @@ TEST_F(CompareForms, ViewStylesKeepTheSelectionAndTypingSelects) {
 TEST_F(CompareForms, ColumnLayoutAndToolbarPlaceOutliveTheWindow) {
   const TCompareResult result = changedMedium();
   lists::TColumnLayout layout = lists::DefaultLayout(lists::liCompare);
-  layout.Swap(ccExt, ccSize);
-  layout.Visible[ccFolder] = 0;
+  layout.Swap(ccExt, ccSize);  // positions 1 and 2 hold them by default
+  for (int p = 0; p < lists::kLayoutColumns; ++p)
+    if (layout.Order[p] == ccFolder) layout.Visible[p] = 0;
   lists::ColumnLayouts()[lists::liCompare] = layout;
   {
     auto f = form(result);
@@ -221,6 +251,9 @@ TEST_F(CompareForms, CheckModeShowsMediaNamesAndThreeLists) {
   EXPECT_EQ(f.ItemsCombo()->itemText(1),
             "Files found to be the same as in selected catalog (1 file)");
   EXPECT_FALSE(f.ListView()->isColumnHidden(ccMediaName));
+  // No one medium: nothing to show in its columns.
+  EXPECT_TRUE(f.ListView()->isColumnHidden(ccMediaSize));
+  EXPECT_TRUE(f.ListView()->isColumnHidden(ccMediaDate));
   f.ShowList(kcFound);
   EXPECT_EQ(f.Lists().CellText(kcFound, 0, ccMediaName, false), "Medium");
 }
@@ -230,7 +263,17 @@ TEST_F(CompareForms, CheckDialogScopeFolderAndOptions) {
   DBNode* disk = scanDisk();
   testsupport::CatalogBuilder second(tree, "Second");
   second.disk("Other");
-  forms::TCheckFilesForm dialog(tree, disk, nullptr);
+  // The folder checked last, while it exists; else the home folder.
+  EXPECT_EQ(forms::TCheckFilesForm(tree, disk, tmp.path() + "/gone").SourceDir()->text(),
+            QDir::homePath());
+  forms::TCheckFilesForm dialog(tree, disk, root);
+  EXPECT_EQ(dialog.SourceDir()->text(), root);
+  dialog.SourceDir()->setText(tmp.path() + "/gone");
+  fakeUi.answerPath(QString());  // Cancel
+  dialog.Browse();
+  ASSERT_EQ(fakeUi.calls().back().what, "folder");
+  EXPECT_EQ(fakeUi.calls().back().text, QDir::homePath());  // not the program's folder
+  fakeUi.clear();
   QTreeWidget* scope = dialog.CatalogTree();
   ASSERT_EQ(scope->topLevelItemCount(), 2);
   EXPECT_EQ(scope->topLevelItem(0)->checkState(0), Qt::Checked);

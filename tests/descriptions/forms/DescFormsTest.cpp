@@ -219,9 +219,12 @@ TEST_F(DescFormsTest, ExportCommandIsForDisksAndFoldersAndWritesTheFiles) {
     QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   });
   form->Action("MenuExportDesc")->trigger();
+  WaitForJobs();
   EXPECT_EQ(testsupport::readFile(medium.filePath("Files.bbs")),
             "Docs         Documents\r\nREADME.TXT   Old text\r\n");
-  EXPECT_TRUE(ui.messages().empty());
+  // The export ends with its summary.
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_TRUE(ui.messages()[0].text.endsWith("written.")) << ui.messages()[0].text.toStdString();
 }
 
 }  // namespace

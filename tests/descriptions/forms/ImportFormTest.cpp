@@ -89,6 +89,7 @@ TEST_F(ImportFormTest, MenuCommandImportsIntoANewCatalog) {
     f->OKBtn->click();
   });
   import->trigger();
+  WaitForJobs();
   ASSERT_EQ(tree.roots().size(), 1u);
   DBNode* cat = tree.roots().front();
   EXPECT_EQ(cat->Text, "Old Disks");

@@ -8,8 +8,10 @@
 #include <QPushButton>
 
 #include "diskmgmt/forms/TCatManagerForm.h"
+#include "browse/ListContents.h"
 #include "diskmgmt/forms/TDragDropListBox.h"
 #include "gui/GuiFixture.h"
+#include "support/TreeNodes.h"
 
 using diskmgmt::forms::TCatManagerForm;
 using diskmgmt::forms::TDragDropListBox;
@@ -22,11 +24,7 @@ QStringList Entries(const TDragDropListBox* list) {
   return names;
 }
 
-QStringList DiskNames(DBNode* cat) {
-  QStringList names;
-  for (DBNode* d : cat->children()) names << QString::fromUtf8(d->Text);
-  return names;
-}
+using testsupport::ChildTexts;
 
 class CatManagerForm : public ::testing::Test {
  protected:
@@ -60,7 +58,7 @@ TEST_F(CatManagerForm, OpensOnTheSelectedCatalogWithTheOtherOnTheRight) {
   EXPECT_EQ(form.ActivePane(), 1);
   EXPECT_EQ(form.MoveBtn->text(), "Move >>");
   EXPECT_TRUE(form.MoveBtn->isEnabled());
-  EXPECT_EQ(form.StatusBar->text(), "Left pane: 1 disks, total capacity 3.81 GB (0 selected, 0 B)");
+  EXPECT_EQ(form.StatusBar->text(), "Left pane: 1 disk, total capacity 3.81 GB (0 selected, 0 B)");
 
   form.Fill(nullptr);
   EXPECT_EQ(form.CatalogCombo1->currentText(), "Left");
@@ -68,7 +66,7 @@ TEST_F(CatManagerForm, OpensOnTheSelectedCatalogWithTheOtherOnTheRight) {
   form.SetActivePane(2);
   EXPECT_EQ(form.MoveBtn->text(), "<< Move");
   EXPECT_EQ(form.CopyBtn->text(), "<< Copy");
-  EXPECT_TRUE(form.StatusBar->text().startsWith("Right pane: 1 disks"));
+  EXPECT_TRUE(form.StatusBar->text().startsWith("Right pane: 1 disk,"));
 
   // Both sides on one catalog: nothing to move or copy to.
   form.CatalogCombo2->setCurrentIndex(0);
@@ -96,7 +94,7 @@ TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
   form.Fill(nullptr);
   form.DiskList1->item(1)->setSelected(true);  // B
   form.CopyClick();
-  EXPECT_EQ(DiskNames(left.catalog()), (QStringList{"A", "B"}));
+  EXPECT_EQ(ChildTexts(left.catalog()), (QStringList{"A", "B"}));
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B"}));
   EXPECT_EQ(changed, std::vector<DBNode*>{right.catalog()});
 
@@ -105,30 +103,56 @@ TEST_F(CatManagerForm, CopyMoveRenameAndDelete) {
   form.DiskList1->item(0)->setSelected(true);
   form.DiskList1->item(1)->setSelected(true);
   form.MoveClick();
-  EXPECT_EQ(DiskNames(left.catalog()), QStringList{});
+  EXPECT_EQ(ChildTexts(left.catalog()), QStringList{});
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "B (2)"}));
   EXPECT_TRUE(form.StatusBar->text().startsWith("Left pane: 0 disks"));
   EXPECT_FALSE(form.DeleteBtn->isEnabled());
 
   form.SetActivePane(2);
   form.DiskList2->item(3)->setSelected(true);
+  // A name another disk has is refused and asked again, with what was typed.
+  ui.answerText("A");
   ui.answerText("Renamed");
   form.RenameClick();
-  ASSERT_EQ(ui.callsOf("prompt").size(), 1u);
+  ASSERT_EQ(ui.callsOf("prompt").size(), 2u);
   EXPECT_EQ(ui.callsOf("prompt")[0].caption, "Rename Disk");
   EXPECT_EQ(ui.callsOf("prompt")[0].text, "Rename disk \"B (2)\" to:");
+  EXPECT_EQ(ui.callsOf("prompt")[0].proposal, "B (2)");
+  EXPECT_EQ(ui.callsOf("prompt")[1].proposal, "A");
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].text,
+            "The catalog \"Right\" already holds a disk named \"A\". Please give the disk "
+            "\"B (2)\" another name.");
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "Renamed"}));
+  // Refused again, then cancelled: the name stays.
+  ui.answerText("C");
+  ui.answerText(QString());
+  form.RenameClick();
+  EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A", "Renamed"}));
+  ui.clear();
 
+  // The question names the disk, or the disks, and their catalog.
   ui.answer(ui::mbCancel);
   form.DeleteClick();
-  EXPECT_EQ(DiskNames(right.catalog()).size(), 4);
+  EXPECT_EQ(ChildTexts(right.catalog()).size(), 4);
   ui.answer(ui::mbOK);
   form.DeleteClick();
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].caption, "Delete");
-  EXPECT_EQ(ui.messages()[1].text, "Please confirm deleting selected disk(s) from catalog.");
-  EXPECT_EQ(DiskNames(right.catalog()), (QStringList{"C", "B", "A"}));
+  EXPECT_EQ(ui.messages()[1].text,
+            "Please confirm deleting the disk \"Renamed\" with all its data from the catalog "
+            "\"Right\".");
+  EXPECT_EQ(ChildTexts(right.catalog()), (QStringList{"C", "B", "A"}));
   EXPECT_EQ(Entries(form.DiskList2), (QStringList{"C", "B", "A"}));
+  form.DiskList2->item(0)->setSelected(true);
+  form.DiskList2->item(2)->setSelected(true);
+  ui.answer(ui::mbOK);
+  form.DeleteClick();
+  EXPECT_EQ(ui.messages()[2].text,
+            "Please confirm deleting 2 disks with all their data from the catalog \"Right\": "
+            "\"C\", \"A\".");
+  EXPECT_EQ(Entries(form.DiskList2), QStringList{"B"});
+  EXPECT_EQ(form.StatusBar->text(), "Right pane: 1 disk, total capacity 3.81 GB (0 selected, 0 B)");
 }
 
 TEST_F(CatManagerForm, DroppingOnTheLeftListMovesTheRightSelection) {
@@ -150,14 +174,14 @@ TEST_F(CatManagerForm, DroppingOnTheLeftListMovesTheRightSelection) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
   QApplication::sendEvent(form.DiskList1->viewport(), &drop);
-  EXPECT_EQ(DiskNames(left.catalog()), (QStringList{"A", "B", "C"}));
-  EXPECT_EQ(DiskNames(right.catalog()), QStringList{});
+  EXPECT_EQ(ChildTexts(left.catalog()), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(ChildTexts(right.catalog()), QStringList{});
   EXPECT_EQ(Entries(form.DiskList1), (QStringList{"A", "B", "C"}));
 
   // A drop on the list it came from does nothing.
   QDropEvent back(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
   QApplication::sendEvent(form.DiskList2->viewport(), &back);
-  EXPECT_EQ(DiskNames(left.catalog()).size(), 3);
+  EXPECT_EQ(ChildTexts(left.catalog()).size(), 3);
 }
 
 class CatManagerCommand : public guitest::MainWindowFixture {};
@@ -185,6 +209,126 @@ TEST_F(CatManagerCommand, EnabledWithACatalogAndRefusedWhileSearching) {
   });
   command->trigger();
   EXPECT_NE(form->CatManagerForm(), nullptr);
+}
+
+// The main window lists a disk's root while the manager moves, copies, renames, deletes
+// or drags that disk: at every step the list holds exactly what the tree's current node
+// holds now, and painting it reads no freed record.
+class CatManagerAndMainList : public guitest::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    guitest::MainWindowFixture::SetUp();
+    first = OpenBuilt("First", [](testsupport::CatalogBuilder& b) {
+      DBNode* d = b.disk("Backup");
+      b.file(d, "notes.txt", 10, "kept");
+    });
+    second = OpenBuilt("Second", [](testsupport::CatalogBuilder& b) {
+      DBNode* d = b.disk("CD");
+      b.folder(d, "docs", "the manuals");
+      b.file(d, "readme.txt", 100, "read me first");
+      b.file(d, "setup.iso", 2000);
+    });
+    form->TreeView()->expand(IndexOf(second));
+    ClickNode(Child(second, "CD"));
+    QStringList names = ListNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"docs", "readme.txt", "setup.iso"}));
+  }
+
+  // The list against the tree, then a paint of the whole window.
+  void ExpectListCurrent(const char* when) {
+    SCOPED_TRACE(when);
+    DBNode* selected = form->SelectedNode();
+    EXPECT_EQ(form->ListedNode(), selected);
+    std::vector<TItemHeader*> shown = form->ListModel().Records();
+    std::vector<TItemHeader*> held = browse::ListedRecords(selected, settings.ShowPrevCheck);
+    std::sort(shown.begin(), shown.end());
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(shown, held);
+    const QString totals = form->SelectedRecords().empty() ? "Total: %1 item" : "Selected: ";
+    EXPECT_TRUE(form->StatusPanelText(2).startsWith(totals.arg(held.size())))
+        << form->StatusPanelText(2).toStdString();
+    form->repaint();
+    form->ListWidget()->viewport()->repaint();
+  }
+
+  // Runs the manager from the main window's command with `step` done inside it.
+  void InManager(const std::function<void(TCatManagerForm&)>& step) {
+    QTimer::singleShot(0, form.get(), [this, step] {
+      TCatManagerForm* manager = form->CatManagerForm();
+      ASSERT_NE(manager, nullptr);
+      step(*manager);
+      ExpectListCurrent("while the manager is open");
+      manager->DoneBtn->click();
+    });
+    form->findChild<QAction*>("MenuCatManager")->trigger();
+    ExpectListCurrent("after the manager closed");
+  }
+
+  DBNode* first = nullptr;
+  DBNode* second = nullptr;
+};
+
+TEST_F(CatManagerAndMainList, MovingTheListedDiskAway) {
+  InManager([](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    m.MoveClick();
+  });
+  EXPECT_EQ(second->childCount(), 0);
+  EXPECT_EQ(ChildTexts(first), (QStringList{"Backup", "CD"}));
+}
+
+TEST_F(CatManagerAndMainList, DraggingTheListedDiskAway) {
+  InManager([](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    std::unique_ptr<QMimeData> mime(
+        m.DiskList1->model()->mimeData({m.DiskList1->model()->index(0, 0)}));
+    m.show();
+    const QPoint at = m.DiskList2->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(m.DiskList2->viewport(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(m.DiskList2->viewport(), &drop);
+  });
+  EXPECT_EQ(second->childCount(), 0);
+  EXPECT_EQ(ChildTexts(first), (QStringList{"Backup", "CD"}));
+}
+
+TEST_F(CatManagerAndMainList, DeletingTheListedDisk) {
+  InManager([this](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    ui.answer(ui::mbOK);
+    m.DeleteClick();
+  });
+  EXPECT_EQ(second->childCount(), 0);
+}
+
+TEST_F(CatManagerAndMainList, MovingAFolderOfTheListedDiskAwayWithIt) {
+  ClickNode(Child(Child(second, "CD"), "docs"));
+  EXPECT_EQ(ListNames(), QStringList{".."});
+  InManager([](TCatManagerForm& m) {
+    m.DiskList1->item(0)->setSelected(true);
+    m.MoveClick();
+  });
+  // The folder went with its disk: its catalog is listed.
+  EXPECT_EQ(form->SelectedNode(), second);
+}
+
+TEST_F(CatManagerAndMainList, CopyingAndRenamingShowAtOnce) {
+  ClickNode(first);
+  InManager([this](TCatManagerForm& m) {
+    ASSERT_EQ(m.CatalogCombo1->currentText(), "First");
+    m.SetActivePane(2);
+    m.DiskList2->item(0)->setSelected(true);
+    m.CopyClick();
+    EXPECT_EQ(ListNames(), (QStringList{"Backup", "CD"}));
+    m.SetActivePane(1);
+    m.DiskList1->item(0)->setSelected(true);
+    ui.answerText("Archive");
+    m.RenameClick();
+    EXPECT_EQ(ListNames(), (QStringList{"Archive", "CD"}));
+  });
+  EXPECT_EQ(ChildTexts(second), QStringList{"CD"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -41,13 +42,15 @@ TEST_F(FileForms, CopyDialogCopiesOnceShownAndEndsWithTheReport) {
   form.Run().locateMedium = [this](DBNode*) { return std::optional<QString>(medium); };
   bool checked = false;
   QTimer::singleShot(0, &form, [&] {
-    if (!form.Finished()) QTest::qWait(50);
+    QTest::qWaitFor([&] { return form.Finished(); }, 10000);  // the copy runs apart
     checked = true;
     EXPECT_TRUE(form.Finished());
     EXPECT_EQ(form.Button->text(), "&OK");
     EXPECT_EQ(form.MessageLabel->text(), "Warning: 1 file or folder was skipped.");
     EXPECT_EQ(form.TotalsLabel->text(), "1 file (5 B)");
     EXPECT_EQ(form.StatusLabel->text(), "Finished.");
+    // Done is a full bar, whatever the catalogued sizes said.
+    EXPECT_EQ(form.ProgressBar->value(), form.ProgressBar->maximum());
     form.Button->click();
   });
   form.exec();
@@ -67,6 +70,9 @@ TEST_F(FileForms, ViewerShowsABoundedPartOfAHugeFileAsTextOrHex) {
   }
   fileops::forms::TViewerForm viewer(path);
   EXPECT_TRUE(viewer.windowTitle().endsWith(path));
+  // What the file stands for (an archive member) names the window, not its temporary copy.
+  EXPECT_EQ(fileops::forms::TViewerForm(path, nullptr, "Disk/pack.zip: Doc/a.txt").windowTitle(),
+            "ASCII Viewer - Disk/pack.zip: Doc/a.txt");
   EXPECT_TRUE(viewer.NoteLabel->text().startsWith("Only the first 2 MB of 2 GB"));
   EXPECT_TRUE(viewer.Text->toPlainText().startsWith("Hello "));
   EXPECT_LE(viewer.Text->document()->characterCount(), fileops::kViewLimit + 1);
@@ -95,7 +101,7 @@ TEST_F(FileForms, OverwriteQuestionGivesEachAnswerAndKeepsItWhenAsked) {
       {"cancel", true, fileops::TOverwriteAnswer::Cancel, false},  // nothing to keep
   };
   for (const auto& c : cases) {
-    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt");
+    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt", fileops::ItemDetails(medium + "/a.txt"));
     EXPECT_EQ(form.windowTitle(), "Replace Item?");
     QTimer::singleShot(0, &form, [&] {
       form.SameAnswerCheck->setChecked(c.same);
@@ -107,6 +113,28 @@ TEST_F(FileForms, OverwriteQuestionGivesEachAnswerAndKeepsItWhenAsked) {
     const fileops::TOverwriteReply reply = form.Ask();
     EXPECT_EQ(reply.answer, c.answer) << c.button;
     EXPECT_EQ(reply.sameNextTime, c.kept) << c.button;
+  }
+}
+
+TEST_F(FileForms, OverwriteQuestionAnswersItsAccessKeysWithoutAlt) {
+  const struct {
+    std::vector<Qt::Key> keys;
+    fileops::TOverwriteAnswer answer;
+    bool same;
+  } cases[] = {
+      {{Qt::Key_Y}, fileops::TOverwriteAnswer::Yes, false},
+      {{Qt::Key_N}, fileops::TOverwriteAnswer::No, false},
+      {{Qt::Key_C}, fileops::TOverwriteAnswer::Cancel, false},
+      {{Qt::Key_D, Qt::Key_N}, fileops::TOverwriteAnswer::No, true},
+  };
+  for (const auto& c : cases) {
+    fileops::forms::TOverwriteAskForm form(dest + "/a.txt", medium + "/a.txt", fileops::ItemDetails(medium + "/a.txt"));
+    QTimer::singleShot(0, &form, [&] {
+      for (Qt::Key k : c.keys) QTest::keyClick(&form, k);
+    });
+    const fileops::TOverwriteReply reply = form.Ask();
+    EXPECT_EQ(reply.answer, c.answer) << int(c.keys.back());
+    EXPECT_EQ(reply.sameNextTime, c.same) << int(c.keys.back());
   }
 }
 

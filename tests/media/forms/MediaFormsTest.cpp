@@ -54,10 +54,15 @@ TEST_F(MediaForms, DriveButtonShowsItsDrive) {
   EXPECT_EQ(stick.captionLabel()->text(), "C&AMERA");
   EXPECT_EQ(cd.captionLabel()->parentWidget(), &dialog);
 
-  cd.placeAt(QPoint(10, 20));
-  const QRect label = cd.captionLabel()->geometry();
-  EXPECT_LE(qAbs(label.center().x() - cd.geometry().center().x()), 1);
-  EXPECT_GT(label.top(), cd.geometry().bottom());
+  for (int cell : {45, 100}) {  // a narrow cell, and one widened for long captions
+    SCOPED_TRACE(cell);
+    cd.placeAt(QPoint(10, 20), cell);
+    const QRect label = cd.captionLabel()->geometry();
+    EXPECT_LE(qAbs(label.center().x() - cd.geometry().center().x()), 1);
+    EXPECT_GT(label.top(), cd.geometry().bottom());
+    EXPECT_GE(label.left(), 10);
+    EXPECT_LE(label.right(), 10 + cell - 1);
+  }
 }
 
 TEST_F(MediaForms, AtMostOneDriveButtonIsDown) {

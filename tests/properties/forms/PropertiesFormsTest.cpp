@@ -77,7 +77,7 @@ TEST_F(PropertiesForms, FileInAFolder) {
   form.FileSheet.flagsMenu->actions()[0]->trigger();
   form.FileSheet.categoryList->setCurrentIndex(0);
   form.FileSheet.memo->setPlainText("Dave Brubeck   \nQuartet  ");
-  AsDisk(d->Data)->Modified = 0;
+  AsDisk(d->Data)->Modified = false;
   EXPECT_TRUE(form.WriteBack());
   EXPECT_EQ(+e->Category, 0);
   EXPECT_EQ(PText(e->Description), "Dave Brubeck\r\nQuartet");
@@ -104,7 +104,8 @@ TEST_F(PropertiesForms, DiskCatalogAndMediumPages) {
   AsDisk(d->Data)->RootPath = "\\home\\ann\\Photos\\";
   form.Fill({d});
   EXPECT_EQ(Tabs(), QStringList({"Disk info"}));
-  EXPECT_EQ(LabelText("Label38"), "\\home\\ann\\Photos\\");
+  // The catalog keeps its backslashes; the page shows the path as the desktop writes it.
+  EXPECT_EQ(LabelText("Label38"), "/home/ann/Photos/");
   EXPECT_TRUE(form.DiskSheet.memo->isEnabled());
   form.Fill({b.catalog()});
   EXPECT_EQ(Tabs(), QStringList({"Catalog info"}));
@@ -147,6 +148,19 @@ TEST_F(PropertiesForms, AdvancedDiskInfoChart) {
   adv.Fill({d}, QPixmap());
   ASSERT_EQ(adv.Slices().size(), 1);
   EXPECT_EQ(adv.Slices()[0].value, 100);
+
+  // A folder taken as a disk: its few megabytes against the free space of its volume,
+  // a sliver of a percent that is still drawn and named.
+  AsDisk(d->Data)->Kind |= ifVirtualRoot;
+  AsDisk(d->Data)->TotalClusters = 100000000;
+  AsDisk(d->Data)->FreeClusters = 99000000;
+  AsDisk(d->Data)->OtherClusters = 999000;
+  adv.Fill({d}, QPixmap());
+  ASSERT_EQ(adv.Slices().size(), 2);
+  EXPECT_TRUE(adv.Slices()[0].label.startsWith("Free: "));
+  EXPECT_EQ(adv.Slices()[1].label, "Used: 3.90 MB");
+  EXPECT_EQ(adv.Slices()[1].value, 1);
+  EXPECT_TRUE(adv.Footer().startsWith("The folder and the free space of its volume: "));
 
   // The button that opens it is disabled while it shows.
   form.Fill({d});

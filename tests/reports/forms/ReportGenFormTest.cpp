@@ -166,7 +166,7 @@ TEST_F(ReportGenFormTest, ExportsTheFileListAndACustomReport) {
   EXPECT_TRUE(ui.messages().empty());
   // The export read the chain as it reached it and let it go.
   ASSERT_NE(docsFolder(), nullptr);
-  EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
+  EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesInMemory, 0);
 }
 
 TEST_F(ReportGenFormTest, MainWindowCommandFollowsOpenCatalogs) {
@@ -188,20 +188,20 @@ TEST_F(ReportGenFormTest, PreviewOfACustomSelectionHoldsItsChainsUntilItCloses) 
   EXPECT_FALSE(preview->Page(1)->boundingRect().isEmpty());
   // The chain the gathering read stays while the preview shows it, and goes with it.
   ASSERT_NE(docsFolder(), nullptr);
-  EXPECT_NE(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
+  EXPECT_NE(+AsFolder(docsFolder()->Data)->FilesInMemory, 0);
   WaitForPages(*preview);
-  EXPECT_NE(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
+  EXPECT_NE(+AsFolder(docsFolder()->Data)->FilesInMemory, 0);
   preview->findChild<QToolButton*>("BtnClose")->click();
   EXPECT_FALSE(preview->isVisible());
-  EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
+  EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesInMemory, 0);
   EXPECT_TRUE(ui.messages().empty());
 
   // A second preview gathers again.
   g->Preview();
   EXPECT_TRUE(preview->isVisible());
-  EXPECT_NE(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
+  EXPECT_NE(+AsFolder(docsFolder()->Data)->FilesInMemory, 0);
   g.reset();  // closing the generator closes its preview
-  EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesLoaded, 0);
+  EXPECT_EQ(+AsFolder(docsFolder()->Data)->FilesInMemory, 0);
 }
 
 TEST_F(ReportGenFormTest, PreviewComesInFrontOfTheGeneratorEachTime) {

@@ -29,9 +29,9 @@ class WaitUpdateForm : public ::testing::Test {
 TEST_F(WaitUpdateForm, CancelAsksFirst) {
   TWaitUpdateForm form;
   form.Start();
-  EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
+  // The scan runs apart: the program's other windows stay usable.
+  EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_EQ(form.windowModality(), Qt::NonModal);
   fakeUi.answer(ui::mbNo);
   form.CancelBtn->click();
   EXPECT_FALSE(form.CancelRequested());

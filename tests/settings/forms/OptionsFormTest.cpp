@@ -298,10 +298,23 @@ TEST_F(OptionsForm, OkAppliesAndTheWizardButtonAsksForTheWizard) {
 
 TEST_F(OptionsForm, AToolWindowGetsItsPlaceBack) {
   QWidget window;
+  // Never shown, it has no place of its own to keep.
   window.setGeometry(50, 60, 300, 200);
   ASSERT_TRUE(settings::forms::StoreWindowPos(window, "SearchWndPos", 42, store));
+  EXPECT_FALSE(settings::ReadWindowPos(store, "SearchWndPos"));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.setGeometry(50, 60, 300, 200);
+  ASSERT_TRUE(settings::forms::StoreWindowPos(window, "SearchWndPos", 42, store));
+  // The frame's corner is kept, so the window comes back where it was, frame and all, not
+  // lower by the frame's top at each start.
+  const std::optional<settings::TWindowPos> kept = settings::ReadWindowPos(store, "SearchWndPos");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(QPoint(kept->left, kept->top), window.frameGeometry().topLeft());
   QWidget other;
   EXPECT_EQ(settings::forms::RestoreWindowPos(other, "SearchWndPos", store), 42);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
   EXPECT_EQ(other.geometry(), QRect(50, 60, 300, 200));
   // Off every screen: the bounds stay, the number still comes back.
   ASSERT_TRUE(WriteWindowPos(store, "CompareWndPos", {-5000, 60, 300, 200, 7}));

@@ -1,4 +1,4 @@
-#include "archives/TZipCommon.h"
+#include "archives/TArchiveBase.h"
 
 #include <QFileInfo>
 
@@ -6,7 +6,7 @@
 
 namespace archives {
 
-void TZipCommon::SetArchiveFile(const QString& path) {
+void TArchiveBase::SetArchiveFile(const QString& path) {
   archiveFile_ = path;
   detection_ = DetectArchiveType(path);
   if (detection_.type == atNA) archiveFile_.clear();
@@ -14,7 +14,7 @@ void TZipCommon::SetArchiveFile(const QString& path) {
   comment_ = TArcComment();
 }
 
-int TZipCommon::TypeError() const {
+int TArchiveBase::TypeError() const {
   switch (detection_.type) {
     case atNA:
     case atUnknown:
@@ -27,18 +27,18 @@ int TZipCommon::TypeError() const {
   }
 }
 
-void TZipCommon::ReportError(int code, const QString& text, const QString& archive) {
+void TArchiveBase::ReportError(int code, const QString& text, const QString& archive) {
   if (OnError) OnError(code, text, archive);
 }
 
-void TZipCommon::CountMember(const TArcMember& member) {
+void TArchiveBase::CountMember(const TArcMember& member) {
   member_ = member;
   ++memberCount_;
   totalPacked_ += member.packedSize;
   totalUnpacked_ += member.unpackedSize;
 }
 
-void TZipCommon::Walk(const std::function<TVisit(TArcMember&)>& visit) {
+void TArchiveBase::Walk(const std::function<TVisit(TArcMember&)>& visit) {
   memberCount_ = 0;
   totalPacked_ = totalUnpacked_ = 0;
   member_ = TArcMember();
@@ -51,6 +51,7 @@ void TZipCommon::Walk(const std::function<TVisit(TArcMember&)>& visit) {
   TWalk walk(stream_, detection_, comment_, visit, [this](int code, const QString& volume) {
     ReportError(code, ArcErrorText(code), volume);
   });
+  walk.poll = OnPoll;
   WalkDirectory(walk);
 }
 

@@ -15,14 +15,14 @@
 
 namespace archives {
 
-class TZipCommon {
+class TArchiveBase {
  public:
   using TErrorEvent = std::function<void(int code, const QString& text, const QString& archive)>;
 
-  TZipCommon() = default;
-  TZipCommon(const TZipCommon&) = delete;
-  TZipCommon& operator=(const TZipCommon&) = delete;
-  virtual ~TZipCommon() = default;
+  TArchiveBase() = default;
+  TArchiveBase(const TArchiveBase&) = delete;
+  TArchiveBase& operator=(const TArchiveBase&) = delete;
+  virtual ~TArchiveBase() = default;
 
   // Stores the name and detects the type; a file that does not exist clears the name
   // and gives atNA.
@@ -50,6 +50,9 @@ class TZipCommon {
 
   // Errors and volume notices; never shown by the component itself.
   TErrorEvent OnError;
+  // Told now and then, while an archive that must be read whole is walked, how many of
+  // its bytes were read; true stops the walk with an error.
+  std::function<bool(qint64 read, qint64 total)> OnPoll;
 
  protected:
   // Opens the archive and walks its directory; `visit` sees every member. Throws
