@@ -235,7 +235,11 @@ TEST_F(Toolbar, AFreshStartRunsTheWizardOnceAndNeverAgain) {
     form = std::make_unique<TMainForm>(session, existed);
     form->show();
     form->RunIdle();
-    QTest::qWait(60);
+    // The wizard waits for the window's placement: on a loaded machine that takes a while.
+    if (start == 0)
+      EXPECT_TRUE(WaitFor([&] { return wizards > 0; }));
+    else
+      QTest::qWait(60);
     CloseWithoutQuestions();
   }
   EXPECT_EQ(wizards, 1);
