@@ -68,7 +68,9 @@ void TMainForm::FillList(DBNode* node) {
   const bool disks = !node || (node->Data && AsCatalog(node->Data));
   SortRecords(records, true);
   // Each column set keeps the widths the user gave it; a set shown the first time takes
-  // widths that fit its texts (measured on the first lines only).
+  // widths that fit its texts (measured on the first lines only). Without lines it fits its
+  // header texts for now, never the other set's widths, and keeps nothing, so that its first
+  // lines are measured when they come.
   const browse::TColumnSet set = disks ? browse::TColumnSet::Disks : browse::TColumnSet::Files;
   QHeaderView* header = details_->header();
   const browse::TColumnSet before = listModel_->ColumnSetShown();
@@ -79,13 +81,15 @@ void TMainForm::FillList(DBNode* node) {
   listModel_->SetRecords(std::move(records), set);
   ApplyMainColumns();
   QList<int>& widths = columnWidths_[int(set)];
-  if (widths.isEmpty() && listModel_->rowCount() > 0) {
+  QList<int> shown = widths;
+  if (shown.isEmpty()) {
     header->resizeSections(QHeaderView::ResizeToContents);
     for (int c = 0; c < header->count(); ++c)
-      widths << std::clamp(header->sectionSize(c) + 12, 40, c == 0 ? 320 : 260);
+      shown << std::clamp(header->sectionSize(c) + 12, 40, c == 0 ? 320 : 260);
+    if (listModel_->rowCount() > 0) widths = shown;
   }
-  for (int c = 0; c < widths.size() && c < header->count(); ++c)
-    header->resizeSection(c, widths[c]);
+  for (int c = 0; c < shown.size() && c < header->count(); ++c)
+    header->resizeSection(c, shown[c]);
   // The name column grows to fit the names of this list (measured on its first lines).
   if (header->count() > 0 && listModel_->rowCount() > 0) {
     const int fit = std::min(

@@ -181,5 +181,37 @@ TEST_F(Browse, ViewStylesShareTheListAndItsSelection) {
   EXPECT_EQ(form->ListWidget(), static_cast<QAbstractItemView*>(form->ListDetails()));
 }
 
+// The disk list of an empty catalog, first shown before and again after a folder's files:
+// the headers' texts fit, whatever widths the files' columns had.
+class BrowseBeforeAnyDisk : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    settings.ExtractDir = home.path();
+    empty = OpenBuilt("Empty", [](testsupport::CatalogBuilder&) {});
+    DBNode* cat = OpenBuilt("Cat", [](testsupport::CatalogBuilder& b) {
+      DBNode* a = b.folder(b.disk("Disk"), "Alpha");
+      b.file(a, "a", 1);
+    });
+    alpha = Child(cat->child(0), "Alpha");
+    OpenForm();  // the catalogs come before the window: no disk list with lines was shown
+  }
+  DBNode* empty = nullptr;
+  DBNode* alpha = nullptr;
+};
+
+TEST_F(BrowseBeforeAnyDisk, AnEmptyDiskListFitsItsHeaderTextsAfterAFolder) {
+  QHeaderView* header = form->ListDetails()->header();
+  for (DBNode* node : {empty, alpha, empty}) {
+    form->SelectNode(node);
+    ASSERT_EQ(form->ListedNode(), node);
+  }
+  ASSERT_EQ(form->ListModel().rowCount(), 0);
+  for (int c = 0; c < header->count(); ++c) {
+    const QString text = form->ListModel().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(text))
+        << text.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace guitest

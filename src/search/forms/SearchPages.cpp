@@ -64,7 +64,7 @@ QWidget* TSearchForm::CreateMainSheet() {
   auto* compressed = new QHBoxLayout;
   compressed->setSpacing(0);
   compressed->addWidget(forCompressed_ = Check("SearchForCompressed", "Do not search for"));
-  compressed->addWidget(new QLabel(" items inside archive files"));
+  compressed->addWidget(new QLabel("items inside archive files"));
   compressed->addStretch();
   k->addLayout(compressed, 1, 0, 1, 3);
   k->setColumnStretch(3, 1);
