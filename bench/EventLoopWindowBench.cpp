@@ -24,6 +24,7 @@
 #include "reports/UserListColumns.h"
 #include "scan/ScanOptions.h"
 #include "support/CatalogBuilder.h"
+#include "WindowBenchSupport.h"
 #include "support/WindowSession.h"
 #include "uiservices/forms/TQtUi.h"
 
@@ -75,16 +76,7 @@ double LargestGap(const std::function<void(std::function<void()> done)>& work) {
   return largest;
 }
 
-struct TWindow : testsupport::TWindowSession {
-  TWindow() {
-    form = std::make_unique<TMainForm>(session, true);
-    form->show();
-    form->RunIdle();
-  }
-  ~TWindow() {
-    form.reset();
-    session.CloseAllCatalogs(false);
-  }
+struct TWindow : benchsupport::TBenchWindow {
   // Calls `done` once no operation of the session is under way any more.
   void WhenIdle(std::function<void()> done) {
     auto* poll = new QTimer;
@@ -96,7 +88,6 @@ struct TWindow : testsupport::TWindowSession {
     });
     poll->start();
   }
-  std::unique_ptr<TMainForm> form;
 };
 
 void Report(benchmark::State& state, double gap) {

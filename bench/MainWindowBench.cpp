@@ -16,6 +16,7 @@
 #include "mainwindow/TFileListModel.h"
 #include "mainwindow/TMainForm.h"
 #include "support/CatalogBuilder.h"
+#include "WindowBenchSupport.h"
 #include "support/WindowSession.h"
 
 namespace {
@@ -49,16 +50,7 @@ QString Generated(const QString& name, int64_t bigFolder, int64_t spread) {
 }
 
 // A main window on a settings store of its own.
-struct TWindow : testsupport::TWindowSession {
-  TWindow() {
-    form = std::make_unique<TMainForm>(session, true);
-    form->show();
-    form->RunIdle();
-  }
-  ~TWindow() {
-    form.reset();
-    session.CloseAllCatalogs(false);
-  }
+struct TWindow : benchsupport::TBenchWindow {
   void CloseAll() {
     form->FillList(nullptr);
     session.CloseAllCatalogs(false);
@@ -69,7 +61,6 @@ struct TWindow : testsupport::TWindowSession {
     return nullptr;
   }
 
-  std::unique_ptr<TMainForm> form;
 };
 
 void BM_OpenMillionFileCatalog(benchmark::State& state) {
@@ -142,11 +133,4 @@ BENCHMARK(BM_SortLargeFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunWindowBenchmarks(argc, argv); }

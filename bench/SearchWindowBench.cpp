@@ -14,6 +14,7 @@
 #include "mainwindow/TMainForm.h"
 #include "search/forms/TFoundListModel.h"
 #include "search/forms/TSearchForm.h"
+#include "WindowBenchSupport.h"
 #include "support/WindowSession.h"
 
 namespace {
@@ -25,10 +26,8 @@ void BM_FoundListFill(benchmark::State& state) {
     state.SkipWithError("set ONDRAK_BENCH_CATALOG and ONDRAK_BENCH_NAME");
     return;
   }
-  testsupport::TWindowSession s;
-  auto form = std::make_unique<TMainForm>(s.session, true);
-  form->show();
-  form->RunIdle();
+  benchsupport::TBenchWindow s;
+  auto& form = s.form;
   s.Open(file);
   form->Action("MenuSearch")->trigger();
   search::forms::TSearchForm* w = form->SearchForm();
@@ -57,11 +56,4 @@ BENCHMARK(BM_FoundListFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunWindowBenchmarks(argc, argv); }
