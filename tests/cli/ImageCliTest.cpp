@@ -157,10 +157,7 @@ TEST_F(ImageCliTest, AnImageWhoseFolderClaimsGigabytesFailsCleanlyWithinAFewHund
   const QByteArray before = testsupport::readFile(catalog());
   // The root folder's record in the primary volume descriptor claims 4 GiB less 4 KiB.
   QByteArray forged = testsupport::readFile(image());
-  constexpr qint64 kRootSize = 16 * 2048 + 156 + 10;
-  constexpr quint32 kHuge = 0xFFFFF000;  // in both byte orders
-  for (int k = 0; k < 4; ++k)
-    forged[kRootSize + k] = forged[kRootSize + 7 - k] = char(kHuge >> (8 * k));
+  testsupport::PutBoth(forged, testsupport::kPrimaryRootSizeAt, 0xFFFFF000);
   testsupport::writeFile(image("forged.iso"), forged);
   const QByteArray told =
       "cannot be read. The image is damaged: the folder \"/\" claims 4294963200 bytes";

@@ -295,16 +295,18 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
   const QString iso = tmp.path() + "/disc.iso";
   ASSERT_TRUE(testsupport::MakeIso(root, iso, "DISC"));
   compare::TCompareProgress quiet;
+  // "Not mounted": select it yourself; an image file, not a folder; this image.
+  auto pickImage = [this](const QString& image) {
+    fakeUi.clear();
+    fakeUi.answer(ui::mbOK);
+    fakeUi.answer(ui::mbOK);
+    fakeUi.answerFiles(image.isEmpty() ? QStringList() : QStringList{image});
+  };
 
-  fakeUi.answer(ui::mbOK);
-  fakeUi.answer(ui::mbOK);  // "not mounted": select it yourself
-  fakeUi.answerFiles({});  // the image dialog cancelled
+  pickImage({});  // the image dialog cancelled
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
 
-  fakeUi.clear();
-  fakeUi.answer(ui::mbOK);
-  fakeUi.answer(ui::mbOK);
-  fakeUi.answerFiles({iso});
+  pickImage(iso);
   const auto run = compare::RunCompareCommand(disk, scan::TScanOptions(), quiet);
   ASSERT_TRUE(run) << "the image differs from the disk by one file";
   EXPECT_TRUE(run->drive.image);
@@ -315,25 +317,16 @@ TEST_F(MediaCompareTest, AnImagePickedWhenTheMediumIsMissingIsComparedInItsPlace
 
   const QString broken = tmp.path() + "/broken.iso";
   testsupport::writeFile(broken, "not an image");
-  fakeUi.clear();
-  fakeUi.answer(ui::mbOK);
-  fakeUi.answer(ui::mbOK);
-  fakeUi.answerFiles({broken});
+  pickImage(broken);
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
   ASSERT_FALSE(fakeUi.messages().empty());
   EXPECT_TRUE(fakeUi.messages().back().text.startsWith("The disk image"));
 
   // An image whose root folder claims 4 GiB is refused before it is read, and says why.
   QByteArray forged = testsupport::readFile(iso);
-  constexpr qint64 kRootSize = 16 * 2048 + 156 + 10;
-  constexpr quint32 kHuge = 0xFFFFF000;  // in both byte orders
-  for (int k = 0; k < 4; ++k)
-    forged[kRootSize + k] = forged[kRootSize + 7 - k] = char(kHuge >> (8 * k));
+  testsupport::PutBoth(forged, testsupport::kPrimaryRootSizeAt, 0xFFFFF000);
   testsupport::writeFile(broken, forged);
-  fakeUi.clear();
-  fakeUi.answer(ui::mbOK);
-  fakeUi.answer(ui::mbOK);
-  fakeUi.answerFiles({broken});
+  pickImage(broken);
   EXPECT_FALSE(compare::RunCompareCommand(disk, scan::TScanOptions(), quiet));
   ASSERT_FALSE(fakeUi.messages().empty());
   EXPECT_TRUE(fakeUi.messages().back().text.contains(

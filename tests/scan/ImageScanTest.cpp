@@ -258,13 +258,6 @@ qint64 Le32(const QByteArray& d, qint64 at) {
 }
 
 // A 32-bit field stored in both byte orders.
-void PutBoth(QByteArray& d, qint64 at, quint32 v) {
-  for (int k = 0; k < 4; ++k) {
-    d[at + k] = char(v >> (8 * k));
-    d[at + 7 - k] = char(v >> (8 * k));
-  }
-}
-
 // The sector of the directory `name` listed in the directory at `sector` of the image's
 // primary tree, and where its record lies; 0 when there is none.
 std::pair<qint64, qint64> DirectoryRecord(const QByteArray& image, qint64 sector,
@@ -339,20 +332,20 @@ TEST_F(ImageScanTest, HugeCountsCostNoMoreThanTheImageHolds) {
   // Every record of MANY the root folder again, 3000 times over.
   QByteArray allRoot = whole;
   for (qint64 at : files) {
-    PutBoth(allRoot, at + 2, quint32(rootSector));
-    PutBoth(allRoot, at + 10, quint32(rootBytes));
+    testsupport::PutBoth(allRoot, at + 2, quint32(rootSector));
+    testsupport::PutBoth(allRoot, at + 10, quint32(rootBytes));
     allRoot[at + 25] = 2;
   }
   // MANY's records run on to the end of the image.
   QByteArray longFolder = whole;
-  PutBoth(longFolder, manyRecord + 10, quint32(whole.size() - manySector * 2048));
+  testsupport::PutBoth(longFolder, manyRecord + 10, quint32(whole.size() - manySector * 2048));
   // Files of MANY made folders, each of the rest of MANY from one of its sectors on: each
   // lies within the image, together they claim many times its bytes.
   QByteArray nested = whole;
   const qint64 manySectors = (Le32(whole, manyRecord + 10) + 2047) / 2048;
   for (qint64 k = 0; k < manySectors; ++k) {
-    PutBoth(nested, files[size_t(k)] + 2, quint32(manySector + k));
-    PutBoth(nested, files[size_t(k)] + 10, quint32((manySectors - k) * 2048));
+    testsupport::PutBoth(nested, files[size_t(k)] + 2, quint32(manySector + k));
+    testsupport::PutBoth(nested, files[size_t(k)] + 10, quint32((manySectors - k) * 2048));
     nested[files[size_t(k)] + 25] = 2;
   }
 
@@ -424,7 +417,7 @@ TEST_F(ImageScanTest, AFolderReachingPastTheImageRefusesItBeforeItIsRead) {
       qint64 sizeAt;
       const char* told;
     } cases[] = {
-        {"the primary root's record", kPrimary + kRootSize, "the folder \"/\""},
+        {"the primary root's record", testsupport::kPrimaryRootSizeAt, "the folder \"/\""},
         {"the root's own \".\" record", rootSector * 2048 + kRecordSize, "the folder \"/\""},
         {"a folder's record", docs + kRecordSize, "the folder \"/DOCS\""},
         {"a sub-folder's record", sub + kRecordSize, "the folder \"/DOCS/SUB\""},
@@ -433,7 +426,7 @@ TEST_F(ImageScanTest, AFolderReachingPastTheImageRefusesItBeforeItIsRead) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       QByteArray forged = whole;
-      PutBoth(forged, c.sizeAt, kHuge);
+      testsupport::PutBoth(forged, c.sizeAt, kHuge);
       const QString iso = tmp.path() + "/forged.iso";
       testsupport::writeFile(iso, forged);
       const scan::TScanOutcome out = scanWithArchives(imageRequest(iso));
@@ -458,7 +451,7 @@ TEST_F(ImageScanTest, FoldersDeeperThanACatalogHoldsAreCutAndTold) {
   file(p + "/leaf.txt", "leaf");
   file("top.txt", "top");
   const QString iso = makeImage();
-  for (const QString& tool : {"genisoimage", "xorriso"}) {
+  for (const QString tool : {"genisoimage", "xorriso"}) {
     SCOPED_TRACE(tool.toStdString());
     if (tool == "xorriso") {
       if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "xorriso not installed";

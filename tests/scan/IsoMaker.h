@@ -1,6 +1,7 @@
 #pragma once
 // ISO 9660 images made by genisoimage or xorriso from a folder (Joliet and Rock Ridge
 // names), for the tests of disk images. Tests skip when the tool is not installed.
+#include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -23,6 +24,15 @@ inline bool MakeIso(const QString& folder, const QString& iso, const QString& la
   QProcess p;
   p.start(tool, args);
   return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Where the primary volume descriptor's record of the root folder keeps its extent size.
+inline constexpr qint64 kPrimaryRootSizeAt = 16 * 2048 + 156 + 10;
+
+// Writes `v` at `at` in both byte orders, as ISO 9660 keeps its numbers (little-endian, then
+// big-endian): how the tests forge an image's claims.
+inline void PutBoth(QByteArray& image, qint64 at, quint32 v) {
+  for (int k = 0; k < 4; ++k) image[at + k] = image[at + 7 - k] = char(v >> (8 * k));
 }
 
 }  // namespace testsupport
